@@ -1,0 +1,126 @@
+#include "content/ArticleStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace orvanel {
+namespace {
+
+std::uint16_t GetBig16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+void PutBig16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+ArticleText Failed(int* code, int value) {
+    if (code) *code = value;
+    return {};
+}
+
+}  // namespace
+
+const char* LoadCode::Meaning(int code) {
+    switch (code) {
+        case NoResource: return "no resource with that identifier";
+        case Unloadable: return "the resource is empty or cannot be loaded, or no memory for the text";
+        case BadHeader: return "record length below 5, or compressed size 0";
+        case BadSize: return "uncompressed size 0";
+        case ShortStream: return "the compressed stream ended or broke before the text was complete";
+        default: return "unknown failure";
+    }
+}
+
+int DecodeTokens(const std::uint8_t* s, std::size_t sourceLength, std::uint8_t* out,
+                 std::size_t outputLength) {
+    const std::uint8_t* const se = s + sourceLength;
+    std::uint8_t* o = out;
+    std::uint8_t* const oe = out + outputLength;
+    while (s < se && o < oe) {
+        const std::uint8_t b = *s++;
+        if (b < 0x80) {
+            if (b == 0 || b > 8) {
+                *o++ = b;
+                continue;
+            }
+            // A run of b bytes taken as they are; it stops early when the output fills.
+            const std::size_t take = std::min<std::size_t>(b, static_cast<std::size_t>(oe - o));
+            if (take > static_cast<std::size_t>(se - s)) return LoadCode::ShortStream;
+            std::memcpy(o, s, take);
+            s += take;
+            o += take;
+        } else if (b < 0xC0) {
+            if (s == se) return LoadCode::ShortStream;
+            const unsigned v = static_cast<unsigned>(b) << 8 | *s++;
+            const std::size_t distance = (v >> 3) & 0x7FF;
+            const std::size_t length = (v & 7) + 3;
+            if (distance == 0 || distance > static_cast<std::size_t>(o - out))
+                return LoadCode::ShortStream;
+            // Byte by byte: the copy may overlap the bytes it is producing.
+            const std::size_t take = std::min(length, static_cast<std::size_t>(oe - o));
+            const std::uint8_t* from = o - distance;
+            for (std::size_t i = 0; i < take; ++i) o[i] = from[i];
+            o += take;
+        } else {
+            *o++ = 0x20;
+            if (o == oe) break;
+            *o++ = static_cast<std::uint8_t>(b ^ 0x80);
+        }
+    }
+    return o == oe ? 0 : LoadCode::ShortStream;
+}
+
+ArticleText UnCompress(std::span<const std::uint8_t> source, std::size_t outputLength, int* code,
+                       const Alert& alert) {
+    // Text offsets are 16-bit everywhere after this point, so a longer text is a bad size.
+    if (outputLength == 0 || outputLength > 0xFFFF || source.data() == nullptr)
+        return Failed(code, LoadCode::BadSize);
+    ArticleText text;
+    text.Bytes.reset(new (std::nothrow) std::uint8_t[outputLength + kTextPadding]);
+    if (!text.Bytes) return Failed(code, LoadCode::Unloadable);
+    if (DecodeTokens(source.data(), source.size(), text.Bytes.get(), outputLength) != 0) {
+        if (alert) alert(kStreamErrorText);
+        return Failed(code, LoadCode::ShortStream);
+    }
+    std::memset(text.Bytes.get() + outputLength, 0, kTextPadding);
+    text.Size = static_cast<std::uint16_t>(outputLength);
+    return text;
+}
+
+ArticleHeader ReadArticleHeader(std::span<const std::uint8_t> r) {
+    return {GetBig16(&r[0]), GetBig16(&r[2]), GetBig16(&r[4]), GetBig16(&r[6]), GetBig16(&r[8])};
+}
+
+std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> compressed,
+                                              std::uint16_t uncompressedSize,
+                                              std::uint16_t reserved1, std::uint16_t reserved2) {
+    std::vector<std::uint8_t> out;
+    out.reserve(compressed.size() + kArticleHeaderSize + kArticleTrailerSize);
+    PutBig16(out, static_cast<std::uint16_t>(compressed.size() + 8));
+    PutBig16(out, reserved1);
+    PutBig16(out, reserved2);
+    PutBig16(out, static_cast<std::uint16_t>(compressed.size()));
+    PutBig16(out, uncompressedSize);
+    out.insert(out.end(), compressed.begin(), compressed.end());
+    out.insert(out.end(), kArticleTrailerSize, 0);
+    return out;
+}
+
+ArticleText ArticleStore::LoadArticle(int number, int* code) const {
+    if (number < 1) return {};
+    const auto id = static_cast<std::uint16_t>((kArticleIdBase + static_cast<unsigned>(number)) & 0xFFFF);
+    const auto resource = volume_.Find(kRcData, id);
+    if (!resource) return Failed(code, LoadCode::NoResource);
+    if (resource->empty()) return Failed(code, LoadCode::Unloadable);
+    // A resource too short to hold its own header is as malformed as a short record length.
+    if (resource->size() < kArticleHeaderSize) return Failed(code, LoadCode::BadHeader);
+    const ArticleHeader h = ReadArticleHeader(*resource);
+    if (h.RecordLength < 5 || h.CompressedSize == 0) return Failed(code, LoadCode::BadHeader);
+    // The stream is limited to the resource's own bytes; a size field that claims more makes
+    // the stream run out, which is reported as a damaged stream.
+    const std::size_t available = resource->size() - kArticleHeaderSize;
+    const auto stream = resource->subspan(kArticleHeaderSize, std::min<std::size_t>(h.CompressedSize, available));
+    return UnCompress(stream, h.UncompressedSize, code, alert_);
+}
+
+}  // namespace orvanel

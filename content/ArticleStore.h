@@ -1,0 +1,93 @@
+// The article store: an article number in, a freshly decompressed article out.
+//
+// Owns: LoadArticle, UnCompress and the article resource header. Uses the resource container
+// and the standard library. Nothing is cached: every request finds, checks and decompresses
+// the resource again, and the caller owns the result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "content/ResourceContainer.h"
+
+namespace orvanel {
+
+// Failure codes of LoadArticle and UnCompress.
+namespace LoadCode {
+inline constexpr int NoResource = 1;
+inline constexpr int Unloadable = 2;  // empty resource, or no memory for the output
+inline constexpr int BadHeader = 3;   // record length below 5, or compressed size 0
+inline constexpr int BadSize = 4;     // uncompressed size 0
+inline constexpr int ShortStream = 5; // the stream ended (or broke) before the output was full
+const char* Meaning(int code);
+}  // namespace LoadCode
+
+inline constexpr int kArticleCount = 484;
+inline constexpr int kContentsArticle = 31767;  // asks for resource 32767, the contents
+inline constexpr std::uint16_t kArticleIdBase = 1000;
+inline constexpr std::size_t kArticleHeaderSize = 10;
+inline constexpr std::size_t kArticleTrailerSize = 4;
+
+// A decompressed article: Size bytes of text followed by zero bytes. The zeros go a little
+// past the single terminator the format asks for, so that a walk over the records of even a
+// damaged text always meets a StyleByte of 0 inside the buffer.
+inline constexpr std::size_t kTextPadding = 4;
+struct ArticleText {
+    std::unique_ptr<std::uint8_t[]> Bytes;
+    std::uint16_t Size = 0;
+
+    explicit operator bool() const { return Bytes != nullptr; }
+    const std::uint8_t* data() const { return Bytes.get(); }
+    std::span<const std::uint8_t> span() const { return {Bytes.get(), Size}; }
+};
+
+// Called with the text of the message the user must see when a stream is damaged.
+using Alert = std::function<void(std::u16string_view text)>;
+inline constexpr std::u16string_view kStreamErrorText = u"UnCompress() buffer error!";
+
+// Decodes the token stream into a new buffer of outputLength bytes (plus the zero padding).
+// Never reads outside the source or writes outside the output, whatever the input.
+// On failure returns an empty text, stores the code in *code when given, and for a damaged
+// stream (code 5) calls alert.
+ArticleText UnCompress(std::span<const std::uint8_t> source, std::size_t outputLength,
+                       int* code = nullptr, const Alert& alert = {});
+
+// The token loop alone: fills out[0, outputLength) and returns 0, or 5 when the stream runs
+// out first or holds a copy that reaches before the output's start.
+int DecodeTokens(const std::uint8_t* source, std::size_t sourceLength, std::uint8_t* out,
+                 std::size_t outputLength);
+
+// The 10-byte header of an article resource (big-endian fields).
+struct ArticleHeader {
+    std::uint16_t RecordLength = 0;
+    std::uint16_t Reserved1 = 0;
+    std::uint16_t Reserved2 = 0;
+    std::uint16_t CompressedSize = 0;
+    std::uint16_t UncompressedSize = 0;
+};
+ArticleHeader ReadArticleHeader(std::span<const std::uint8_t> resource);  // needs >= 10 bytes
+
+// Lays out an article resource around a compressed stream, as the volume tool stores it.
+std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> compressed,
+                                              std::uint16_t uncompressedSize,
+                                              std::uint16_t reserved1, std::uint16_t reserved2);
+
+class ArticleStore {
+public:
+    ArticleStore(const ResourceContainer& volume, Alert alert)
+        : volume_(volume), alert_(std::move(alert)) {}
+
+    // Article n is raw data resource (1000 + n) truncated to 16 bits; numbers below 1 return
+    // nothing and leave *code alone.
+    ArticleText LoadArticle(int number, int* code = nullptr) const;
+
+private:
+    const ResourceContainer& volume_;
+    Alert alert_;
+};
+
+}  // namespace orvanel

@@ -1,0 +1,75 @@
+// Paragraph records of a decompressed article and the meaning of their style and layout bytes.
+//
+// Owns: the record format and a walker over it. Uses only the standard library.
+// A record is: StyleByte, layout byte, the paragraph's letter-code string, a 0 byte. The list
+// ends at the first record whose StyleByte is 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace orvanel {
+
+namespace Style {
+inline constexpr std::uint8_t KindMask = 0x07;  // 7 marks a spacer
+inline constexpr std::uint8_t Spacer = 0x07;
+inline constexpr std::uint8_t KeyMask = 0x1F;      // font style key
+inline constexpr std::uint8_t Small = 0x02;        // within the key: small size, dark blue
+inline constexpr std::uint8_t Large = 0x04;        // within the key: large size
+inline constexpr std::uint8_t Bold = 0x08;         // within the key: weight 700
+inline constexpr std::uint8_t RightToLeft = 0x10;  // laid out from the end of the string
+inline constexpr std::uint8_t AlignMask = 0x60;
+inline constexpr std::uint8_t AlignRight = 0x20;
+inline constexpr std::uint8_t AlignCentre = 0x40;
+inline constexpr std::uint8_t EmptyRowAfter = 0x80;
+
+// The styles the shipped book uses.
+inline constexpr std::uint8_t Title = 0xDC;
+inline constexpr std::uint8_t Subtitle = 0xD1;
+inline constexpr std::uint8_t MainParagraph = 0xB1;
+inline constexpr std::uint8_t LeadIn = 0x51;
+inline constexpr std::uint8_t Commentary = 0xB2;
+inline constexpr std::uint8_t LeftToRightNote = 0x82;
+
+inline constexpr bool IsSpacer(std::uint8_t style) { return (style & KindMask) == Spacer; }
+}  // namespace Style
+
+namespace Layout {
+inline constexpr std::uint8_t IndentMask = 0x3F;
+inline constexpr int LabelShift = 6;
+inline constexpr int LabelLevel(std::uint8_t layout) { return layout >> LabelShift; }
+}  // namespace Layout
+
+// One record seen in place; String points into the article and is 0-terminated.
+struct ParagraphRecord {
+    const std::uint8_t* Start = nullptr;  // the StyleByte
+    std::uint8_t StyleByte = 0;
+    std::uint8_t LayoutByte = 0;
+    const std::uint8_t* String = nullptr;
+    std::size_t Length = 0;  // bytes before the string's 0
+
+    const std::uint8_t* Next() const { return String + Length + 1; }
+};
+
+// Reads the record at p; StyleByte 0 means the list has ended (and nothing else is read).
+// The caller guarantees the bytes up to the string's 0 lie in the buffer, which holds for
+// every buffer the article store returns (it pads the text with zeros).
+inline ParagraphRecord ReadRecord(const std::uint8_t* p) {
+    ParagraphRecord r;
+    r.Start = p;
+    r.StyleByte = p[0];
+    if (r.StyleByte == 0) return r;
+    r.LayoutByte = p[1];
+    r.String = p + 2;
+    r.Length = std::strlen(reinterpret_cast<const char*>(r.String));
+    return r;
+}
+
+// Calls f(record) for every record of the list at text, in order.
+template <typename F>
+void ForEachRecord(const std::uint8_t* text, F&& f) {
+    for (ParagraphRecord r = ReadRecord(text); r.StyleByte != 0; r = ReadRecord(r.Next())) f(r);
+}
+
+}  // namespace orvanel

@@ -1,0 +1,193 @@
+#include "content/ResourceContainer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <tuple>
+
+namespace orvanel {
+namespace {
+
+std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t Get32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::string Describe(const ResourceEntry& e) {
+    return "resource " + std::to_string(e.Id) + " (type " + std::to_string(e.Type) + ")";
+}
+
+bool Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+}
+
+bool ParseHeader(std::span<const std::uint8_t> b, std::uint32_t* count, std::string* error) {
+    if (b.size() < Container::HeaderSize)
+        return Fail(error, "the file is " + std::to_string(b.size()) +
+                               " bytes long, shorter than the 16-byte volume header");
+    if (std::memcmp(b.data(), Container::Magic, 4) != 0)
+        return Fail(error, "it is not an Orvanel volume (the first bytes are not \"ORVB\")");
+    const std::uint16_t version = Get16(b.data() + 4);
+    if (version != Container::Version)
+        return Fail(error, "volume format version " + std::to_string(version) +
+                               " is not supported (this program reads version 1)");
+    if (Get16(b.data() + 6) != Container::HeaderSize)
+        return Fail(error, "the header size field is not 16");
+    const std::uint32_t fileSize = Get32(b.data() + 12);
+    if (fileSize != b.size())
+        return Fail(error, "the header says the volume is " + std::to_string(fileSize) +
+                               " bytes long, but the file has " + std::to_string(b.size()) +
+                               (fileSize > b.size() ? " (truncated)" : ""));
+    *count = Get32(b.data() + 8);
+    const std::uint64_t indexEnd =
+        Container::HeaderSize + std::uint64_t{*count} * Container::EntrySize;
+    if (indexEnd > b.size())
+        return Fail(error, "the index of " + std::to_string(*count) +
+                               " resources does not fit in the file (truncated)");
+    return true;
+}
+
+bool CheckEntry(const ResourceEntry& e, std::uint64_t dataStart, std::uint64_t fileSize,
+                std::string* error) {
+    if (e.Offset < dataStart || std::uint64_t{e.Offset} + e.Size > fileSize)
+        return Fail(error, Describe(e) + " at offset " + std::to_string(e.Offset) + " with " +
+                               std::to_string(e.Size) + " bytes lies outside the file");
+    return true;
+}
+
+}  // namespace
+
+std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::uint8_t> bytes,
+                                                          std::string* error) {
+    std::uint32_t count = 0;
+    if (!ParseHeader(bytes, &count, error)) return std::nullopt;
+    ResourceContainer c;
+    c.bytes_ = bytes;
+    c.entries_.reserve(count);
+    const std::uint64_t dataStart =
+        Container::HeaderSize + std::uint64_t{count} * Container::EntrySize;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = bytes.data() + Container::HeaderSize + i * Container::EntrySize;
+        ResourceEntry e{Get16(p), Get16(p + 2), Get32(p + 4), Get32(p + 8), Get32(p + 12)};
+        if (!CheckEntry(e, dataStart, bytes.size(), error)) return std::nullopt;
+        if (!c.entries_.empty()) {
+            const ResourceEntry& prev = c.entries_.back();
+            if (std::tie(prev.Type, prev.Id) >= std::tie(e.Type, e.Id)) {
+                Fail(error, "the index is out of order or lists " + Describe(e) + " twice");
+                return std::nullopt;
+            }
+        }
+        c.entries_.push_back(e);
+    }
+    return c;
+}
+
+std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std::uint8_t> bytes,
+                                                            std::vector<std::string>* problems) {
+    std::string error;
+    std::uint32_t count = 0;
+    if (!ParseHeader(bytes, &count, &error)) {
+        const bool volume = bytes.size() >= Container::HeaderSize &&
+                            std::memcmp(bytes.data(), Container::Magic, 4) == 0 &&
+                            Get16(bytes.data() + 4) == Container::Version;
+        if (!volume) {
+            problems->push_back(error);
+            return std::nullopt;
+        }
+        problems->push_back(error);
+        count = Get32(bytes.data() + 8);
+    }
+    const std::uint64_t fitting = (bytes.size() - Container::HeaderSize) / Container::EntrySize;
+    if (count > fitting) {
+        problems->push_back("only " + std::to_string(fitting) + " of the index's " +
+                            std::to_string(count) + " entries are in the file");
+        count = static_cast<std::uint32_t>(fitting);
+    }
+    ResourceContainer c;
+    c.bytes_ = bytes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = bytes.data() + Container::HeaderSize + i * Container::EntrySize;
+        ResourceEntry e{Get16(p), Get16(p + 2), Get32(p + 4), Get32(p + 8), Get32(p + 12)};
+        if (std::uint64_t{e.Offset} + e.Size > bytes.size()) {
+            problems->push_back(Describe(e) + " is cut off: " + std::to_string(e.Size) +
+                                " bytes at offset " + std::to_string(e.Offset) + " run past the end");
+            e.Offset = std::min<std::uint32_t>(e.Offset, static_cast<std::uint32_t>(bytes.size()));
+            e.Size = static_cast<std::uint32_t>(bytes.size() - e.Offset);
+        }
+        c.entries_.push_back(e);
+    }
+    std::stable_sort(c.entries_.begin(), c.entries_.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
+        return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);
+    });
+    return c;
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceContainer::Find(std::uint16_t type,
+                                                                      std::uint16_t id) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), std::tie(type, id),
+                               [](const ResourceEntry& e, const auto& key) {
+                                   return std::tie(e.Type, e.Id) < key;
+                               });
+    if (it == entries_.end() || it->Type != type || it->Id != id) return std::nullopt;
+    return Bytes(*it);
+}
+
+std::vector<ResourceEntry> ResourceContainer::CorruptEntries() const {
+    std::vector<ResourceEntry> bad;
+    for (const ResourceEntry& e : entries_)
+        if (Crc32(Bytes(e)) != e.Crc) bad.push_back(e);
+    return bad;
+}
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> WriteContainer(std::vector<ResourceData> resources) {
+    std::sort(resources.begin(), resources.end(), [](const ResourceData& a, const ResourceData& b) {
+        return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);
+    });
+    std::size_t total = Container::HeaderSize + resources.size() * Container::EntrySize;
+    for (const ResourceData& r : resources) total += r.Bytes.size();
+
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    out.insert(out.end(), Container::Magic, Container::Magic + 4);
+    Put16(out, Container::Version);
+    Put16(out, Container::HeaderSize);
+    Put32(out, static_cast<std::uint32_t>(resources.size()));
+    Put32(out, static_cast<std::uint32_t>(total));
+    std::uint32_t offset =
+        static_cast<std::uint32_t>(Container::HeaderSize + resources.size() * Container::EntrySize);
+    for (const ResourceData& r : resources) {
+        Put16(out, r.Type);
+        Put16(out, r.Id);
+        Put32(out, offset);
+        Put32(out, static_cast<std::uint32_t>(r.Bytes.size()));
+        Put32(out, Crc32(r.Bytes));
+        offset += static_cast<std::uint32_t>(r.Bytes.size());
+    }
+    for (const ResourceData& r : resources) out.insert(out.end(), r.Bytes.begin(), r.Bytes.end());
+    return out;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,50 @@
+// Opening a volume: the default one inside the program, or a file the user names.
+//
+// Owns: reading the bytes and checking them whole before anything is shown. Uses the resource
+// container and the standard library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "content/ResourceContainer.h"
+
+namespace orvanel {
+
+class Volume {
+public:
+    // Reads and checks a file: the container's structure and every resource's checksum.
+    // On failure returns nothing and sets *error to "FILE: what is wrong".
+    static std::optional<Volume> OpenFile(const std::string& path, std::string* error);
+    // The same over bytes that live as long as the program (the embedded volume).
+    static std::optional<Volume> OpenBytes(std::span<const std::uint8_t> bytes,
+                                           const std::string& name, std::string* error);
+
+    const ResourceContainer& Resources() const { return *container_; }
+    const std::string& Name() const { return name_; }
+
+    Volume(Volume&&) noexcept = default;
+    Volume& operator=(Volume&&) noexcept = default;
+
+private:
+    Volume() = default;
+    static std::optional<Volume> Open(std::vector<std::uint8_t> owned,
+                                      std::span<const std::uint8_t> bytes, const std::string& name,
+                                      bool verify, std::string* error);
+
+    std::vector<std::uint8_t> owned_;  // the file's bytes; empty for the embedded volume
+    std::optional<ResourceContainer> container_;
+    std::string name_;
+};
+
+// Reads a whole file; on failure sets *error to "FILE: what is wrong".
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error);
+
+// The default volume built into the program.
+std::span<const std::uint8_t> DefaultVolumeBytes();
+inline constexpr const char* kDefaultVolumeName = "the built-in volume";
+
+}  // namespace orvanel

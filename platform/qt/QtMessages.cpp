@@ -1,0 +1,35 @@
+#include "platform/qt/QtMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+namespace orvanel::platform::qt {
+namespace {
+
+QString ToQString(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {
+    QMessageBox box(owner_);
+    box.setText(ToQString(text));
+    // The system's default caption is the program's name.
+    box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : ToQString(caption));
+    if (type & Mb::IconExclamation) box.setIcon(QMessageBox::Warning);
+    if ((type & 0xF) == Mb::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        switch (box.exec()) {
+            case QMessageBox::Yes: return Mb::IdYes;
+            case QMessageBox::No: return Mb::IdNo;
+            default: return Mb::IdCancel;
+        }
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Mb::IdOk;
+}
+
+}  // namespace orvanel::platform::qt

@@ -1,0 +1,42 @@
+# Shared by scripts/run and scripts/test: what the project needs from Debian, and the builds.
+# Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libgl-dev
+    libfribidi-dev
+    libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev
+    clang libclang-rt-14-dev
+    culmus fonts-dejavu-core
+)
+
+# Installs the missing packages when root; otherwise prints the command and stops.
+ensure_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    if [[ $(id -u) -eq 0 ]]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        echo "These packages are missing. Install them with:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}
+
+# build_tree DIR [cmake options...]: configures once, then builds everything.
+build_tree() {
+    local dir=$1
+    shift
+    if [[ ! -f $dir/build.ninja ]]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" || return 1
+    fi
+    cmake --build "$dir" -j "$JOBS"
+}

@@ -1,0 +1,150 @@
+#include "tools/book/BookSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/ArticleStore.h"
+#include "content/Records.h"
+
+namespace orvanel {
+namespace {
+
+std::vector<std::uint8_t> Code(const std::string& s) { return {s.begin(), s.end()}; }
+
+const char* const kSmallBook =
+    "# a two-page book\n"
+    "section חלק א\n"
+    "page פתח\n"
+    "title דף ב\n"
+    "para אב גד\r\n"
+    "rule 50%\n"
+    "rule 120\n"
+    "style 7A 45 \u05D0\n"
+    "commentary\n"
+    "title דף ב\n"
+    "lead אב\n"
+    "gloss שָׁלוֹם\n"
+    "note 12\n"
+    "page שני\n"
+    "para א\n"
+    "commentary\n"
+    "gloss ב\n";
+
+TEST(BookSource, ParsesStylesLayoutsAndOrder) {
+    std::string error;
+    auto book = ParseBookSource(kSmallBook, "small.txt", &error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_EQ(book->Sections.size(), 1u);
+    ASSERT_EQ(book->Sections[0].Pages.size(), 2u);
+    const SourcePage& p = book->Sections[0].Pages[0];
+    EXPECT_EQ(p.Name, Code("h{u")) << "names are stored in display order";
+    ASSERT_EQ(p.Main.size(), 5u);
+    EXPECT_EQ(p.Main[0].StyleByte, Style::Title);
+    EXPECT_EQ(p.Main[0].Text, Code("b td"));
+    EXPECT_EQ(p.Main[1].StyleByte, Style::MainParagraph);
+    EXPECT_EQ(p.Main[1].Text, Code("dc ba")) << "the CR of a CRLF line is not text";
+    EXPECT_EQ(p.Main[2].StyleByte, 0xC7);
+    EXPECT_EQ(p.Main[2].LayoutByte, 185) << "50% is (185 - 160) x 2";
+    EXPECT_TRUE(p.Main[2].Text.empty());
+    EXPECT_EQ(p.Main[3].LayoutByte, 120);
+    EXPECT_EQ(p.Main[4].StyleByte, 0x7A);
+    EXPECT_EQ(p.Main[4].LayoutByte, 0x45);
+    ASSERT_EQ(p.Commentary.size(), 4u);
+    EXPECT_EQ(p.Commentary[1].StyleByte, Style::LeadIn);
+    EXPECT_EQ(p.Commentary[2].Text, Code("nfmz")) << "points are dropped";
+    EXPECT_EQ(p.Commentary[3].StyleByte, Style::LeftToRightNote);
+    EXPECT_EQ(p.Commentary[3].Text, Code("12"));
+}
+
+TEST(BookSource, MapsHebrewSignsToPlainOnes) {
+    std::string error;
+    const std::string source = "section א\npage ב\npara א\u05BEב \u05F3\u05F4 \u2014 \u201Cג\u201D\u05C3 \uFB2Aד\ncommentary\ngloss א\n";
+    auto book = ParseBookSource(source, "s.txt", &error);
+    ASSERT_TRUE(book) << error;
+    // Reading order: alef - bet ' " - "gimel" : shin dalet; stored reversed.
+    EXPECT_EQ(book->Sections[0].Pages[0].Main[0].Text, Code("dz :\"c\" - \"' b-a"));
+}
+
+TEST(BookSource, ReportsFileLineAndColumn) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string message;
+    };
+    const std::string page = "section א\npage ב\n";
+    const Case cases[] = {
+        {"LatinSmallLetter", page + "para אב c\n", "f.txt:3:9: U+0063 'c' cannot be stored"},
+        {"OtherScript", page + "para \u0416\n", "f.txt:3:6: U+0416"},
+        {"Tilde", page + "para ~\n", "f.txt:3:6: U+007E '~'"},
+        {"ControlCharacter", page + "para \x01\n", "f.txt:3:6: U+0001 cannot"},
+        {"BadUtf8", page + "para \xD7\n", "f.txt:3:6: the line is not valid UTF-8"},
+        {"UnknownKeyword", page + "paragraph א\n", "f.txt:3:1: unknown keyword"},
+        {"PageBeforeSection", "page א\n", "f.txt:1:1: a page comes before any section"},
+        {"ParagraphBeforePage", "section א\npara ב\n", "f.txt:2:1: a paragraph comes before any page"},
+        {"PageWithoutCommentary", page + "para א\npage ג\n", "f.txt:2:1: the page has no commentary"},
+        {"LastPageWithoutMainText", page + "commentary\ngloss א\n", "f.txt:2:1: the page has no main text"},
+        {"EmptyParagraph", page + "para \n", "f.txt:3:6: the paragraph is empty"},
+        {"OnlyPointsIsEmpty", page + "para \u05B8\n", "f.txt:3:6: the paragraph is empty"},
+        {"RuleTooWide", page + "rule 161\n", "f.txt:3:6: a rule's width in pixels"},
+        {"OddPercentage", page + "rule 51%\n", "f.txt:3:6: a rule's percentage"},
+        {"BadStyle", page + "style G1 00 א\n", "f.txt:3:7: 'style' needs"},
+        {"StyleWithoutLowBits", page + "style 80 00 א\n", "f.txt:3:7: a style byte needs"},
+        {"NoPages", "# nothing\n", "f.txt:1:1: the source holds no page"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseBookSource(c.source, "f.txt", &error)) << c.name;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.name << ": " << error;
+    }
+}
+
+TEST(BookSource, TooManyPagesIsAnError) {
+    std::string source = "section א\n";
+    for (int i = 0; i <= kMaxPages; ++i) source += "page ב\npara א\ncommentary\ngloss א\n";
+    std::string error;
+    EXPECT_FALSE(ParseBookSource(source, "f.txt", &error));
+    EXPECT_NE(error.find("at most 242 pages"), std::string::npos) << error;
+}
+
+TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {
+    std::string error;
+    auto book = ParseBookSource(kSmallBook, "small.txt", &error);
+    ASSERT_TRUE(book) << error;
+    auto resources = CompileBook(*book, &error);
+    ASSERT_TRUE(resources) << error;
+    ASSERT_EQ(resources->size(), 5u) << "four articles and the contents";
+    const auto bytes = WriteContainer(*resources);
+    auto container = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(container) << error;
+    ArticleStore store(*container, {});
+
+    ArticleText main = store.LoadArticle(1);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(std::vector<std::uint8_t>(main.data(), main.data() + main.Size), ArticleBytes(book->Sections[0].Pages[0].Main));
+    EXPECT_EQ(main.data()[main.Size - 3] | main.data()[main.Size - 2] | main.data()[main.Size - 1], 0);
+    // The article header: record length = compressed + 8, both reserved fields n + 20.
+    const auto resource = *container->Find(kRcData, 1001);
+    const ArticleHeader h = ReadArticleHeader(resource);
+    EXPECT_EQ(h.RecordLength, h.CompressedSize + 8);
+    EXPECT_EQ(resource.size(), h.CompressedSize + 14u);
+    EXPECT_EQ(h.Reserved1, 21);
+    EXPECT_EQ(h.Reserved2, 21);
+    EXPECT_TRUE(store.LoadArticle(4));
+    EXPECT_FALSE(store.LoadArticle(5));
+
+    ArticleText contents = store.LoadArticle(kContentsArticle);
+    ASSERT_TRUE(contents);
+    const std::vector<std::uint8_t> expected = {
+        0xFE, 0xBF, 0x8C, 1, 'a', ' ', 'x', 'm', 'h', 0,  // branch 0x3FFE, "חלק א" reversed
+        0x01, 0x40, 0x01, 2, 'h', '{', 'u', 0,            // page: article 1
+        0x03, 0x40, 0x01, 2, 'j', 'q', 'z', 0,            // page: article 3
+        0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(contents.data(), contents.data() + contents.Size), expected);
+    const ArticleHeader ch = ReadArticleHeader(*container->Find(kRcData, kContentsId));
+    EXPECT_EQ(ch.Reserved1, 1);
+    EXPECT_EQ(ch.Reserved2, 255);
+}
+
+}  // namespace
+}  // namespace orvanel

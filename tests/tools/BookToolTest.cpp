@@ -1,0 +1,204 @@
+#include "tools/book/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/ArticleStore.h"
+#include "content/ResourceContainer.h"
+#include "content/Volume.h"
+
+namespace orvanel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunBookTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+    const std::string s = ReadText(p);
+    return {s.begin(), s.end()};
+}
+
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& b) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+class BookTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("orvanel-book-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A copy of the default volume with one resource's bytes changed.
+    fs::path Damaged(const char* name, std::uint16_t id, void (*damage)(std::uint8_t* resource)) {
+        std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
+        std::string error;
+        auto c = ResourceContainer::Parse(bytes, &error);
+        for (const ResourceEntry& e : c->Entries())
+            if (e.Type == kRcData && e.Id == id) damage(bytes.data() + e.Offset);
+        const fs::path p = dir_ / name;
+        WriteBytes(p, bytes);
+        return p;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BookTool, BuildThenShowGivesTheTextBackWithoutPoints) {
+    const fs::path volume = dir_ / "roundtrip.orv";
+    ToolRun built = Tool({"build", ORVANEL_TEST_DATA "/roundtrip.txt", "-o", volume.string()});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(built.out.find("1 pages in 1 sections"), std::string::npos) << built.out;
+
+    ToolRun main = Tool({"show", volume.string(), "1"});
+    ASSERT_EQ(main.status, 0) << main.err;
+    EXPECT_EQ(main.out, ReadText(ORVANEL_TEST_DATA "/roundtrip.expected"));
+
+    ToolRun commentary = Tool({"show", volume.string(), "2"});
+    ASSERT_EQ(commentary.status, 0) << commentary.err;
+    EXPECT_EQ(commentary.out,
+              "DC\tדף ב עמ' א\n"
+              "51\tבראשית אמר\n"
+              "B2\tכתוב (שם) כ\"ה ע\"א.\n"
+              "82\t12\n"
+              "82 40\tAB 7\n");
+
+    ToolRun contents = Tool({"contents", volume.string()});
+    ASSERT_EQ(contents.status, 0) << contents.err;
+    EXPECT_EQ(contents.out, "חלק ראשון\n  פתיחה  [1]\n");
+}
+
+TEST_F(BookTool, BuildErrorWritesNoVolume) {
+    const fs::path source = dir_ / "bad.txt";
+    std::ofstream(source) << "section א\npage ב\npara שלום world\ncommentary\ngloss א\n";
+    const fs::path volume = dir_ / "bad.orv";
+    ToolRun r = Tool({"build", source.string(), "-o", volume.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, source.string() + ":3:11: U+0077 'w' cannot be stored in the book's letter code\n");
+    EXPECT_FALSE(fs::exists(volume));
+    EXPECT_FALSE(fs::exists(volume.string() + ".tmp"));
+}
+
+TEST_F(BookTool, BuildIsDeterministic) {
+    const fs::path a = dir_ / "a.orv", b = dir_ / "b.orv";
+    ASSERT_EQ(Tool({"build", ORVANEL_BOOK_SOURCE, "-o", a.string()}).status, 0);
+    ASSERT_EQ(Tool({"build", ORVANEL_BOOK_SOURCE, "-o", b.string()}).status, 0);
+    EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    EXPECT_EQ(ReadBytes(a), ReadBytes(ORVANEL_DEFAULT_BOOK)) << "the build's own volume is the same";
+}
+
+TEST_F(BookTool, ListShowsEveryResource) {
+    ToolRun r = Tool({"list", ORVANEL_DEFAULT_BOOK});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  10   1001"), std::string::npos);
+    EXPECT_NE(r.out.find("  10  32767"), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 485);
+}
+
+TEST_F(BookTool, CheckPassesOnTheDefaultVolume) {
+    ToolRun r = Tool({"check", ORVANEL_DEFAULT_BOOK});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("485 resources, 0 failed"), std::string::npos) << r.out;
+}
+
+TEST_F(BookTool, CheckReportsEachDamageWithItsCode) {
+    struct Case {
+        const char* name;
+        std::uint16_t id;
+        void (*damage)(std::uint8_t*);
+        const char* report;
+    };
+    const Case cases[] = {
+        // A copy token as the first byte of the stream reaches before the text's start.
+        {"FlippedStreamByte", 1001, [](std::uint8_t* r) { r[10] ^= 0x80; },
+         "resource 1001: checksum mismatch: code 5,"},
+        {"RecordLengthFour", 1003, [](std::uint8_t* r) { r[0] = 0, r[1] = 4; },
+         "resource 1003: checksum mismatch: code 3,"},
+        {"CompressedSizeZero", 1005, [](std::uint8_t* r) { r[6] = r[7] = 0; },
+         "resource 1005: checksum mismatch: code 3,"},
+        {"UncompressedSizeZero", 1007, [](std::uint8_t* r) { r[8] = r[9] = 0; },
+         "resource 1007: checksum mismatch: code 4,"},
+        {"UncompressedSizeTooLarge", 1009, [](std::uint8_t* r) { r[8] = r[9] = 0xFF; },
+         "resource 1009: checksum mismatch: code 5,"},
+        {"CompressedSizeBeyondResource", 32767, [](std::uint8_t* r) { r[6] = r[7] = 0xFF; },
+         "resource 32767: checksum mismatch\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = Damaged(c.name, c.id, c.damage);
+        ToolRun r = Tool({"check", p.string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.out.find(c.report), std::string::npos) << c.name << ":\n" << r.out;
+        EXPECT_NE(r.out.find("485 resources, 1 failed"), std::string::npos) << c.name << ":\n" << r.out;
+        // The volume as a whole is refused by everything that reads it.
+        ToolRun show = Tool({"show", p.string(), "1"});
+        EXPECT_EQ(show.status, 2) << c.name;
+        EXPECT_NE(show.err.find(p.string() + ": resource "), std::string::npos) << show.err;
+    }
+}
+
+TEST_F(BookTool, CheckOnATruncatedFileReportsTheCutResources) {
+    std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
+    bytes.resize(bytes.size() - 2000);
+    const fs::path p = dir_ / "truncated.orv";
+    WriteBytes(p, bytes);
+    ToolRun r = Tool({"check", p.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("(truncated)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("is cut off"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": code "), std::string::npos) << r.out;
+
+    ToolRun show = Tool({"show", p.string(), "1"});
+    EXPECT_EQ(show.status, 2);
+    EXPECT_NE(show.err.find("truncated"), std::string::npos) << show.err;
+}
+
+TEST_F(BookTool, ArgumentErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage: orvanel-book"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"show", ORVANEL_DEFAULT_BOOK}, 2, "usage: orvanel-book show FILE N"},
+        {{"show", ORVANEL_DEFAULT_BOOK, "x"}, 2, "usage: orvanel-book show FILE N"},
+        {{"show", ORVANEL_DEFAULT_BOOK, "485"}, 1, "article 485 cannot be loaded: no resource"},
+        {{"show", ORVANEL_DEFAULT_BOOK, "0"}, 1, "article 0 cannot be loaded: no such article"},
+        {{"list", "/nonexistent/x.orv"}, 2, "/nonexistent/x.orv: cannot open it"},
+        {{"build", "a", "b"}, 2, "usage: orvanel-book build SOURCE -o FILE"},
+    };
+    for (const Case& c : cases) {
+        ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    ToolRun help = Tool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("check FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanel

@@ -1,0 +1,253 @@
+#include "tools/book/BookSource.h"
+
+#include <charconv>
+
+#include "content/ArticleStore.h"
+#include "content/Records.h"
+#include "tools/book/Compress.h"
+#include "tools/book/DisplayOrder.h"
+#include "tools/book/TextCoding.h"
+
+namespace orvanel {
+namespace {
+
+constexpr std::uint8_t kRuleStyle = 0xC7;  // spacer, centred, empty row after
+
+struct Keyword {
+    std::string_view Name;
+    std::uint8_t StyleByte;  // 0: not a paragraph
+};
+constexpr Keyword kParagraphs[] = {
+    {"title", Style::Title}, {"para", Style::MainParagraph}, {"lead", Style::LeadIn},
+    {"gloss", Style::Commentary}, {"note", Style::LeftToRightNote}};
+
+class Parser {
+public:
+    Parser(const std::string& file, std::string* error) : file_(file), error_(error) {}
+
+    std::optional<BookSource> Run(std::string_view text) {
+        for (std::size_t start = 0; start <= text.size() && ok_; ++line_) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view l = text.substr(start, end - start);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            Line(l);
+            start = end + 1;
+        }
+        if (ok_) FinishPage();
+        if (ok_ && book_.Sections.empty()) Fail(1, 1, "the source holds no page");
+        if (!ok_) return std::nullopt;
+        return std::move(book_);
+    }
+
+private:
+    bool Fail(int line, int column, const std::string& what) {
+        if (ok_ && error_)
+            *error_ = file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+        ok_ = false;
+        return false;
+    }
+
+    void Line(std::string_view l) {
+        if (l.empty() || l[0] == '#') return;
+        const std::size_t space = l.find(' ');
+        const std::string_view word = l.substr(0, space);
+        const std::string_view rest = space == std::string_view::npos ? "" : l.substr(space + 1);
+        const int restColumn = static_cast<int>(word.size()) + 2;
+        if (word == "section") return Section(rest, restColumn);
+        if (word == "page") return Page(rest, restColumn);
+        if (word == "main" || word == "commentary") {
+            if (!page_) return void(Fail(line_, 1, "'" + std::string(word) + "' comes before any page"));
+            commentary_ = word == "commentary";
+            return;
+        }
+        if (word == "rule") return Rule(rest, restColumn);
+        if (word == "style") return ExplicitStyle(rest, restColumn);
+        for (const Keyword& k : kParagraphs)
+            if (word == k.Name) return Paragraph(k.StyleByte, 0, rest, restColumn);
+        Fail(line_, 1, "unknown keyword '" + std::string(word) + "'");
+    }
+
+    // Letter code in display order, or nothing after reporting the fault.
+    std::optional<std::vector<std::uint8_t>> Code(std::string_view text, int column, Direction dir) {
+        CodingError e;
+        auto chars = DecodeUtf8(text, column, &e);
+        if (chars) chars = NormaliseForLetterCode(*chars, &e);
+        if (!chars) {
+            Fail(line_, e.Column, e.What);
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> out;
+        for (const SourceChar& c : ToDisplayOrder(*chars, dir)) out.push_back(LetterCodeByte(c.Code));
+        return out;
+    }
+
+    void Section(std::string_view name, int column) {
+        FinishPage();
+        auto code = Code(name, column, Direction::RightToLeft);
+        if (!code) return;
+        if (code->empty()) return void(Fail(line_, column, "a section needs a name"));
+        book_.Sections.push_back({std::move(*code), {}});
+    }
+
+    void Page(std::string_view name, int column) {
+        FinishPage();
+        if (!ok_) return;
+        if (book_.Sections.empty()) return void(Fail(line_, 1, "a page comes before any section"));
+        if (pages_ == kMaxPages)
+            return void(Fail(line_, 1, "a volume holds at most " + std::to_string(kMaxPages) + " pages"));
+        auto code = Code(name, column, Direction::RightToLeft);
+        if (!code) return;
+        if (code->empty()) return void(Fail(line_, column, "a page needs a name for the contents"));
+        page_ = SourcePage{std::move(*code), {}, {}, line_};
+        commentary_ = false;
+        ++pages_;
+    }
+
+    void FinishPage() {
+        if (!page_ || !ok_) return;
+        if (page_->Main.empty() || page_->Commentary.empty()) {
+            Fail(page_->Line, 1, std::string("the page has no ") +
+                                     (page_->Main.empty() ? "main text" : "commentary"));
+            return;
+        }
+        book_.Sections.back().Pages.push_back(std::move(*page_));
+        page_.reset();
+    }
+
+    void Paragraph(std::uint8_t style, std::uint8_t layout, std::string_view text, int column) {
+        if (!page_) return void(Fail(line_, 1, "a paragraph comes before any page"));
+        std::vector<std::uint8_t> code;
+        if (!Style::IsSpacer(style)) {
+            auto c = Code(text, column, (style & Style::RightToLeft) ? Direction::RightToLeft
+                                                                     : Direction::LeftToRight);
+            if (!c) return;
+            if (c->empty()) return void(Fail(line_, column, "the paragraph is empty"));
+            code = std::move(*c);
+        } else if (!text.empty()) {
+            return void(Fail(line_, column, "a spacer holds no text"));
+        }
+        (commentary_ ? page_->Commentary : page_->Main).push_back({style, layout, std::move(code)});
+    }
+
+    void Rule(std::string_view width, int column) {
+        const bool percent = !width.empty() && width.back() == '%';
+        if (percent) width.remove_suffix(1);
+        int value = -1;
+        auto [p, ec] = std::from_chars(width.data(), width.data() + width.size(), value);
+        if (ec != std::errc() || p != width.data() + width.size())
+            return void(Fail(line_, column, "a rule needs a width in pixels or a percentage"));
+        if (percent && (value < 2 || value > 190 || value % 2 != 0))
+            return void(Fail(line_, column, "a rule's percentage must be even, from 2 to 190"));
+        if (!percent && (value < 0 || value > 160))
+            return void(Fail(line_, column, "a rule's width in pixels must be from 0 to 160"));
+        Paragraph(kRuleStyle, static_cast<std::uint8_t>(percent ? 160 + value / 2 : value), "", column);
+    }
+
+    void ExplicitStyle(std::string_view rest, int column) {
+        unsigned style = 0, layout = 0;
+        auto hex = [&](std::string_view s, unsigned* v) {
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *v, 16);
+            return s.size() == 2 && ec == std::errc() && p == s.data() + 2;
+        };
+        if (rest.size() < 5 || rest[2] != ' ' || !hex(rest.substr(0, 2), &style) ||
+            !hex(rest.substr(3, 2), &layout) || (rest.size() > 5 && rest[5] != ' '))
+            return void(Fail(line_, column, "'style' needs a style byte and a layout byte as two hex digits each"));
+        if ((style & 0x7F) == 0)
+            return void(Fail(line_, column, "a style byte needs one of its low seven bits set"));
+        const std::string_view text = rest.size() > 6 ? rest.substr(6) : "";
+        Paragraph(static_cast<std::uint8_t>(style), static_cast<std::uint8_t>(layout), text, column + 6);
+    }
+
+    std::string file_;
+    std::string* error_;
+    bool ok_ = true;
+    int line_ = 1;
+    int pages_ = 0;
+    bool commentary_ = false;
+    std::optional<SourcePage> page_;
+    BookSource book_;
+};
+
+void AppendRecord(std::vector<std::uint8_t>& out, std::uint16_t key, std::uint8_t flags,
+                  std::uint8_t level, const std::vector<std::uint8_t>& name) {
+    out.push_back(static_cast<std::uint8_t>(key));
+    out.push_back(static_cast<std::uint8_t>(key >> 8));
+    out.push_back(flags);
+    out.push_back(level);
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+}
+
+std::optional<ResourceData> Article(const std::vector<std::uint8_t>& text, std::uint16_t id,
+                                    std::uint16_t reserved1, std::uint16_t reserved2,
+                                    const std::string& what, std::string* error) {
+    if (text.size() > 0xFFFF) {
+        *error = what + " is " + std::to_string(text.size()) + " bytes long; an article holds at most 65535";
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> packed = Compress(text);
+    if (packed.size() + 8 > 0xFFFF) {
+        *error = what + " does not compress into the 16-bit size of a resource";
+        return std::nullopt;
+    }
+    return ResourceData{kRcData, id,
+                        MakeArticleResource(packed, static_cast<std::uint16_t>(text.size()), reserved1, reserved2)};
+}
+
+}  // namespace
+
+std::optional<BookSource> ParseBookSource(std::string_view text, const std::string& fileName,
+                                          std::string* error) {
+    return Parser(fileName, error).Run(text);
+}
+
+std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& paragraphs) {
+    std::vector<std::uint8_t> out;
+    for (const SourceParagraph& p : paragraphs) {
+        out.push_back(p.StyleByte);
+        out.push_back(p.LayoutByte);
+        out.insert(out.end(), p.Text.begin(), p.Text.end());
+        out.push_back(0);
+    }
+    out.insert(out.end(), 3, 0);
+    return out;
+}
+
+std::vector<std::uint8_t> ContentsBytes(const BookSource& book) {
+    std::vector<std::uint8_t> out;
+    std::uint16_t branch = kFirstBranchId;
+    int article = 1;
+    for (const SourceSection& s : book.Sections) {
+        AppendRecord(out, static_cast<std::uint16_t>(0x8000 | branch--), 0x8C, 1, s.Name);
+        for (const SourcePage& p : s.Pages) {
+            AppendRecord(out, static_cast<std::uint16_t>(0x4000 | article), 0x01, 2, p.Name);
+            article += 2;
+        }
+    }
+    out.insert(out.end(), 5, 0);
+    return out;
+}
+
+std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error) {
+    std::vector<ResourceData> out;
+    int article = 1;
+    for (const SourceSection& s : book.Sections) {
+        for (const SourcePage& p : s.Pages) {
+            for (const auto* side : {&p.Main, &p.Commentary}) {
+                const auto n = static_cast<std::uint16_t>(article + 20);
+                auto r = Article(ArticleBytes(*side), static_cast<std::uint16_t>(kArticleIdBase + article),
+                                 n, n, "article " + std::to_string(article), error);
+                if (!r) return std::nullopt;
+                out.push_back(std::move(*r));
+                ++article;
+            }
+        }
+    }
+    auto contents = Article(ContentsBytes(book), kContentsId, 1, 255, "the contents", error);
+    if (!contents) return std::nullopt;
+    out.push_back(std::move(*contents));
+    return out;
+}
+
+}  // namespace orvanel

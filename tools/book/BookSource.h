@@ -1,0 +1,56 @@
+// Compiling a book's UTF-8 source into the resources of a volume.
+//
+// Owns: the source format (docs/book-source.md), the layout of the article and contents
+// resources as they are stored. Uses the letter coding, the display ordering and the encoder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/ResourceContainer.h"
+
+namespace orvanel {
+
+struct SourceParagraph {
+    std::uint8_t StyleByte = 0;
+    std::uint8_t LayoutByte = 0;
+    std::vector<std::uint8_t> Text;  // letter code, display order
+};
+
+struct SourcePage {
+    std::vector<std::uint8_t> Name;
+    std::vector<SourceParagraph> Main;
+    std::vector<SourceParagraph> Commentary;
+    int Line = 0;
+};
+
+struct SourceSection {
+    std::vector<std::uint8_t> Name;
+    std::vector<SourcePage> Pages;
+};
+
+struct BookSource {
+    std::vector<SourceSection> Sections;
+};
+
+inline constexpr int kMaxPages = 242;
+inline constexpr std::uint16_t kContentsId = 32767;
+inline constexpr std::uint16_t kFirstBranchId = 0x3FFE;  // branch identifiers run downward
+
+// Parses a source; on failure returns nothing and sets *error to "FILE:LINE:COLUMN: what".
+std::optional<BookSource> ParseBookSource(std::string_view text, const std::string& fileName,
+                                          std::string* error);
+
+// The stored bytes of one article: its records and the closing three zero bytes.
+std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& paragraphs);
+// The contents record block: sections and pages, then the five-byte terminator.
+std::vector<std::uint8_t> ContentsBytes(const BookSource& book);
+
+// Every resource of the volume: articles 1001.. and the contents 32767, compressed.
+// Fails (with *error) when a text does not fit the 16-bit sizes of the format.
+std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error);
+
+}  // namespace orvanel

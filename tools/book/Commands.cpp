@@ -1,0 +1,248 @@
+#include "tools/book/Commands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "content/ArticleStore.h"
+#include "content/Records.h"
+#include "content/Volume.h"
+#include "tools/book/BookSource.h"
+#include "tools/book/DisplayOrder.h"
+#include "tools/book/TextCoding.h"
+
+namespace orvanel {
+namespace {
+
+constexpr int kDamaged = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kHelp =
+    "usage: orvanel-book COMMAND ...\n"
+    "\n"
+    "  build SOURCE -o FILE   compile a UTF-8 book source into a volume\n"
+    "  list FILE              the volume's resources and their sizes\n"
+    "  show FILE N            article N as text in reading order, one paragraph a line,\n"
+    "                         each after its style byte (and layout byte when not 0)\n"
+    "  contents FILE          the contents tree as indented text\n"
+    "  check FILE             decompress every resource and report each failure\n"
+    "\n"
+    "Exit status: 0 done, 1 check found damage, 2 bad arguments or unreadable input.\n"
+    "The source format is described in docs/book-source.md.\n";
+
+std::string Hex2(unsigned v) {
+    char b[3];
+    std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+    return b;
+}
+
+// A stored letter-code string as UTF-8 in reading order.
+std::string ReadingText(const std::uint8_t* s, std::size_t n, Direction dir) {
+    std::u32string display;
+    for (std::size_t i = 0; i < n; ++i) display += CharOfLetterCode(s[i]);
+    return EncodeUtf8(ToReadingOrder(display, dir));
+}
+
+Alert StderrAlert(std::ostream& err) {
+    return [&err](std::u16string_view text) {
+        std::u32string wide(text.begin(), text.end());
+        err << EncodeUtf8(wide) << "\n";
+    };
+}
+
+std::optional<Volume> OpenOrSay(const std::string& path, std::ostream& err) {
+    std::string error;
+    auto v = Volume::OpenFile(path, &error);
+    if (!v) err << "orvanel-book: " << error << "\n";
+    return v;
+}
+
+bool ParseNumber(const std::string& s, int* n) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *n);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() != 4 || a[2] != "-o") {
+        err << "usage: orvanel-book build SOURCE -o FILE\n";
+        return kUsage;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadFileBytes(a[1], &bytes, &error)) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto book = ParseBookSource(text, a[1], &error);
+    std::optional<std::vector<ResourceData>> resources;
+    if (book) resources = CompileBook(*book, &error);
+    if (!resources) {
+        err << error << "\n";
+        return kUsage;
+    }
+    const std::vector<std::uint8_t> volume = WriteContainer(std::move(*resources));
+    // Written beside the target and renamed over it, so a failed build never leaves half a volume.
+    const std::string temp = a[3] + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(volume.data()), static_cast<std::streamsize>(volume.size()));
+        f.close();
+        if (!f) {
+            err << "orvanel-book: " << a[3] << ": cannot write it\n";
+            std::filesystem::remove(temp);
+            return kUsage;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, a[3], ec);
+    if (ec) {
+        err << "orvanel-book: " << a[3] << ": " << ec.message() << "\n";
+        return kUsage;
+    }
+    int pages = 0;
+    for (const auto& s : book->Sections) pages += static_cast<int>(s.Pages.size());
+    out << a[3] << ": " << pages << " pages in " << book->Sections.size() << " sections, "
+        << volume.size() << " bytes\n";
+    return 0;
+}
+
+int List(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() != 2) {
+        err << "usage: orvanel-book list FILE\n";
+        return kUsage;
+    }
+    auto v = OpenOrSay(a[1], err);
+    if (!v) return kUsage;
+    out << "type     id   offset     size  compressed  text\n";
+    for (const ResourceEntry& e : v->Resources().Entries()) {
+        out << std::setw(4) << e.Type << std::setw(7) << e.Id << std::setw(9) << e.Offset
+            << std::setw(9) << e.Size;
+        const auto bytes = v->Resources().Bytes(e);
+        if (e.Type == kRcData && bytes.size() >= kArticleHeaderSize) {
+            const ArticleHeader h = ReadArticleHeader(bytes);
+            out << std::setw(12) << h.CompressedSize << std::setw(6) << h.UncompressedSize;
+        }
+        out << "\n";
+    }
+    return 0;
+}
+
+int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    int n = 0;
+    if (a.size() != 3 || !ParseNumber(a[2], &n)) {
+        err << "usage: orvanel-book show FILE N\n";
+        return kUsage;
+    }
+    auto v = OpenOrSay(a[1], err);
+    if (!v) return kUsage;
+    int code = 0;
+    ArticleText text = ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(n, &code);
+    if (!text) {
+        err << "orvanel-book: " << a[1] << ": article " << n << " cannot be loaded"
+            << (code ? std::string(": ") + LoadCode::Meaning(code) : std::string(": no such article"))
+            << "\n";
+        return kDamaged;
+    }
+    ForEachRecord(text.data(), [&](const ParagraphRecord& r) {
+        out << Hex2(r.StyleByte);
+        if (r.LayoutByte != 0) out << ' ' << Hex2(r.LayoutByte);
+        out << '\t';
+        if (Style::IsSpacer(r.StyleByte))
+            out << "(rule " << unsigned{r.LayoutByte} << ")";
+        else
+            out << ReadingText(r.String, r.Length,
+                               (r.StyleByte & Style::RightToLeft) ? Direction::RightToLeft : Direction::LeftToRight);
+        out << '\n';
+    });
+    return 0;
+}
+
+int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() != 2) {
+        err << "usage: orvanel-book contents FILE\n";
+        return kUsage;
+    }
+    auto v = OpenOrSay(a[1], err);
+    if (!v) return kUsage;
+    int code = 0;
+    ArticleText block = ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(kContentsArticle, &code);
+    if (!block) {
+        err << "orvanel-book: " << a[1] << ": the contents cannot be loaded: "
+            << LoadCode::Meaning(code) << "\n";
+        return kDamaged;
+    }
+    // Records: key (16-bit little-endian), flags, level, name; flags 0 ends the block.
+    for (const std::uint8_t* p = block.data(); p + 4 <= block.data() + block.Size && p[2] != 0;) {
+        const unsigned key = p[0] | p[1] << 8;
+        const std::uint8_t* name = p + 4;
+        std::size_t len = 0;
+        while (name + len < block.data() + block.Size && name[len] != 0) ++len;
+        out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ')
+            << ReadingText(name, len, Direction::RightToLeft);
+        if (key & 0x4000) out << "  [" << (key & 0x3FFF) << "]";
+        out << '\n';
+        p = name + len + 1;
+    }
+    return 0;
+}
+
+int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    if (a.size() != 2) {
+        err << "usage: orvanel-book check FILE\n";
+        return kUsage;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadFileBytes(a[1], &bytes, &error)) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    std::vector<std::string> problems;
+    auto c = ResourceContainer::Salvage(bytes, &problems);
+    for (const std::string& p : problems) out << a[1] << ": " << p << "\n";
+    if (!c) return kUsage;
+    int failed = 0;
+    std::ostringstream alerts;
+    const ArticleStore store(*c, StderrAlert(alerts));
+    for (const ResourceEntry& e : c->Entries()) {
+        if (e.Type != kRcData) continue;
+        const bool crcOk = Crc32(c->Bytes(e)) == e.Crc;
+        // The article number whose resource this is, as the store forms identifiers in 16 bits.
+        const int number = (e.Id + 0x10000 - kArticleIdBase) & 0xFFFF;
+        int code = 0;
+        const ArticleText text = number > 0 ? store.LoadArticle(number, &code) : ArticleText{};
+        if (text && crcOk) continue;
+        ++failed;
+        out << a[1] << ": resource " << e.Id;
+        if (!crcOk) out << ": checksum mismatch";
+        if (!text) out << ": code " << code << ", " << LoadCode::Meaning(code);
+        out << "\n";
+    }
+    if (!alerts.str().empty()) err << alerts.str();
+    out << a[1] << ": " << c->Entries().size() << " resources, " << failed << " failed\n";
+    return failed > 0 || !problems.empty() ? kDamaged : 0;
+}
+
+}  // namespace
+
+int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        (args.empty() ? err : out) << kHelp;
+        return args.empty() ? kUsage : 0;
+    }
+    const std::string& command = args[0];
+    if (command == "build") return Build(args, out, err);
+    if (command == "list") return List(args, out, err);
+    if (command == "show") return Show(args, out, err);
+    if (command == "contents") return Contents(args, out, err);
+    if (command == "check") return Check(args, out, err);
+    err << "orvanel-book: unknown command '" << command << "'\n" << kHelp;
+    return kUsage;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,47 @@
+// Between the Unicode of a book's sources and the book's one-byte letter code.
+//
+// Owns: UTF-8 decoding with positions, the characters a letter code can hold, the Hebrew
+// signs that are dropped or mapped to plain equivalents, and the way back for showing text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanel {
+
+// A code point with the 1-based column (in characters) it stood at in its line.
+struct SourceChar {
+    char32_t Code = 0;
+    int Column = 0;
+};
+
+struct CodingError {
+    int Column = 0;
+    std::string What;
+};
+
+// Decodes UTF-8; columns count characters from firstColumn. Fails on malformed UTF-8.
+std::optional<std::vector<SourceChar>> DecodeUtf8(std::string_view text, int firstColumn,
+                                                  CodingError* error);
+std::string EncodeUtf8(std::u32string_view text);
+
+// Drops points and cantillation, maps Hebrew punctuation and presentation forms to what the
+// letter code holds, and fails on the first character it cannot hold. Bidi marks are kept
+// (they steer the ordering and are dropped after it).
+std::optional<std::vector<SourceChar>> NormaliseForLetterCode(const std::vector<SourceChar>& text,
+                                                              CodingError* error);
+
+bool IsBidiMark(char32_t c);
+
+// The letter-code byte of a character NormaliseForLetterCode accepted (not a bidi mark).
+std::uint8_t LetterCodeByte(char32_t c);
+// The character a letter-code byte stands for, with Unicode Hebrew letters.
+char32_t CharOfLetterCode(std::uint8_t byte);
+
+std::string DescribeChar(char32_t c);  // "U+05D0 'א'"
+
+}  // namespace orvanel

@@ -1,0 +1,726 @@
+#include "tools/genbook/BookGenerator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace orvanel {
+namespace {
+
+using Text = std::u32string;
+
+// The seed of the whole book; changing it rewrites every page.
+constexpr std::uint64_t kSeed = 0x4F52564E454C3031ull;
+
+constexpr char32_t kFirstLetter = U'\u05D0';  // alef
+constexpr char32_t kLastLetter = U'\u05EA';   // tav
+bool IsLetter(char32_t c) { return c >= kFirstLetter && c <= kLastLetter; }
+
+// --- UTF-8 ---------------------------------------------------------------------------------
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string ToUtf8(const Text& t) {
+    std::string out;
+    out.reserve(t.size() * 2);
+    for (char32_t c : t) AppendUtf8(out, c);
+    return out;
+}
+
+// Strict decoding: false on any malformed, overlong or surrogate sequence.
+bool FromUtf8(std::string_view s, Text* out) {
+    out->clear();
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cb & 0xC0) != 0x80) return false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        constexpr char32_t kMinOf[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kMinOf[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        out->push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// --- numerals ------------------------------------------------------------------------------
+
+Text Numeral(int n) {
+    if (n < 1 || n > 999) return {};
+    static constexpr char32_t kUnits[] = {0, U'א', U'ב', U'ג', U'ד', U'ה', U'ו', U'ז', U'ח', U'ט'};
+    static constexpr char32_t kTens[] = {0, U'י', U'כ', U'ל', U'מ', U'נ', U'ס', U'ע', U'פ', U'צ'};
+    static constexpr char32_t kHundreds[] = {0, U'ק', U'ר', U'ש'};
+    Text out;
+    int hundreds = n / 100;
+    for (; hundreds >= 4; hundreds -= 4) out += U'ת';
+    if (hundreds > 0) out += kHundreds[hundreds];
+    const int rest = n % 100;
+    // 15 and 16 would spell divine names as 10+5 and 10+6.
+    if (rest == 15 || rest == 16) {
+        out += U'ט';
+        out += rest == 15 ? U'ו' : U'ז';
+        return out;
+    }
+    if (rest / 10 > 0) out += kTens[rest / 10];
+    if (rest % 10 > 0) out += kUnits[rest % 10];
+    return out;
+}
+
+Text SectionNameText(int section) { return U"חלק " + Numeral(section); }
+
+Text PageTitleText(int page) {
+    const int leaf = (page - 1) / 2 + 2;
+    return U"דף " + Numeral(leaf) + U" עמ' " + (page % 2 == 1 ? U"א" : U"ב");
+}
+
+Text Digits(int n) {
+    Text out;
+    for (char c : std::to_string(n)) out += static_cast<char32_t>(c);
+    return out;
+}
+
+// --- randomness ----------------------------------------------------------------------------
+
+// splitmix64: small, fast and the same everywhere, unlike the standard distributions.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // lo..hi inclusive; lo <= hi.
+    int Between(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+    bool Percent(int p) { return Between(0, 99) < p; }
+    const Text& Pick(const std::vector<Text>& v) { return v[Below(v.size())]; }
+
+private:
+    std::uint64_t state_;
+};
+
+// --- the lexicon built over the lists ------------------------------------------------------
+
+constexpr char32_t kArticle = U'ה';
+constexpr char32_t kAnd = U'ו';
+
+constexpr std::size_t kFillMin = 8;        // shortest sentence: a verb, one word, a period
+constexpr std::size_t kFillMax = 90;       // longer tails get template sentences first
+constexpr std::size_t kMinClosing = 7;     // every word length up to this must close a sentence
+constexpr std::size_t kMaxLead = 40;       // characters of a lead-in line
+constexpr std::size_t kMaxOpener = 20;     // so that the shortest gloss still fits
+constexpr std::size_t kMinGloss = 30;
+constexpr std::size_t kMaxGloss = 600;
+constexpr std::size_t kMinPara = 100;
+constexpr std::size_t kMaxPara = 900;
+
+struct Lexicon {
+    const WordLists& W;
+    std::vector<Text> DefNouns, DefAdjectives, DefPeople, AndNouns;
+    std::vector<std::vector<Text>> Closing;  // by length: words that may end a sentence
+    std::size_t MaxClosing = 0;              // every length 2..MaxClosing has a closing word
+    std::vector<std::vector<Text>> Names;    // by length: subjects that open a page
+
+    explicit Lexicon(const WordLists& w) : W(w) {
+        for (const Text& n : w.Nouns) DefNouns.push_back(kArticle + n);
+        for (const Text& n : w.Nouns) AndNouns.push_back(kAnd + n);
+        for (const Text& a : w.Adjectives) DefAdjectives.push_back(kArticle + a);
+        for (const Text& p : w.People) DefPeople.push_back(kArticle + p);
+
+        auto addClosing = [&](const std::vector<Text>& list) {
+            for (const Text& t : list) {
+                if (Closing.size() <= t.size()) Closing.resize(t.size() + 1);
+                Closing[t.size()].push_back(t);
+            }
+        };
+        addClosing(w.Nouns);
+        addClosing(DefNouns);
+        addClosing(w.Plurals);
+        addClosing(w.Adjectives);
+        addClosing(DefAdjectives);
+        for (std::size_t n = 2; n < Closing.size() && !Closing[n].empty(); ++n) MaxClosing = n;
+
+        // A page opens with its subject, so the contents name reads as "who did it".
+        Names.resize(BookShape::MaxPageName + 1);
+        auto addName = [&](const Text& t) {
+            if (t.size() >= BookShape::MinPageName && t.size() <= BookShape::MaxPageName)
+                Names[t.size()].push_back(t);
+        };
+        for (const Text& p : DefPeople) {
+            addName(p);
+            addName(kAnd + p);
+            for (const Text& c : w.Connectors)
+                if (c.find(U' ') == Text::npos) addName(c + U' ' + p);
+        }
+    }
+};
+
+bool CheckLexicon(const Lexicon& lex, std::string* error) {
+    const WordLists& w = lex.W;
+    const std::pair<const std::vector<Text>*, const char*> lists[] = {
+        {&w.Nouns, "nouns"},           {&w.Plurals, "plurals"},       {&w.People, "people"},
+        {&w.Verbs, "verbs"},           {&w.CountVerbs, "count verbs"}, {&w.Adjectives, "adjectives"},
+        {&w.Prepositions, "prepositions"}, {&w.Connectors, "connectors"}, {&w.Openers, "openers"},
+        {&w.Questions, "questions"}};
+    for (const auto& [list, name] : lists) {
+        if (list->empty()) {
+            *error = std::string("the word lists hold no ") + name;
+            return false;
+        }
+    }
+    if (lex.MaxClosing < kMinClosing) {
+        *error = "the nouns and adjectives must give a closing word of every length from 2 to " +
+                 std::to_string(kMinClosing) + " letters, with or without the article";
+        return false;
+    }
+    for (int n = BookShape::MinPageName; n <= BookShape::MaxPageName; ++n) {
+        if (lex.Names[static_cast<std::size_t>(n)].empty()) {
+            *error = "no page opening of " + std::to_string(n) + " letters can be made from the people and connectors";
+            return false;
+        }
+    }
+    const auto shortest = [](const std::vector<Text>& v) {
+        std::size_t m = SIZE_MAX;
+        for (const Text& t : v) m = std::min(m, t.size());
+        return m;
+    };
+    if (shortest(w.Verbs) > kFillMin - 4) {
+        *error = "the verbs need one of at most " + std::to_string(kFillMin - 4) + " letters";
+        return false;
+    }
+    if (shortest(w.Openers) > kMaxOpener) {
+        *error = "the openers need one of at most " + std::to_string(kMaxOpener) + " letters";
+        return false;
+    }
+    return true;
+}
+
+// --- one page ------------------------------------------------------------------------------
+
+struct Paragraph {
+    const char* Keyword;
+    Text Body;
+};
+
+struct PagePlan {
+    int NameLength = 6;
+    int MainSize = 0;
+    int CommentarySize = 0;
+};
+
+struct PageText {
+    Text Name;
+    std::vector<Paragraph> Main, Commentary;
+};
+
+std::size_t StoredSize(const std::vector<Paragraph>& paragraphs) {
+    std::size_t n = 3;
+    for (const Paragraph& p : paragraphs) n += p.Body.size() + 3;
+    return n;
+}
+
+class PageWriter {
+public:
+    PageWriter(const Lexicon& lex, int page) : lex_(lex), rng_(kSeed ^ (0x100000001B3ull * static_cast<std::uint64_t>(page))), page_(page) {}
+
+    PageText Write(const PagePlan& plan) {
+        PageText out;
+        const Text title = PageTitleText(page_);
+        out.Name = rng_.Pick(lex_.Names[static_cast<std::size_t>(plan.NameLength)]);
+        out.Main.push_back({"title", title});
+        WriteMain(out, static_cast<std::size_t>(plan.MainSize) - StoredSize(out.Main));
+        out.Commentary.push_back({"title", title});
+        WriteCommentary(out, static_cast<std::size_t>(plan.CommentarySize) - StoredSize(out.Commentary));
+        return out;
+    }
+
+private:
+    // Paragraphs of budget bytes in all, each between the bounds, the last one taking what is
+    // left; calls make(length) for each.
+    template <typename Make>
+    void Split(std::size_t budget, std::size_t minLength, std::size_t maxLength, std::size_t lo,
+               std::size_t hi, Make&& make) {
+        for (;;) {
+            if (budget - 3 <= maxLength) {
+                make(budget - 3);
+                return;
+            }
+            const std::size_t top = std::min(maxLength, budget - 3 - (minLength + 3));
+            const std::size_t length = (lo <= std::min(hi, top)) ? Pick(lo, std::min(hi, top)) : Pick(minLength, top);
+            make(length);
+            budget -= length + 3;
+        }
+    }
+
+    void WriteMain(PageText& out, std::size_t budget) {
+        bool first = true;
+        Split(budget, kMinPara, kMaxPara, 150, kMaxPara, [&](std::size_t length) {
+            Text body;
+            if (first) {
+                body = out.Name + U' ' + Sentences(length - out.Name.size() - 1, Kind::Predicate);
+            } else {
+                body = Sentences(length, Kind::Main);
+            }
+            if (rng_.Percent(25)) body.back() = U':';
+            out.Main.push_back({"para", std::move(body)});
+            first = false;
+        });
+    }
+
+    void WriteCommentary(PageText& out, std::size_t budget) {
+        std::vector<Lead> leads = Leads(out.Main);
+        if (leads.empty()) leads.push_back({{out.Name}});  // lists without a quotable run
+        const bool hasNote = page_ == BookShape::NotePages[0] || page_ == BookShape::NotePages[1];
+        const Text note = Digits((page_ - 1) / 2 + 2);  // the leaf, as a cross-reference
+        constexpr std::size_t kNoteBytes = 2 + 2 + 1;
+        if (hasNote) budget -= kNoteBytes;
+
+        // The quotes walk through the main text in order, spread over the glosses.
+        const std::size_t expected = std::max<std::size_t>(1, budget / 280);
+        const std::size_t step = std::max<std::size_t>(1, leads.size() / (expected + 1));
+        std::size_t cursor = rng_.Below(step);
+        bool firstPair = true;
+        for (;;) {
+            if (firstPair || !rng_.Percent(6)) {
+                Text lead = QuoteAt(leads[std::min(cursor, leads.size() - 1)]);
+                budget -= lead.size() + 3;
+                out.Commentary.push_back({"lead", std::move(lead)});
+                cursor += static_cast<std::size_t>(rng_.Between(static_cast<int>(std::max<std::size_t>(1, step / 2)),
+                                                                static_cast<int>(step + step / 2 + 1)));
+            }
+            const std::size_t reserve = kMaxLead + 3 + kMinGloss + 3;
+            const bool last = budget - 3 <= kMaxGloss;
+            std::size_t length = budget - 3;
+            if (!last) {
+                const std::size_t top = std::min(kMaxGloss, budget - 3 - reserve);
+                length = 60 <= std::min<std::size_t>(450, top) ? Pick(60, std::min<std::size_t>(450, top)) : Pick(kMinGloss, top);
+            }
+            out.Commentary.push_back({"gloss", Gloss(length)});
+            budget -= length + 3;
+            if (firstPair && hasNote) out.Commentary.push_back({"note", note});
+            firstPair = false;
+            if (last) return;
+        }
+    }
+
+    // A run of two to four words of the main text that a lead-in may quote.
+    struct Lead {
+        std::vector<Text> Words;
+    };
+
+    std::vector<Lead> Leads(const std::vector<Paragraph>& main) {
+        std::vector<Lead> out;
+        for (const Paragraph& p : main) {
+            if (std::string_view(p.Keyword) != "para") continue;
+            // Words of letters only; a word with one closing mark ends a run, stripped of it.
+            std::vector<Text> words;
+            std::vector<int> kinds;  // 0 other, 1 word, 2 word that ends a run
+            std::size_t start = 0;
+            while (start <= p.Body.size()) {
+                std::size_t end = p.Body.find(U' ', start);
+                if (end == Text::npos) end = p.Body.size();
+                Text w = p.Body.substr(start, end - start);
+                int kind = 1;
+                if (!w.empty() && (w.back() == U'.' || w.back() == U',' || w.back() == U':' || w.back() == U'?')) {
+                    w.pop_back();
+                    kind = 2;
+                }
+                if (w.empty() || !std::all_of(w.begin(), w.end(), IsLetter)) kind = 0;
+                words.push_back(std::move(w));
+                kinds.push_back(kind);
+                start = end + 1;
+            }
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                if (kinds[i] != 1) continue;
+                Lead lead{{words[i]}};
+                for (std::size_t j = i + 1; j < words.size() && lead.Words.size() < 4 && kinds[j] != 0; ++j) {
+                    lead.Words.push_back(words[j]);
+                    if (kinds[j] == 2) break;
+                }
+                if (lead.Words.size() >= 2 && lead.Words[0].size() + 1 + lead.Words[1].size() <= kMaxLead)
+                    out.push_back(std::move(lead));
+            }
+        }
+        return out;
+    }
+
+    Text QuoteAt(const Lead& lead) {
+        const std::size_t count =
+            lead.Words.size() < 2 ? 1 : static_cast<std::size_t>(rng_.Between(2, static_cast<int>(lead.Words.size())));
+        Text out = lead.Words[0];
+        for (std::size_t i = 1; i < count; ++i) {
+            if (out.size() + 1 + lead.Words[i].size() > kMaxLead) break;
+            out += U' ' + lead.Words[i];
+        }
+        static const Text kEtc = U" וכו'";
+        if (rng_.Percent(30) && out.size() + kEtc.size() <= kMaxLead) out += kEtc;
+        return out;
+    }
+
+    Text Gloss(std::size_t length) {
+        // An opener short enough to leave room for one whole sentence after it.
+        Text head;
+        for (int tries = 0; tries < 16 && head.empty(); ++tries) {
+            const Text& o = rng_.Pick(lex_.W.Openers);
+            if (o.size() + 2 + kFillMin <= length) head = o;
+        }
+        if (head.empty()) return Sentences(length, Kind::Gloss);
+        if (rng_.Percent(50)) head += U',';
+        return head + U' ' + Sentences(length - head.size() - 1, Kind::Gloss);
+    }
+
+    // --- sentences ---
+
+    enum class Kind { Main, Predicate, Gloss };
+
+    // Whole sentences of exactly length characters (at least kFillMin), joined by spaces.
+    Text Sentences(std::size_t length, Kind kind) {
+        Text out;
+        bool first = true;
+        for (;;) {
+            const std::size_t avail = length - out.size() - (first ? 0 : 1);
+            Text s;
+            if (avail <= kFillMax) {
+                s = Fill(avail);
+            } else {
+                for (int tries = 0; tries < 8 && s.empty(); ++tries) {
+                    s = FromPattern(first && kind == Kind::Predicate ? PredicatePattern() : SentencePattern(kind));
+                    if (s.size() + 1 + kFillMin > avail) s.clear();
+                }
+                if (s.empty()) s = Fill(std::min<std::size_t>(avail - kFillMin - 1, 40));
+            }
+            if (!first) out += U' ';
+            out += s;
+            first = false;
+            if (out.size() == length) return out;
+        }
+    }
+
+    const char* PredicatePattern() {
+        static constexpr const char* kPatterns[] = {
+            "V P DN DA.", "V ET DN, C V N A.", "CV NUM PL P DN.", "V N A P DN REF.",
+            "V P DN, C S V ET DN.", "V ET DN DA, V P DN."};
+        return kPatterns[rng_.Below(std::size(kPatterns))];
+    }
+
+    const char* SentencePattern(Kind kind) {
+        static constexpr const char* kMain[] = {
+            "S V P DN DA.", "S V ET DN, C V N A.", "C S V P DN, V N A REF.", "S V: N A V P DN.",
+            "DN DA V P DN.", "V S N A P DN.", "S CV NUM PL P DN.", "C DN A REF.",
+            "C S V P DN DA, V N A.", "S V ET DN DA REF.", "DN A, C S V P DN.",
+            "S V P DN, C S V P DN."};
+        static constexpr const char* kGloss[] = {
+            "Q V S P DN?", "C S V ET DN, V P DN.", "DN A, C V S ET DN REF.", "Q S V ET DN DA?"};
+        if (kind == Kind::Gloss && rng_.Percent(30)) return kGloss[rng_.Below(std::size(kGloss))];
+        return kMain[rng_.Below(std::size(kMain))];
+    }
+
+    // Tokens of a pattern become words; a token may carry one trailing mark.
+    Text FromPattern(std::string_view pattern) {
+        Text out;
+        std::size_t start = 0;
+        while (start < pattern.size()) {
+            std::size_t end = pattern.find(' ', start);
+            if (end == std::string_view::npos) end = pattern.size();
+            std::string_view token = pattern.substr(start, end - start);
+            char mark = 0;
+            if (token.back() == '.' || token.back() == ',' || token.back() == ':' || token.back() == '?') {
+                mark = token.back();
+                token.remove_suffix(1);
+            }
+            if (!out.empty()) out += U' ';
+            out += Slot(token);
+            if (mark) out += static_cast<char32_t>(mark);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    Text Slot(std::string_view t) {
+        const WordLists& w = lex_.W;
+        if (t == "S") return rng_.Pick(lex_.DefPeople);
+        if (t == "V") return rng_.Pick(w.Verbs);
+        if (t == "CV") return rng_.Pick(w.CountVerbs);
+        if (t == "N") return rng_.Pick(w.Nouns);
+        if (t == "DN") return rng_.Pick(lex_.DefNouns);
+        if (t == "A") return rng_.Pick(w.Adjectives);
+        if (t == "DA") return rng_.Pick(lex_.DefAdjectives);
+        if (t == "P") return rng_.Pick(w.Prepositions);
+        if (t == "C") return rng_.Pick(w.Connectors);
+        if (t == "Q") return rng_.Pick(w.Questions);
+        if (t == "PL") return rng_.Pick(w.Plurals);
+        if (t == "ET") return U"את";
+        if (t == "NUM") return Digits(rng_.Between(2, 40));
+        return Reference();  // "REF"
+    }
+
+    Text Reference() {
+        switch (rng_.Between(0, 5)) {
+            case 0: return U"(שם)";
+            case 1: return U"(לעיל)";
+            case 2: return U"(להלן)";
+            case 3: return U"(פרק " + Numeral(rng_.Between(1, 30)) + U")";
+            case 4: return U"(סימן " + Digits(rng_.Between(1, 250)) + U")";
+            default: return U"(דף " + Numeral(rng_.Between(2, 122)) + U")";
+        }
+    }
+
+    // One sentence of exactly length characters: a verb, then words chosen so that the last
+    // one has exactly the length that remains, then a period.
+    Text Fill(std::size_t length) {
+        std::size_t room = length - 1;  // letters and spaces before the period
+        Text out = PickAtMost(lex_.W.Verbs, room - 3);
+        room -= out.size() + 1;
+        static constexpr int kCycle[] = {0, 1, 0, 2, 3};  // def noun, preposition, def noun, def adjective, "and" noun
+        for (std::size_t slot = 0;; ++slot) {
+            out += U' ';
+            if (room <= lex_.MaxClosing) {
+                out += rng_.Pick(lex_.Closing[room]);
+                break;
+            }
+            const std::vector<Text>* lists[] = {&lex_.DefNouns, &lex_.W.Prepositions, &lex_.DefAdjectives, &lex_.AndNouns};
+            const Text w = PickAtMost(*lists[kCycle[slot % std::size(kCycle)]], room - 3);
+            out += w;
+            room -= w.size() + 1;
+        }
+        out += U'.';
+        return out;
+    }
+
+    // A word of at most max letters, falling back to the closing words (which hold every
+    // short length).
+    Text PickAtMost(const std::vector<Text>& list, std::size_t max) {
+        for (int tries = 0; tries < 12; ++tries) {
+            const Text& w = rng_.Pick(list);
+            if (w.size() <= max) return w;
+        }
+        std::vector<const Text*> fits;
+        for (const Text& w : list)
+            if (w.size() <= max) fits.push_back(&w);
+        if (!fits.empty()) return *fits[rng_.Below(fits.size())];
+        return rng_.Pick(lex_.Closing[std::min<std::size_t>(std::max<std::size_t>(max, 2), lex_.MaxClosing)]);
+    }
+
+    std::size_t Pick(std::size_t lo, std::size_t hi) {
+        return lo + static_cast<std::size_t>(rng_.Next() % (hi - lo + 1));
+    }
+
+    const Lexicon& lex_;
+    Random rng_;
+    int page_;
+};
+
+// --- the plan of the whole book ------------------------------------------------------------
+
+std::vector<PagePlan> PlanBook() {
+    Random rng(kSeed);
+    std::vector<PagePlan> plan(BookShape::PageCount);
+    for (PagePlan& p : plan) {
+        const int name = rng.Between(0, 99);
+        p.NameLength = name < 10 ? 5 : name < 82 ? 6 : name < 94 ? 7 : 8;
+        const int main = rng.Between(0, 99);
+        p.MainSize = main < 70 ? rng.Between(800, 2600) : main < 93 ? rng.Between(2600, 4000) : rng.Between(4000, 5600);
+        const int gloss = rng.Between(0, 99);
+        p.CommentarySize = gloss < 60 ? rng.Between(300, 1500) : gloss < 90 ? rng.Between(1500, 3000) : rng.Between(3000, 5000);
+    }
+    plan[BookShape::LargestMainPage - 1].MainSize = BookShape::MaxArticleSize;
+    plan[BookShape::SmallestCommentaryPage - 1].CommentarySize = BookShape::MinArticleSize;
+
+    // The reader's own tests know these two names.
+    auto pinned = [](int page) { return page == 2 || page == 4; };
+    plan[1].NameLength = 7;
+    plan[3].NameLength = 6;
+
+    // Bring the names to the contents total: first move odd lengths back to 6, then, if that
+    // is not enough, move 6s away from it.
+    int sections = 0;
+    for (int s = 1; s <= BookShape::SectionCount; ++s) sections += static_cast<int>(SectionNameText(s).size());
+    int total = sections;
+    for (const PagePlan& p : plan) total += p.NameLength;
+    int excess = total - BookShape::ContentsNameTotal;
+    for (int pass = 0; pass < 2 && excess != 0; ++pass) {
+        for (bool moved = true; moved && excess != 0;) {
+            moved = false;
+            for (int page = 1; page <= BookShape::PageCount && excess != 0; ++page) {
+                if (pinned(page)) continue;
+                int& len = plan[static_cast<std::size_t>(page - 1)].NameLength;
+                const int step = excess > 0 ? -1 : 1;
+                const bool towardSix = pass == 0 && (excess > 0 ? len > 6 : len < 6);
+                const bool awayFromSix = pass == 1 && len + step >= BookShape::MinPageName &&
+                                         len + step <= BookShape::MaxPageName;
+                if (towardSix || awayFromSix) {
+                    len += step;
+                    excess += step;
+                    moved = true;
+                }
+            }
+        }
+    }
+    return plan;
+}
+
+std::string CodePointName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+void AppendLine(std::string& out, std::string_view keyword, const Text& body) {
+    out += keyword;
+    if (!body.empty()) {
+        out += ' ';
+        out += ToUtf8(body);
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::string HebrewNumeral(int n) { return ToUtf8(Numeral(n)); }
+std::string SectionName(int section) { return ToUtf8(SectionNameText(section)); }
+std::string PageTitle(int page) { return ToUtf8(PageTitleText(page)); }
+
+std::size_t CountChars(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool ParseWordList(std::string_view text, const std::string& name, bool allowPhrases,
+                   std::vector<std::u32string>* out, std::string* error) {
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        ++lineNumber;
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        Text word;
+        if (!FromUtf8(line, &word)) {
+            *error = where + "not valid UTF-8";
+            return false;
+        }
+        // Letters, and the marks that abbreviations use; nothing the letter code cannot hold.
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char32_t c = word[i];
+            if (IsLetter(c) || c == U'\'' || c == U'"') continue;
+            if (c == U' ' && allowPhrases && i > 0 && i + 1 < word.size() && word[i + 1] != U' ') continue;
+            if (c == U' ')
+                *error = where + (allowPhrases ? "a space must stand between two words" : "one word a line");
+            else
+                *error = where + CodePointName(c) + " is not a Hebrew letter";
+            return false;
+        }
+        if (!IsLetter(word.front())) {
+            *error = where + "an entry must start with a letter";
+            return false;
+        }
+        out->push_back(std::move(word));
+    }
+    return true;
+}
+
+bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error) {
+    std::vector<std::u32string>* targets[] = {
+        &lists->Nouns,      &lists->Plurals,      &lists->People,     &lists->Verbs,
+        &lists->CountVerbs, &lists->Adjectives,   &lists->Prepositions, &lists->Connectors,
+        &lists->Openers,    &lists->Questions};
+    static_assert(std::size(kWordListFiles) == std::size(targets));
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        const std::string path = dir + "/" + std::string(kWordListFiles[i]);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            *error = path + ": cannot be read";
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        const bool phrases = targets[i] == &lists->Connectors || targets[i] == &lists->Openers ||
+                             targets[i] == &lists->Questions;
+        targets[i]->clear();
+        if (!ParseWordList(text.str(), path, phrases, targets[i], error)) return false;
+        if (targets[i]->empty()) {
+            *error = path + ": the list is empty";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GenerateBookSource(const WordLists& lists, std::string* source, std::string* error) {
+    const Lexicon lex(lists);
+    if (!CheckLexicon(lex, error)) return false;
+    const std::vector<PagePlan> plan = PlanBook();
+
+    std::string out;
+    out.reserve(1 << 20);
+    out += "# The default volume. Written by orvanel-genbook from resources/book; edit the word\n"
+           "# lists or the generator, not this file.\n";
+    int page = 1;
+    for (int section = 1; section <= BookShape::SectionCount; ++section) {
+        out += '\n';
+        AppendLine(out, "section", SectionNameText(section));
+        for (int i = 0; i < BookShape::SectionPages[section - 1]; ++i, ++page) {
+            const PagePlan& p = plan[static_cast<std::size_t>(page - 1)];
+            const PageText text = PageWriter(lex, page).Write(p);
+            // The sizes are the volume's contract; a miscount here is a generator fault.
+            if (StoredSize(text.Main) != static_cast<std::size_t>(p.MainSize) ||
+                StoredSize(text.Commentary) != static_cast<std::size_t>(p.CommentarySize) ||
+                text.Name.size() != static_cast<std::size_t>(p.NameLength)) {
+                *error = "page " + std::to_string(page) + " came out at the wrong size";
+                return false;
+            }
+            AppendLine(out, "page", text.Name);
+            for (const Paragraph& para : text.Main) AppendLine(out, para.Keyword, para.Body);
+            out += "commentary\n";
+            for (const Paragraph& para : text.Commentary) AppendLine(out, para.Keyword, para.Body);
+        }
+    }
+    *source = std::move(out);
+    return true;
+}
+
+}  // namespace orvanel
