@@ -171,7 +171,7 @@ std::vector<std::uint8_t> WriteContainer(std::vector<ResourceData> resources) {
 
     std::vector<std::uint8_t> out;
     out.reserve(total);
-    out.insert(out.end(), Container::Magic, Container::Magic + 4);
+    for (char c : Container::Magic) out.push_back(static_cast<std::uint8_t>(c));
     Put16(out, Container::Version);
     Put16(out, Container::HeaderSize);
     Put32(out, static_cast<std::uint32_t>(resources.size()));

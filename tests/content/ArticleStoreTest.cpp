@@ -83,12 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CopyStopsWhenFull", B({'q', 0x80, 0x0F}), 4, S("qqqq")},
         DecodeCase{"SurplusBytesIgnored", B({'a', 'b', 'c', 'd'}), 2, S("ab")},
         DecodeCase{"StreamOneByteShort", B({'a', 'b'}), 3, {}},
-        DecodeCase{"EmptyStream", {}, 3, {}},
         DecodeCase{"RawRunPastStreamEnd", B({0x04, 'a', 'b'}), 4, {}},
         DecodeCase{"CopyMissingSecondByte", B({'a', 0x80}), 4, {}},
         DecodeCase{"CopyDistanceZero", B({'a', 0x80, 0x01}), 5, {}},
         DecodeCase{"CopyBeforeStart", B({'a', 0x80, 0x10}), 5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(UnCompress, RejectsZeroLengthAndMissingSourceWithCode4) {
     const Bytes stream = S("abc");

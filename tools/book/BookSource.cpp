@@ -21,6 +21,13 @@ constexpr Keyword kParagraphs[] = {
     {"title", Style::Title}, {"para", Style::MainParagraph}, {"lead", Style::LeadIn},
     {"gloss", Style::Commentary}, {"note", Style::LeftToRightNote}};
 
+std::string Quoted(std::string_view word) {
+    std::string out(1, '\'');
+    out.append(word);
+    out.push_back('\'');
+    return out;
+}
+
 class Parser {
 public:
     Parser(const std::string& file, std::string* error) : file_(file), error_(error) {}
@@ -57,7 +64,7 @@ private:
         if (word == "section") return Section(rest, restColumn);
         if (word == "page") return Page(rest, restColumn);
         if (word == "main" || word == "commentary") {
-            if (!page_) return void(Fail(line_, 1, "'" + std::string(word) + "' comes before any page"));
+            if (!page_) return void(Fail(line_, 1, Quoted(word) + " comes before any page"));
             commentary_ = word == "commentary";
             return;
         }
@@ -65,7 +72,7 @@ private:
         if (word == "style") return ExplicitStyle(rest, restColumn);
         for (const Keyword& k : kParagraphs)
             if (word == k.Name) return Paragraph(k.StyleByte, 0, rest, restColumn);
-        Fail(line_, 1, "unknown keyword '" + std::string(word) + "'");
+        Fail(line_, 1, "unknown keyword " + Quoted(word));
     }
 
     // Letter code in display order, or nothing after reporting the fault.
