@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return s;
                    }(),
                    2050, [] {
-                       Bytes o = {1, 2, 3, 4, 5, 6, 7, 8};
-                       o.resize(2047, 'a');
-                       o.push_back(1), o.push_back(2), o.push_back(3);
+                       Bytes o(2050, 'a');
+                       for (int i = 0; i < 8; ++i) o[i] = static_cast<std::uint8_t>(i + 1);
+                       for (int i = 0; i < 3; ++i) o[2047 + i] = static_cast<std::uint8_t>(i + 1);
                        return o;
                    }()},
         DecodeCase{"CopyStopsWhenFull", B({'q', 0x80, 0x0F}), 4, S("qqqq")},

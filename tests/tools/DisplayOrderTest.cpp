@@ -44,17 +44,24 @@ TEST(DisplayOrder, RightToLeftParagraphsAndBack) {
 }
 
 TEST(DisplayOrder, LeftToRightParagraphKeepsLatinAndTurnsHebrewRuns) {
-    const std::u32string logical = U"AB אבג 12";
+    const std::u32string logical = U"AB אבג CD";
     const std::u32string display = Codes(ToDisplayOrder(Chars(logical), Direction::LeftToRight));
-    EXPECT_EQ(display, U"AB גבא 12");
+    EXPECT_EQ(display, U"AB גבא CD");
     EXPECT_EQ(ToReadingOrder(display, Direction::LeftToRight), logical);
+    // A number after a Hebrew run joins it, so "AB 12 גבא" has two readings; the one given
+    // back is the one that shows the same way.
+    const std::u32string joined = Codes(ToDisplayOrder(Chars(U"AB אבג 12"), Direction::LeftToRight));
+    EXPECT_EQ(joined, U"AB 12 גבא");
+    const std::u32string reading = ToReadingOrder(joined, Direction::LeftToRight);
+    EXPECT_EQ(Codes(ToDisplayOrder(Chars(reading), Direction::LeftToRight)), joined);
 }
 
 TEST(DisplayOrder, MarksSteerTheOrderAndAreDropped) {
-    // A left-to-right mark after the number keeps the following full stop with it.
-    const std::u32string logical = U"א 12\u200E.";
+    // A left-to-right mark after the full stop keeps it with the Latin word before it.
+    const std::u32string logical = U"א ABC.\u200E";
     const auto display = ToDisplayOrder(Chars(logical), Direction::RightToLeft);
-    EXPECT_EQ(Codes(display), U"12. א");
+    EXPECT_EQ(Codes(display), U"ABC. א");
+    EXPECT_EQ(Codes(ToDisplayOrder(Chars(U"א ABC."), Direction::RightToLeft)), U".ABC א");
     // Columns follow the characters: the letter came from column 1.
     EXPECT_EQ(display.back().Column, 1);
 }
