@@ -1,0 +1,102 @@
+// The location box: the article's title (and subtitle) in a framed box over the view's foot,
+// drawn after a search has moved to a match.
+#include <algorithm>
+#include <cstring>
+
+#include "content/Records.h"
+#include "textview/TextView.h"
+
+namespace orvanel {
+namespace {
+
+using platform::ColorRef;
+
+constexpr ColorRef kFrameOuter = ViewColour::Red;
+constexpr ColorRef kFrameMiddle = ViewColour::White;
+constexpr ColorRef kFrameInner = ViewColour::Blue;
+constexpr std::uint8_t kBoxStyleKey = 2;
+
+struct Fitted {
+    FoundString String;
+    std::int32_t Count = 0;
+    std::int32_t Width = 0;
+};
+
+Fitted Fit(TextView& v, const FoundString& s) {
+    Fitted f{s, 0, 0};
+    if (s)
+        MeasureFit(*v.DeviceContext, *v.Letters, s.Start, v.Width, static_cast<std::int32_t>(s.Length), &f.Count,
+                   &f.Width);
+    return f;
+}
+
+}  // namespace
+
+void FindTitles(const std::uint8_t* text, FoundString* title, FoundString* subtitle) {
+    if (title) *title = {};
+    if (subtitle) *subtitle = {};
+    if (!text) return;
+    ParagraphRecord r = ReadRecord(text);
+    if (r.StyleByte == Style::Title) {
+        if (title) *title = {r.String, r.Length};
+        r = ReadRecord(r.Next());
+    }
+    if (r.StyleByte == Style::Subtitle && subtitle) *subtitle = {r.String, r.Length};
+}
+
+void DrawFrame(platform::DeviceContext& dc, platform::Rect* rect, ColorRef colour, int count) {
+    const platform::Handle pen = dc.CreatePen(colour);
+    const platform::Handle previous = pen ? dc.SelectObject(pen) : platform::Handle{};
+    for (int i = 0; i < count; ++i) {
+        if (pen) dc.Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+        ++rect->left, ++rect->top, --rect->right, --rect->bottom;
+    }
+    if (pen) {
+        dc.SelectObject(previous);
+        dc.DeleteObject(pen);
+    }
+}
+
+void DrawLocationBox(TextView* view) {
+    if (!view || !view->Text) return;
+    TextView& v = *view;
+    platform::DeviceContext& dc = *v.DeviceContext;
+    FoundString title, subtitle;
+    FindTitles(v.Text.data(), &title, &subtitle);
+    if (!title && !subtitle) return;
+
+    const platform::Handle previousFont = SelectStyleFont(&v, kBoxStyleKey | kWithColour);
+    const int rows = (title && subtitle) ? 2 : 1;
+    platform::TextMetrics m;
+    if (!dc.GetTextMetrics(&m)) m = {};
+    const std::int32_t h = m.Height;
+    const int mode = dc.SetBkMode(platform::BkMode::Opaque);
+
+    const Fitted t = Fit(v, title);
+    const Fitted s = Fit(v, subtitle);
+    const std::int32_t boxWidth = std::min(std::max(t.Width, s.Width) + 2 * h + 8, v.Width);
+    platform::Rect r;
+    r.left = v.Left + (v.Width - boxWidth) / 2;
+    r.right = r.left + boxWidth;
+    r.top = v.Top + v.Height - rows * h - 12;
+    r.bottom = v.Top + v.Height - 2;
+    DrawFrame(dc, &r, kFrameOuter, 2);
+    DrawFrame(dc, &r, kFrameMiddle, 1);
+    DrawFrame(dc, &r, kFrameInner, 2);
+    if (const platform::Handle yellow = dc.CreateSolidBrush(ViewColour::Yellow)) {
+        dc.FillRect(r, yellow);
+        dc.DeleteObject(yellow);
+    }
+    const std::int32_t inner = r.right - r.left;
+    std::int32_t y = r.top;
+    for (const Fitted* f : {&t, &s}) {
+        if (f->Count == 0) continue;
+        DrawColouredRun(dc, *v.Letters, f->String.Start, f->Count, r.left + (inner - f->Width) / 2, y, f->Width,
+                        h, ViewColour::Red, ViewColour::Yellow);
+        y += h;
+    }
+    if (previousFont) dc.SelectObject(previousFont);
+    dc.SetBkMode(mode);
+}
+
+}  // namespace orvanel

@@ -1,0 +1,263 @@
+// Painting, highlighting and scrolling of a laid-out view.
+#include <algorithm>
+
+#include "content/Records.h"
+#include "textview/TextView.h"
+
+namespace orvanel {
+namespace {
+
+using platform::DeviceContext;
+
+// Where drawing starts: the first line to draw and how far below Top it stands (the height
+// of the line before it when FirstRow is that line's empty row).
+struct FirstLine {
+    int Index = 0;
+    std::int32_t Skip = 0;
+};
+
+FirstLine FindFirstLine(TextView& v) {
+    if (v.FirstRow > v.TotalRows) v.FirstRow = v.MaxFirstRow;
+    FirstLine f;
+    int counter = 0;
+    const LineEntry* t = v.LineTable.get();
+    while (t[f.Index].Style != 0 && counter < v.FirstRow) {
+        counter += (t[f.Index].Style & Style::EmptyRowAfter) ? 2 : 1;
+        ++f.Index;
+    }
+    if (counter > v.FirstRow) f.Skip = t[f.Index - 1].Height;
+    return f;
+}
+
+// The word a labelled line's label is, found in the stored string as painting needs it.
+struct Label {
+    const std::uint8_t* Start = nullptr;
+    std::int32_t Length = 0;
+};
+
+Label LeftToRightLabel(const std::uint8_t* text, const LineEntry& e) {
+    const std::uint8_t* p = text + e.Offset;
+    std::int32_t k = 0;
+    while (p[k] != 0 && p[k] != ' ') ++k;
+    return {p, k};
+}
+
+// The first line's own characters follow the label word and the spaces after it.
+const std::uint8_t* AfterLeftToRightLabel(const Label& label) {
+    const std::uint8_t* q = label.Start + label.Length;
+    while (*q == ' ') ++q;
+    return q;
+}
+
+Label RightToLeftLabel(const std::uint8_t* text, const LineEntry& e) {
+    const std::uint8_t* p = text + e.Offset + e.Length;
+    while (*p != 0 && *p != ' ') ++p;
+    while (*p == ' ') ++p;
+    const std::uint8_t* end = p;
+    while (*end != 0) ++end;
+    return {p, static_cast<std::int32_t>(end - p)};
+}
+
+platform::Size MeasureRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* p, std::int32_t n) {
+    platform::Size size;
+    if (n <= 0) return size;
+    LetterConverter::StoredOrder stored(letters);
+    const char16_t* units = letters.ConvertLetters(p, static_cast<std::size_t>(n));
+    if (units) dc.GetTextExtentExPoint(units, n, 0, nullptr, &size);
+    return size;
+}
+
+void DrawTextLine(TextView& v, const LineEntry& e, std::int32_t y) {
+    DeviceContext& dc = *v.DeviceContext;
+    LetterConverter& letters = *v.Letters;
+    const std::uint8_t* text = v.Text.data();
+    if (e.LabelWidth == 0) {
+        DrawRun(dc, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
+        return;
+    }
+    std::int32_t count = 0, w = 0;
+    if (!(e.Style & Style::RightToLeft)) {
+        const Label label = LeftToRightLabel(text, e);
+        MeasureFit(dc, letters, label.Start, e.LabelWidth, label.Length, &count, &w);
+        DrawRun(dc, letters, label.Start, count, e.X - e.LabelWidth, y, w, e.Height);
+        DrawRun(dc, letters, AfterLeftToRightLabel(label), e.Length, e.X, y, e.Width, e.Height);
+        return;
+    }
+    const Label label = RightToLeftLabel(text, e);
+    MeasureFit(dc, letters, label.Start, e.LabelWidth, label.Length, &count, &w);
+    DrawRun(dc, letters, label.Start, count, e.X + e.Width + e.LabelWidth - w, y, w, e.Height);
+    DrawRun(dc, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
+}
+
+void DrawSpacer(DeviceContext& dc, const LineEntry& e, std::int32_t y) {
+    const platform::Handle previous = dc.SelectObject(dc.GetStockObject(platform::Stock::BlackBrush));
+    const std::int32_t middle = y + e.Height / 2;
+    dc.Rectangle(e.X, middle, e.X + e.Width, middle + 1);
+    dc.SelectObject(previous);
+}
+
+// Highlights the part of the run of n characters at p (drawn at x, y) that lies in the range.
+void HighlightPart(TextView& v, const std::uint8_t* p, std::int32_t n, std::int32_t x, std::int32_t y) {
+    DeviceContext& dc = *v.DeviceContext;
+    const std::uint8_t* text = v.Text.data();
+    const std::int32_t a = v.HighlightStart - static_cast<std::int32_t>(p - text);
+    std::int32_t shift = 0;
+    if (a >= 0) {
+        n -= a;
+        if (n < 0) return;
+        shift = MeasureRun(dc, *v.Letters, p, a).cx;
+        p += a;
+    }
+    n = std::min<std::int32_t>(n, static_cast<std::int32_t>(text + v.HighlightEnd - p));
+    if (n <= 0) return;
+    const platform::Size size = MeasureRun(dc, *v.Letters, p, n);
+    DrawColouredRun(dc, *v.Letters, p, n, x + shift, y, size.cx, size.cy, ViewColour::Blue, ViewColour::Yellow);
+}
+
+void HighlightLine(TextView& v, const LineEntry& e, std::int32_t y) {
+    const std::uint8_t* text = v.Text.data();
+    if (e.LabelWidth == 0) {
+        HighlightPart(v, text + e.Offset, e.Length, e.X, y);
+        return;
+    }
+    if (!(e.Style & Style::RightToLeft)) {
+        const Label label = LeftToRightLabel(text, e);
+        HighlightPart(v, label.Start, label.Length, e.X - e.LabelWidth, y);
+        HighlightPart(v, AfterLeftToRightLabel(label), e.Length, e.X, y);
+        return;
+    }
+    // The label of a right-to-left line is drawn highlighted whole.
+    const Label label = RightToLeftLabel(text, e);
+    std::int32_t count = 0, w = 0;
+    MeasureFit(*v.DeviceContext, *v.Letters, label.Start, e.LabelWidth, label.Length, &count, &w);
+    DrawColouredRun(*v.DeviceContext, *v.Letters, label.Start, count, e.X + e.Width + e.LabelWidth - w, y, w,
+                    e.Height, ViewColour::Blue, ViewColour::Yellow);
+    HighlightPart(v, text + e.Offset, e.Length, e.X, y);
+}
+
+}  // namespace
+
+int PaintView(TextView* view, bool fillBackground) {
+    if (!view || !view->Text || !view->LineTable) return -1;
+    TextView& v = *view;
+    DeviceContext& dc = *v.DeviceContext;
+    v.RowsPainted = 0;
+    std::int32_t room = v.Height;
+    std::int32_t y = v.Top;
+    const FirstLine first = FindFirstLine(v);
+    y += first.Skip;
+    room -= first.Skip;
+
+    const platform::ColorRef colour = dc.GetTextColor();
+    const LineEntry* line = &v.LineTable[first.Index];
+    std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
+    const platform::Handle previousFont = SelectStyleFont(&v, current | kWithColour);
+    if (fillBackground) FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
+
+    for (; line->Style != 0; ++line) {
+        if (room < line->Height) break;
+        if (Style::IsSpacer(line->Style)) {
+            DrawSpacer(dc, *line, y);
+        } else {
+            if ((line->Style ^ current) & Style::KeyMask) {
+                SelectStyleFont(&v, line->Style | kWithColour);
+                current = line->Style;
+            }
+            DrawTextLine(v, *line, y);
+        }
+        const int rows = (line->Style & Style::EmptyRowAfter) ? 2 : 1;
+        y += rows * line->Height;
+        room -= rows * line->Height;
+        v.RowsPainted += rows;
+    }
+    if (previousFont) dc.SelectObject(previousFont);
+    dc.SetTextColor(colour);
+    if (v.HighlightStart != 0 || v.HighlightEnd != 0) return PaintHighlight(view);
+    return 0;
+}
+
+int PaintHighlight(TextView* view) {
+    if (!view || !view->Text || !view->LineTable) return -1;
+    TextView& v = *view;
+    std::int32_t room = v.Height;
+    std::int32_t y = v.Top;
+    const FirstLine first = FindFirstLine(v);
+    y += first.Skip;
+    room -= first.Skip;
+    const LineEntry* line = &v.LineTable[first.Index];
+    std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
+    const platform::Handle previousFont = SelectStyleFont(&v, current);
+    for (; line->Style != 0 && room >= line->Height; ++line) {
+        const bool touched = v.HighlightEnd >= line->Offset && v.HighlightStart <= line->Offset + line->Length;
+        if (!Style::IsSpacer(line->Style) && touched) {
+            if ((line->Style ^ current) & Style::KeyMask) {
+                SelectStyleFont(&v, line->Style);
+                current = line->Style;
+            }
+            HighlightLine(v, *line, y);
+        }
+        const int rows = (line->Style & Style::EmptyRowAfter) ? 2 : 1;
+        y += rows * line->Height;
+        room -= rows * line->Height;
+    }
+    if (previousFont) v.DeviceContext->SelectObject(previousFont);
+    return 0;
+}
+
+int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd) {
+    if (!view) return -1;
+    int target = view->FirstRow + delta;
+    if (target < 0) {
+        target = 0;
+    } else if (stopAtEnd || target > view->TotalRows) {
+        if (target >= view->FirstRow && view->FirstRow >= view->MaxFirstRow) return kScrollUnchanged;
+        if (target > view->TotalRows) target = view->MaxFirstRow;
+    }
+    if (repaint == 1 && target == view->FirstRow) return kScrollUnchanged;
+    const bool moved = target != view->FirstRow;
+    view->FirstRow = static_cast<std::uint16_t>(target);
+    if (repaint) return PaintView(view, true);
+    return moved ? kScrollMoved : kScrollUnchanged;
+}
+
+int ScrollToOffset(TextView* view, std::uint16_t offset) {
+    if (!view) return -1;
+    if (!view->LineTable) return 0;
+    int rows = 0;
+    for (const LineEntry* e = view->LineTable.get(); e->Style != 0; ++e) {
+        if (e->Offset <= offset && offset <= e->Offset + e->Length) {
+            view->FirstRow = static_cast<std::uint16_t>(std::min<int>(rows, view->MaxFirstRow));
+            return 1;
+        }
+        rows += (e->Style & Style::EmptyRowAfter) ? 2 : 1;
+    }
+    return 0;
+}
+
+void DrawRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
+             std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    if (n <= 0) return;
+    const char16_t* units = letters.ConvertLetters(text, static_cast<std::size_t>(n));
+    if (!units) return;
+    const auto length = static_cast<int>(std::char_traits<char16_t>::length(units));
+    dc.DrawText(units, length, platform::Rect{x, y, x + width, y + height}, kRunFormat);
+}
+
+void DrawColouredRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
+                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                     platform::ColorRef textColour, platform::ColorRef background) {
+    const int mode = dc.SetBkMode(platform::BkMode::Opaque);
+    const platform::ColorRef oldText = dc.SetTextColor(textColour);
+    const platform::ColorRef oldBack = dc.SetBkColor(background);
+    DrawRun(dc, letters, text, n, x, y, width, height);
+    dc.SetBkColor(oldBack);
+    dc.SetTextColor(oldText);
+    dc.SetBkMode(mode);
+}
+
+void FillViewRect(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                  int stockBrush) {
+    dc.FillRect(platform::Rect{x, y, x + width, y + height}, dc.GetStockObject(stockBrush));
+}
+
+}  // namespace orvanel

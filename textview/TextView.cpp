@@ -1,0 +1,115 @@
+#include "textview/TextView.h"
+
+#include <algorithm>
+#include <new>
+
+#include "content/Records.h"
+
+namespace orvanel {
+namespace {
+
+platform::ColorRef StyleColour(std::uint8_t key) {
+    if (key & Style::Small) return ViewColour::DarkBlue;
+    if ((key & Style::Large) && (key & Style::Bold)) return ViewColour::Blue;
+    return ViewColour::Black;
+}
+
+void DeleteFonts(TextView& view) {
+    for (FontCacheEntry& e : view.FontCache) {
+        if (e.Font) view.DeviceContext->DeleteObject(e.Font);
+        e.Font = {};
+    }
+}
+
+}  // namespace
+
+TextView::~TextView() {
+    if (DeviceContext) DeleteFonts(*this);
+}
+
+platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key) {
+    platform::LogFont f;
+    f.FaceName = font.FaceName;
+    f.Height = font.Height;
+    if (key & Style::Large)
+        f.Height = font.Height ? font.Height * 5 / 4 : 20;
+    else if (key & Style::Small)
+        f.Height = font.Height ? font.Height * 6 / 8 : 14;
+    f.Weight = (key & Style::Bold) ? 700 : 400;
+    return f;
+}
+
+TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
+                           const platform::Rect* rect, const FontSettings& font,
+                           std::uint16_t capacity) {
+    if (!dc || !letters) return nullptr;
+    TextViewPtr view(new (std::nothrow) TextView);
+    if (!view) return nullptr;
+    view->DeviceContext = dc;
+    view->Letters = letters;
+    view->Font = font;
+    if (rect) {
+        view->Left = rect->left;
+        view->Top = rect->top;
+        view->Width = rect->right - rect->left;
+        view->Height = rect->bottom - rect->top;
+    }
+    if (capacity > 0) {
+        // Without memory now the first layout allocates the table.
+        view->LineTable.reset(new (std::nothrow) LineEntry[capacity + 1]());
+        if (view->LineTable) view->LineCapacity = capacity;
+    }
+    return view;
+}
+
+int SetViewSize(TextView* view, std::int32_t width, std::int32_t height) {
+    if (!view) return -1;
+    if (width <= 0 || height <= 0) return -5;
+    view->Width = width;
+    view->Height = height;
+    return LayOutAgain(view);
+}
+
+int SetViewFonts(TextView* view, const FontSettings& font) {
+    if (!view) return -1;
+    view->Font = font;
+    for (FontCacheEntry& e : view->FontCache) {
+        if (e.Font) view->DeviceContext->DeleteObject(e.Font);
+        e.Font = view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, e.Key));
+    }
+    if (LayOutAgain(view) != 0) return 1;
+    return PaintView(view, true);
+}
+
+void DestroyTextView(TextViewPtr view) { view.reset(); }
+
+platform::Handle SelectStyleFont(TextView* view, unsigned request) {
+    if (!view) return {};
+    const auto key = static_cast<std::uint8_t>(request & Style::KeyMask);
+    auto entry = std::find_if(view->FontCache.begin(), view->FontCache.end(),
+                              [key](const FontCacheEntry& e) { return e.Key == key; });
+    if (entry == view->FontCache.end() || !entry->Font) {
+        // A font that could not be made stays in the cache as it is; a new entry goes in front.
+        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)), key};
+        entry = view->FontCache.insert(view->FontCache.begin(), fresh);
+    }
+    if (request & kWithColour) view->DeviceContext->SetTextColor(StyleColour(key));
+    return view->DeviceContext->SelectObject(entry->Font);
+}
+
+int GrowLineTable(TextView* view, std::uint16_t index) {
+    // Counts are 16-bit: a table that would pass 65535 lines fails as if memory ran out.
+    const std::uint32_t grown = std::uint32_t{view->LineCapacity} + 128;
+    std::unique_ptr<LineEntry[]> table;
+    if (grown <= 0xFFFF) table.reset(new (std::nothrow) LineEntry[grown + 1]());
+    if (!table) {
+        view->LineTable[index] = LineEntry{};
+        return -2;
+    }
+    std::copy(view->LineTable.get(), view->LineTable.get() + view->LineCapacity, table.get());
+    view->LineTable = std::move(table);
+    view->LineCapacity = static_cast<std::uint16_t>(grown);
+    return 0;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,146 @@
+// The text view: one article laid out right to left with word wrap in a rectangle of a
+// device context, painted by rows, scrolled, highlighted, with the location box over its foot.
+//
+// Owns: TextView, LineEntry, FontSettings, the font cache, line layout, painting, scrolling
+// and the location box. Uses content/ (the article text and the letter code) and the drawing
+// interface of platform/. Both panes of the reader are TextViews sharing one device context,
+// which they never own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ArticleStore.h"
+#include "content/LetterCode.h"
+#include "platform/Drawing.h"
+
+namespace orvanel {
+
+inline constexpr std::size_t kMaxFaceNameLength = 31;  // units of a 32-unit buffer
+
+struct FontSettings {
+    std::u16string FaceName;  // at most 31 units
+    std::int32_t Height = 0;  // 0: the font mapper's default
+    std::int32_t LetterBase = kUnicodeLetterBase;
+
+    // Keeps the first 31 units, as a 32-unit buffer with its terminator would.
+    void SetFaceName(std::u16string_view name) {
+        FaceName.assign(name.substr(0, std::min(name.size(), kMaxFaceNameLength)));
+    }
+    bool operator==(const FontSettings&) const = default;
+};
+
+struct LineEntry {
+    std::uint16_t Offset = 0;      // where the line's characters start in the text
+    std::uint16_t Length = 0;      // characters of the line, the label not included
+    std::uint16_t X = 0;           // left edge of the line's text
+    std::uint16_t LabelWidth = 0;  // label column, on the first line of a labelled paragraph
+    std::uint16_t Width = 0;       // measured width of the text; a spacer's width
+    std::uint16_t Height = 0;      // text height of the paragraph's font
+    std::uint8_t Style = 0;        // the StyleByte; 0x80 only on a paragraph's last line
+    bool operator==(const LineEntry&) const = default;
+};
+
+struct FontCacheEntry {
+    platform::Handle Font;  // null when creating the font failed
+    std::uint8_t Key = 0;   // StyleByte & 0x1F
+};
+
+// Colours of the view (0x00BBGGRR).
+namespace ViewColour {
+inline constexpr platform::ColorRef Black = 0x000000;
+inline constexpr platform::ColorRef Red = 0x0000FF;
+inline constexpr platform::ColorRef Blue = 0xFF0000;
+inline constexpr platform::ColorRef DarkBlue = 0x800000;
+inline constexpr platform::ColorRef Yellow = 0x00FFFF;
+inline constexpr platform::ColorRef White = 0xFFFFFF;
+}  // namespace ViewColour
+
+// A SelectStyleFont request: the style key in bits 0 to 4, and this bit to set the colour.
+inline constexpr unsigned kWithColour = 0x100;
+
+// The draw format of every run: centred in a rectangle exactly as wide as the run, so the
+// text starts at its left edge, vertically centred, one line, no prefix characters.
+inline constexpr unsigned kRunFormat = platform::Dt::Center | platform::Dt::VCenter |
+                                       platform::Dt::SingleLine | platform::Dt::NoPrefix;
+
+struct TextView {
+    std::unique_ptr<LineEntry[]> LineTable;  // LineCapacity + 1 entries, the last all zero
+    platform::DeviceContext* DeviceContext = nullptr;  // not owned
+    LetterConverter* Letters = nullptr;  // the application's letter base and Reverse option
+    ArticleText Text;
+    std::int32_t RowsPainted = 0;
+    FontSettings Font;
+    std::vector<FontCacheEntry> FontCache;  // newest first
+    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    std::uint16_t FirstRow = 0;
+    std::uint16_t TotalRows = 0;
+    std::uint16_t LineCount = 0;
+    std::uint16_t LineCapacity = 0;
+    std::uint16_t MaxFirstRow = 0;
+    std::uint16_t HighlightStart = 0;
+    std::uint16_t HighlightEnd = 0;
+
+    ~TextView();
+};
+
+using TextViewPtr = std::unique_ptr<TextView>;
+
+// --- the object and its fonts ---------------------------------------------------------
+// Null without a device context or letter converter. With a rectangle, the view takes its
+// origin and size; with a capacity n > 0 the line table gets n + 1 entries.
+TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
+                           const platform::Rect* rect, const FontSettings& font,
+                           std::uint16_t capacity);
+int SetViewSize(TextView* view, std::int32_t width, std::int32_t height);
+int SetViewFonts(TextView* view, const FontSettings& font);
+void DestroyTextView(TextViewPtr view);
+platform::Handle SelectStyleFont(TextView* view, unsigned request);
+int GrowLineTable(TextView* view, std::uint16_t index);
+// The font of a style key, as every view and the contents tree build it.
+platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key);
+
+// --- layout ---------------------------------------------------------------------------
+// Takes the article over and lays it out; returns 0, 2 (no text), -1, -4 (malformed) or -2.
+int SetText(TextView* view, ArticleText text);
+// Lays the view's own text out again (after a size or font change).
+int LayOutAgain(TextView* view);
+// How many of the first n letter-code characters fit in maxWidth, and their width; the
+// characters are measured in stored order.
+void MeasureFit(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
+                std::int32_t maxWidth, std::int32_t n, std::int32_t* fit, std::int32_t* width);
+int ComputeMaxFirstRow(TextView* view);
+
+// --- painting and scrolling -----------------------------------------------------------
+int PaintView(TextView* view, bool fillBackground);
+int PaintHighlight(TextView* view);
+int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd);
+int ScrollToOffset(TextView* view, std::uint16_t offset);
+void DrawRun(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
+             std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t width,
+             std::int32_t height);
+void DrawColouredRun(platform::DeviceContext& dc, LetterConverter& letters,
+                     const std::uint8_t* text, std::int32_t n, std::int32_t x, std::int32_t y,
+                     std::int32_t width, std::int32_t height, platform::ColorRef textColour,
+                     platform::ColorRef background);
+void FillViewRect(platform::DeviceContext& dc, std::int32_t x, std::int32_t y,
+                  std::int32_t width, std::int32_t height, int stockBrush);
+
+// Results of ScrollBy.
+inline constexpr int kScrollUnchanged = 1;
+inline constexpr int kScrollMoved = 3;
+
+// --- the location box -----------------------------------------------------------------
+struct FoundString {
+    const std::uint8_t* Start = nullptr;
+    std::size_t Length = 0;
+    explicit operator bool() const { return Start != nullptr; }
+};
+void FindTitles(const std::uint8_t* text, FoundString* title, FoundString* subtitle);
+void DrawLocationBox(TextView* view);
+void DrawFrame(platform::DeviceContext& dc, platform::Rect* rect, platform::ColorRef colour,
+               int count);
+
+}  // namespace orvanel
