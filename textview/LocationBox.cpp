@@ -65,6 +65,7 @@ void DrawLocationBox(TextView* view) {
     FindTitles(v.Text.data(), &title, &subtitle);
     if (!title && !subtitle) return;
 
+    const ColorRef previousColour = dc.GetTextColor();
     const platform::Handle previousFont = SelectStyleFont(&v, kBoxStyleKey | kWithColour);
     const int rows = (title && subtitle) ? 2 : 1;
     platform::TextMetrics m;
@@ -96,6 +97,7 @@ void DrawLocationBox(TextView* view) {
         y += h;
     }
     if (previousFont) dc.SelectObject(previousFont);
+    dc.SetTextColor(previousColour);
     dc.SetBkMode(mode);
 }
 
