@@ -16,7 +16,9 @@ constexpr std::uint64_t kSeed = 0x4F52564E454C3031ull;
 
 constexpr char32_t kFirstLetter = U'\u05D0';  // alef
 constexpr char32_t kLastLetter = U'\u05EA';   // tav
-bool IsLetter(char32_t c) { return c >= kFirstLetter && c <= kLastLetter; }
+bool IsLetter(char32_t c) {
+    return c >= kFirstLetter && c <= kLastLetter;
+}
 
 // --- UTF-8 ---------------------------------------------------------------------------------
 
@@ -100,7 +102,9 @@ Text Numeral(int n) {
     return out;
 }
 
-Text SectionNameText(int section) { return U"חלק " + Numeral(section); }
+Text SectionNameText(int section) {
+    return U"חלק " + Numeral(section);
+}
 
 Text PageTitleText(int page) {
     const int leaf = (page - 1) / 2 + 2;
@@ -117,7 +121,7 @@ Text Digits(int n) {
 
 // splitmix64: small, fast and the same everywhere, unlike the standard distributions.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t Next() {
@@ -134,7 +138,7 @@ public:
     bool Percent(int p) { return Between(0, 99) < p; }
     const Text& Pick(const std::vector<Text>& v) { return v[Below(v.size())]; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -143,40 +147,52 @@ private:
 constexpr char32_t kArticle = U'ה';
 constexpr char32_t kAnd = U'ו';
 
-constexpr std::size_t kFillMin = 8;        // shortest sentence: a verb, one word, a period
-constexpr std::size_t kFillMax = 90;       // longer tails get template sentences first
-constexpr std::size_t kMinClosing = 7;     // every word length up to this must close a sentence
-constexpr std::size_t kMaxLead = 40;       // characters of a lead-in line
-constexpr std::size_t kMaxOpener = 20;     // so that the shortest gloss still fits
+constexpr std::size_t kFillMin = 8;     // shortest sentence: a verb, one word, a period
+constexpr std::size_t kFillMax = 56;    // longer tails get template sentences first
+constexpr std::size_t kMinClosing = 7;  // every word length up to this must close a sentence
+constexpr std::size_t kMaxLead = 40;    // characters of a lead-in line
+constexpr std::size_t kMaxOpener = 20;  // so that the shortest gloss still fits
 constexpr std::size_t kMinGloss = 30;
 constexpr std::size_t kMaxGloss = 600;
 constexpr std::size_t kMinPara = 100;
 constexpr std::size_t kMaxPara = 900;
 
+struct Noun {
+    Text Word;
+    bool Feminine = false;
+};
+
 struct Lexicon {
     const WordLists& W;
-    std::vector<Text> DefNouns, DefAdjectives, DefPeople, AndNouns;
-    std::vector<std::vector<Text>> Closing;  // by length: words that may end a sentence
+    std::vector<Noun> Nouns, DefNouns, AndNouns;  // both genders
+    std::vector<Text> DefPeople;
+    std::vector<Text> DefAdjectives[2];  // masculine, feminine
+    const std::vector<Text>* Adjectives[2];
+    std::vector<std::vector<Text>> Closing;  // by length: nouns that may end a sentence
     std::size_t MaxClosing = 0;              // every length 2..MaxClosing has a closing word
     std::vector<std::vector<Text>> Names;    // by length: subjects that open a page
+    // Words a quote should not end on (they lead into the next word) or start with (they
+    // continue a phrase), sorted for lookup.
+    std::vector<Text> Leading, Continuing;
 
-    explicit Lexicon(const WordLists& w) : W(w) {
-        for (const Text& n : w.Nouns) DefNouns.push_back(kArticle + n);
-        for (const Text& n : w.Nouns) AndNouns.push_back(kAnd + n);
-        for (const Text& a : w.Adjectives) DefAdjectives.push_back(kArticle + a);
+    explicit Lexicon(const WordLists& w) : W(w), Adjectives{&w.Adjectives, &w.FeminineAdjectives} {
+        for (const auto* list : {&w.Nouns, &w.FeminineNouns})
+            for (const Text& n : *list) Nouns.push_back({n, list == &w.FeminineNouns});
+        for (const Noun& n : Nouns) DefNouns.push_back({kArticle + n.Word, n.Feminine});
+        for (const Noun& n : Nouns) AndNouns.push_back({kAnd + n.Word, n.Feminine});
+        for (int g = 0; g < 2; ++g)
+            for (const Text& a : *Adjectives[g]) DefAdjectives[g].push_back(kArticle + a);
         for (const Text& p : w.People) DefPeople.push_back(kArticle + p);
 
-        auto addClosing = [&](const std::vector<Text>& list) {
-            for (const Text& t : list) {
-                if (Closing.size() <= t.size()) Closing.resize(t.size() + 1);
-                Closing[t.size()].push_back(t);
-            }
+        // Only nouns close a sentence, so an adjective never ends up against the wrong gender.
+        auto addClosing = [&](const Text& t) {
+            if (Closing.size() <= t.size()) Closing.resize(t.size() + 1);
+            Closing[t.size()].push_back(t);
         };
-        addClosing(w.Nouns);
-        addClosing(DefNouns);
-        addClosing(w.Plurals);
-        addClosing(w.Adjectives);
-        addClosing(DefAdjectives);
+        for (const Noun& n : Nouns) addClosing(n.Word);
+        for (const Noun& n : DefNouns) addClosing(n.Word);
+        for (const Text& t : w.Plurals) addClosing(t);
+        for (const Text& t : w.Plurals) addClosing(kArticle + t);
         for (std::size_t n = 2; n < Closing.size() && !Closing[n].empty(); ++n) MaxClosing = n;
 
         // A page opens with its subject, so the contents name reads as "who did it".
@@ -185,6 +201,26 @@ struct Lexicon {
             if (t.size() >= BookShape::MinPageName && t.size() <= BookShape::MaxPageName)
                 Names[t.size()].push_back(t);
         };
+        Leading = {U"את"};
+        Leading.insert(Leading.end(), w.Prepositions.begin(), w.Prepositions.end());
+        Continuing = {U"את"};
+        for (const auto* list : {&w.Connectors, &w.Openers, &w.Questions}) {
+            for (const Text& phrase : *list) {
+                std::vector<Text> words;
+                for (std::size_t start = 0, end = 0; start <= phrase.size(); start = end + 1) {
+                    end = std::min(phrase.find(U' ', start), phrase.size());
+                    words.push_back(phrase.substr(start, end - start));
+                }
+                // A one-word connector leads into its clause as much as "אף על" does.
+                Leading.insert(Leading.end(), words.begin(),
+                               words.end() - (words.size() > 1 ? 1 : 0));
+                Continuing.insert(Continuing.end(), words.begin() + 1, words.end());
+            }
+        }
+        for (auto* v : {&Leading, &Continuing}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
         for (const Text& p : DefPeople) {
             addName(p);
             addName(kAnd + p);
@@ -197,9 +233,11 @@ struct Lexicon {
 bool CheckLexicon(const Lexicon& lex, std::string* error) {
     const WordLists& w = lex.W;
     const std::pair<const std::vector<Text>*, const char*> lists[] = {
-        {&w.Nouns, "nouns"},           {&w.Plurals, "plurals"},       {&w.People, "people"},
-        {&w.Verbs, "verbs"},           {&w.CountVerbs, "count verbs"}, {&w.Adjectives, "adjectives"},
-        {&w.Prepositions, "prepositions"}, {&w.Connectors, "connectors"}, {&w.Openers, "openers"},
+        {&w.Nouns, "masculine nouns"}, {&w.FeminineNouns, "feminine nouns"},
+        {&w.Plurals, "plurals"},       {&w.People, "people"},
+        {&w.Verbs, "verbs"},           {&w.CountVerbs, "count verbs"},
+        {&w.Adjectives, "adjectives"}, {&w.Prepositions, "prepositions"},
+        {&w.Connectors, "connectors"}, {&w.Openers, "openers"},
         {&w.Questions, "questions"}};
     for (const auto& [list, name] : lists) {
         if (list->empty()) {
@@ -207,14 +245,19 @@ bool CheckLexicon(const Lexicon& lex, std::string* error) {
             return false;
         }
     }
+    if (w.Adjectives.size() != w.FeminineAdjectives.size()) {
+        *error = "every adjective needs its feminine form";
+        return false;
+    }
     if (lex.MaxClosing < kMinClosing) {
-        *error = "the nouns and adjectives must give a closing word of every length from 2 to " +
+        *error = "the nouns must give a closing word of every length from 2 to " +
                  std::to_string(kMinClosing) + " letters, with or without the article";
         return false;
     }
     for (int n = BookShape::MinPageName; n <= BookShape::MaxPageName; ++n) {
         if (lex.Names[static_cast<std::size_t>(n)].empty()) {
-            *error = "no page opening of " + std::to_string(n) + " letters can be made from the people and connectors";
+            *error = "no page opening of " + std::to_string(n) +
+                     " letters can be made from the people and connectors";
             return false;
         }
     }
@@ -259,8 +302,11 @@ std::size_t StoredSize(const std::vector<Paragraph>& paragraphs) {
 }
 
 class PageWriter {
-public:
-    PageWriter(const Lexicon& lex, int page) : lex_(lex), rng_(kSeed ^ (0x100000001B3ull * static_cast<std::uint64_t>(page))), page_(page) {}
+  public:
+    PageWriter(const Lexicon& lex, int page)
+        : lex_(lex),
+          rng_(kSeed ^ (0x100000001B3ull * static_cast<std::uint64_t>(page))),
+          page_(page) {}
 
     PageText Write(const PagePlan& plan) {
         PageText out;
@@ -269,11 +315,12 @@ public:
         out.Main.push_back({"title", title});
         WriteMain(out, static_cast<std::size_t>(plan.MainSize) - StoredSize(out.Main));
         out.Commentary.push_back({"title", title});
-        WriteCommentary(out, static_cast<std::size_t>(plan.CommentarySize) - StoredSize(out.Commentary));
+        WriteCommentary(out,
+                        static_cast<std::size_t>(plan.CommentarySize) - StoredSize(out.Commentary));
         return out;
     }
 
-private:
+  private:
     // Paragraphs of budget bytes in all, each between the bounds, the last one taking what is
     // left; calls make(length) for each.
     template <typename Make>
@@ -285,7 +332,8 @@ private:
                 return;
             }
             const std::size_t top = std::min(maxLength, budget - 3 - (minLength + 3));
-            const std::size_t length = (lo <= std::min(hi, top)) ? Pick(lo, std::min(hi, top)) : Pick(minLength, top);
+            const std::size_t length =
+                (lo <= std::min(hi, top)) ? Pick(lo, std::min(hi, top)) : Pick(minLength, top);
             make(length);
             budget -= length + 3;
         }
@@ -324,15 +372,18 @@ private:
                 Text lead = QuoteAt(leads[std::min(cursor, leads.size() - 1)]);
                 budget -= lead.size() + 3;
                 out.Commentary.push_back({"lead", std::move(lead)});
-                cursor += static_cast<std::size_t>(rng_.Between(static_cast<int>(std::max<std::size_t>(1, step / 2)),
-                                                                static_cast<int>(step + step / 2 + 1)));
+                cursor += static_cast<std::size_t>(
+                    rng_.Between(static_cast<int>(std::max<std::size_t>(1, step / 2)),
+                                 static_cast<int>(step + step / 2 + 1)));
             }
             const std::size_t reserve = kMaxLead + 3 + kMinGloss + 3;
             const bool last = budget - 3 <= kMaxGloss;
             std::size_t length = budget - 3;
             if (!last) {
                 const std::size_t top = std::min(kMaxGloss, budget - 3 - reserve);
-                length = 60 <= std::min<std::size_t>(450, top) ? Pick(60, std::min<std::size_t>(450, top)) : Pick(kMinGloss, top);
+                length = 60 <= std::min<std::size_t>(450, top)
+                             ? Pick(60, std::min<std::size_t>(450, top))
+                             : Pick(kMinGloss, top);
             }
             out.Commentary.push_back({"gloss", Gloss(length)});
             budget -= length + 3;
@@ -360,7 +411,8 @@ private:
                 if (end == Text::npos) end = p.Body.size();
                 Text w = p.Body.substr(start, end - start);
                 int kind = 1;
-                if (!w.empty() && (w.back() == U'.' || w.back() == U',' || w.back() == U':' || w.back() == U'?')) {
+                if (!w.empty() && (w.back() == U'.' || w.back() == U',' || w.back() == U':' ||
+                                   w.back() == U'?')) {
                     w.pop_back();
                     kind = 2;
                 }
@@ -370,13 +422,17 @@ private:
                 start = end + 1;
             }
             for (std::size_t i = 0; i < words.size(); ++i) {
-                if (kinds[i] != 1) continue;
+                if (kinds[i] != 1 ||
+                    std::binary_search(lex_.Continuing.begin(), lex_.Continuing.end(), words[i]))
+                    continue;
                 Lead lead{{words[i]}};
-                for (std::size_t j = i + 1; j < words.size() && lead.Words.size() < 4 && kinds[j] != 0; ++j) {
+                for (std::size_t j = i + 1;
+                     j < words.size() && lead.Words.size() < 4 && kinds[j] != 0; ++j) {
                     lead.Words.push_back(words[j]);
                     if (kinds[j] == 2) break;
                 }
-                if (lead.Words.size() >= 2 && lead.Words[0].size() + 1 + lead.Words[1].size() <= kMaxLead)
+                if (lead.Words.size() >= 2 &&
+                    lead.Words[0].size() + 1 + lead.Words[1].size() <= kMaxLead)
                     out.push_back(std::move(lead));
             }
         }
@@ -384,8 +440,13 @@ private:
     }
 
     Text QuoteAt(const Lead& lead) {
-        const std::size_t count =
-            lead.Words.size() < 2 ? 1 : static_cast<std::size_t>(rng_.Between(2, static_cast<int>(lead.Words.size())));
+        std::size_t count =
+            lead.Words.size() < 2
+                ? 1
+                : static_cast<std::size_t>(rng_.Between(2, static_cast<int>(lead.Words.size())));
+        // A quote does not stop on a word that leads into the next one.
+        while (count > 2 && Dangling(lead.Words[count - 1])) --count;
+        if (count == 2 && lead.Words.size() > 2 && Dangling(lead.Words[1])) count = 3;
         Text out = lead.Words[0];
         for (std::size_t i = 1; i < count; ++i) {
             if (out.size() + 1 + lead.Words[i].size() > kMaxLead) break;
@@ -394,6 +455,10 @@ private:
         static const Text kEtc = U" וכו'";
         if (rng_.Percent(30) && out.size() + kEtc.size() <= kMaxLead) out += kEtc;
         return out;
+    }
+
+    bool Dangling(const Text& word) const {
+        return std::binary_search(lex_.Leading.begin(), lex_.Leading.end(), word);
     }
 
     Text Gloss(std::size_t length) {
@@ -423,7 +488,8 @@ private:
                 s = Fill(avail);
             } else {
                 for (int tries = 0; tries < 8 && s.empty(); ++tries) {
-                    s = FromPattern(first && kind == Kind::Predicate ? PredicatePattern() : SentencePattern(kind));
+                    s = FromPattern(first && kind == Kind::Predicate ? PredicatePattern()
+                                                                     : SentencePattern(kind));
                     if (s.size() + 1 + kFillMin > avail) s.clear();
                 }
                 if (s.empty()) s = Fill(std::min<std::size_t>(avail - kFillMin - 1, 40));
@@ -435,21 +501,34 @@ private:
         }
     }
 
+    // Patterns of sentences: S a person, V a verb, CV a counting verb, N/DN a noun without or
+    // with the article, NP/DNP a noun with an agreeing adjective, DNIS "the noun is so",
+    // P a preposition, C a connector, Q a question word, PL a plural, NUM a number, ET the
+    // object marker, REF a reference in brackets.
     const char* PredicatePattern() {
         static constexpr const char* kPatterns[] = {
-            "V P DN DA.", "V ET DN, C V N A.", "CV NUM PL P DN.", "V N A P DN REF.",
-            "V P DN, C S V ET DN.", "V ET DN DA, V P DN."};
+            "V P DNP.",       "V ET DN, C V NP.",     "CV NUM PL P DN.",
+            "V NP P DN REF.", "V P DN, C S V ET DN.", "V ET DNP, V P DN."};
         return kPatterns[rng_.Below(std::size(kPatterns))];
     }
 
     const char* SentencePattern(Kind kind) {
-        static constexpr const char* kMain[] = {
-            "S V P DN DA.", "S V ET DN, C V N A.", "C S V P DN, V N A REF.", "S V: N A V P DN.",
-            "DN DA V P DN.", "V S N A P DN.", "S CV NUM PL P DN.", "C DN A REF.",
-            "C S V P DN DA, V N A.", "S V ET DN DA REF.", "DN A, C S V P DN.",
-            "S V P DN, C S V P DN."};
-        static constexpr const char* kGloss[] = {
-            "Q V S P DN?", "C S V ET DN, V P DN.", "DN A, C V S ET DN REF.", "Q S V ET DN DA?"};
+        static constexpr const char* kMain[] = {"S V P DNP.",
+                                                "S V ET DN, C V NP.",
+                                                "C S V P DN, V NP REF.",
+                                                "S V: DNIS.",
+                                                "S V P DN, C S V P DN.",
+                                                "V S NP P DN.",
+                                                "S CV NUM PL P DN.",
+                                                "C DNIS REF.",
+                                                "C S V P DNP, V NP.",
+                                                "S V ET DNP REF.",
+                                                "DNIS, C S V P DN.",
+                                                "S V ET DN P DNP.",
+                                                "C S V ET DN, S V: DNIS."};
+        static constexpr const char* kGloss[] = {"Q V S P DN?", "C S V ET DN, V P DN.",
+                                                 "DNIS, C V S ET DN REF.", "Q S V ET DNP?",
+                                                 "S V: DNIS, C DNIS."};
         if (kind == Kind::Gloss && rng_.Percent(30)) return kGloss[rng_.Below(std::size(kGloss))];
         return kMain[rng_.Below(std::size(kMain))];
     }
@@ -463,7 +542,8 @@ private:
             if (end == std::string_view::npos) end = pattern.size();
             std::string_view token = pattern.substr(start, end - start);
             char mark = 0;
-            if (token.back() == '.' || token.back() == ',' || token.back() == ':' || token.back() == '?') {
+            if (token.back() == '.' || token.back() == ',' || token.back() == ':' ||
+                token.back() == '?') {
                 mark = token.back();
                 token.remove_suffix(1);
             }
@@ -480,27 +560,42 @@ private:
         if (t == "S") return rng_.Pick(lex_.DefPeople);
         if (t == "V") return rng_.Pick(w.Verbs);
         if (t == "CV") return rng_.Pick(w.CountVerbs);
-        if (t == "N") return rng_.Pick(w.Nouns);
-        if (t == "DN") return rng_.Pick(lex_.DefNouns);
-        if (t == "A") return rng_.Pick(w.Adjectives);
-        if (t == "DA") return rng_.Pick(lex_.DefAdjectives);
+        if (t == "N") return PickNoun(lex_.Nouns).Word;
+        if (t == "DN") return PickNoun(lex_.DefNouns).Word;
         if (t == "P") return rng_.Pick(w.Prepositions);
         if (t == "C") return rng_.Pick(w.Connectors);
         if (t == "Q") return rng_.Pick(w.Questions);
         if (t == "PL") return rng_.Pick(w.Plurals);
         if (t == "ET") return U"את";
         if (t == "NUM") return Digits(rng_.Between(2, 40));
+        // Noun phrases whose adjective agrees with the noun: "a new house", "the new house",
+        // and the nominal sentence "the house is new".
+        if (t == "NP" || t == "DNP" || t == "DNIS") {
+            const Noun& n = PickNoun(t == "NP" ? lex_.Nouns : lex_.DefNouns);
+            const std::size_t a = rng_.Below(lex_.W.Adjectives.size());
+            const int g = n.Feminine ? 1 : 0;
+            return n.Word + U' ' +
+                   (t == "DNP" ? lex_.DefAdjectives[g][a] : (*lex_.Adjectives[g])[a]);
+        }
         return Reference();  // "REF"
     }
 
+    const Noun& PickNoun(const std::vector<Noun>& v) { return v[rng_.Below(v.size())]; }
+
     Text Reference() {
         switch (rng_.Between(0, 5)) {
-            case 0: return U"(שם)";
-            case 1: return U"(לעיל)";
-            case 2: return U"(להלן)";
-            case 3: return U"(פרק " + Numeral(rng_.Between(1, 30)) + U")";
-            case 4: return U"(סימן " + Digits(rng_.Between(1, 250)) + U")";
-            default: return U"(דף " + Numeral(rng_.Between(2, 122)) + U")";
+            case 0:
+                return U"(שם)";
+            case 1:
+                return U"(לעיל)";
+            case 2:
+                return U"(להלן)";
+            case 3:
+                return U"(פרק " + Numeral(rng_.Between(1, 30)) + U")";
+            case 4:
+                return U"(סימן " + Digits(rng_.Between(1, 250)) + U")";
+            default:
+                return U"(דף " + Numeral(rng_.Between(2, 122)) + U")";
         }
     }
 
@@ -510,20 +605,50 @@ private:
         std::size_t room = length - 1;  // letters and spaces before the period
         Text out = PickAtMost(lex_.W.Verbs, room - 3);
         room -= out.size() + 1;
-        static constexpr int kCycle[] = {0, 1, 0, 2, 3};  // def noun, preposition, def noun, def adjective, "and" noun
+        bool feminine = false;  // of the last noun, for the adjective after it
         for (std::size_t slot = 0;; ++slot) {
             out += U' ';
             if (room <= lex_.MaxClosing) {
                 out += rng_.Pick(lex_.Closing[room]);
                 break;
             }
-            const std::vector<Text>* lists[] = {&lex_.DefNouns, &lex_.W.Prepositions, &lex_.DefAdjectives, &lex_.AndNouns};
-            const Text w = PickAtMost(*lists[kCycle[slot % std::size(kCycle)]], room - 3);
+            Text w;
+            switch (slot % 5) {
+                case 0:
+                case 2: {
+                    const Noun& n = NounAtMost(lex_.DefNouns, room - 3);
+                    feminine = n.Feminine;
+                    w = n.Word;
+                    break;
+                }
+                case 1:
+                    w = PickAtMost(lex_.W.Prepositions, room - 3);
+                    break;
+                case 3:
+                    w = PickAtMost(lex_.DefAdjectives[feminine ? 1 : 0], room - 3);
+                    break;
+                default:
+                    w = NounAtMost(lex_.AndNouns, room - 3).Word;
+                    break;
+            }
             out += w;
             room -= w.size() + 1;
         }
         out += U'.';
         return out;
+    }
+
+    // A noun of at most max letters; the nouns hold every length from 2 up.
+    const Noun& NounAtMost(const std::vector<Noun>& list, std::size_t max) {
+        for (int tries = 0; tries < 12; ++tries) {
+            const Noun& n = PickNoun(list);
+            if (n.Word.size() <= max) return n;
+        }
+        std::vector<const Noun*> fits;
+        for (const Noun& n : list)
+            if (n.Word.size() <= max) fits.push_back(&n);
+        if (!fits.empty()) return *fits[rng_.Below(fits.size())];
+        return PickNoun(lex_.Nouns);
     }
 
     // A word of at most max letters, falling back to the closing words (which hold every
@@ -537,7 +662,8 @@ private:
         for (const Text& w : list)
             if (w.size() <= max) fits.push_back(&w);
         if (!fits.empty()) return *fits[rng_.Below(fits.size())];
-        return rng_.Pick(lex_.Closing[std::min<std::size_t>(std::max<std::size_t>(max, 2), lex_.MaxClosing)]);
+        return rng_.Pick(
+            lex_.Closing[std::min<std::size_t>(std::max<std::size_t>(max, 2), lex_.MaxClosing)]);
     }
 
     std::size_t Pick(std::size_t lo, std::size_t hi) {
@@ -558,9 +684,13 @@ std::vector<PagePlan> PlanBook() {
         const int name = rng.Between(0, 99);
         p.NameLength = name < 10 ? 5 : name < 82 ? 6 : name < 94 ? 7 : 8;
         const int main = rng.Between(0, 99);
-        p.MainSize = main < 70 ? rng.Between(800, 2600) : main < 93 ? rng.Between(2600, 4000) : rng.Between(4000, 5600);
+        p.MainSize = main < 70   ? rng.Between(800, 2600)
+                     : main < 93 ? rng.Between(2600, 4000)
+                                 : rng.Between(4000, 5600);
         const int gloss = rng.Between(0, 99);
-        p.CommentarySize = gloss < 60 ? rng.Between(300, 1500) : gloss < 90 ? rng.Between(1500, 3000) : rng.Between(3000, 5000);
+        p.CommentarySize = gloss < 60   ? rng.Between(300, 1500)
+                           : gloss < 90 ? rng.Between(1500, 3000)
+                                        : rng.Between(3000, 5000);
     }
     plan[BookShape::LargestMainPage - 1].MainSize = BookShape::MaxArticleSize;
     plan[BookShape::SmallestCommentaryPage - 1].CommentarySize = BookShape::MinArticleSize;
@@ -573,7 +703,8 @@ std::vector<PagePlan> PlanBook() {
     // Bring the names to the contents total: first move odd lengths back to 6, then, if that
     // is not enough, move 6s away from it.
     int sections = 0;
-    for (int s = 1; s <= BookShape::SectionCount; ++s) sections += static_cast<int>(SectionNameText(s).size());
+    for (int s = 1; s <= BookShape::SectionCount; ++s)
+        sections += static_cast<int>(SectionNameText(s).size());
     int total = sections;
     for (const PagePlan& p : plan) total += p.NameLength;
     int excess = total - BookShape::ContentsNameTotal;
@@ -615,9 +746,15 @@ void AppendLine(std::string& out, std::string_view keyword, const Text& body) {
 
 }  // namespace
 
-std::string HebrewNumeral(int n) { return ToUtf8(Numeral(n)); }
-std::string SectionName(int section) { return ToUtf8(SectionNameText(section)); }
-std::string PageTitle(int page) { return ToUtf8(PageTitleText(page)); }
+std::string HebrewNumeral(int n) {
+    return ToUtf8(Numeral(n));
+}
+std::string SectionName(int section) {
+    return ToUtf8(SectionNameText(section));
+}
+std::string PageTitle(int page) {
+    return ToUtf8(PageTitleText(page));
+}
 
 std::size_t CountChars(std::string_view utf8) {
     std::size_t n = 0;
@@ -626,7 +763,7 @@ std::size_t CountChars(std::string_view utf8) {
     return n;
 }
 
-bool ParseWordList(std::string_view text, const std::string& name, bool allowPhrases,
+bool ParseWordList(std::string_view text, const std::string& name, int minWords, int maxWords,
                    std::vector<std::u32string>* out, std::string* error) {
     int lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -638,38 +775,52 @@ bool ParseWordList(std::string_view text, const std::string& name, bool allowPhr
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
-        Text word;
-        if (!FromUtf8(line, &word)) {
+        Text entry;
+        if (!FromUtf8(line, &entry)) {
             *error = where + "not valid UTF-8";
             return false;
         }
-        // Letters, and the marks that abbreviations use; nothing the letter code cannot hold.
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const char32_t c = word[i];
-            if (IsLetter(c) || c == U'\'' || c == U'"') continue;
-            if (c == U' ' && allowPhrases && i > 0 && i + 1 < word.size() && word[i + 1] != U' ') continue;
-            if (c == U' ')
-                *error = where + (allowPhrases ? "a space must stand between two words" : "one word a line");
+        // Letters and the marks of abbreviations: nothing the letter code cannot hold, and
+        // nothing that would break the counting of words.
+        int words = 1;
+        for (std::size_t i = 0; i < entry.size(); ++i) {
+            const char32_t c = entry[i];
+            if (IsLetter(c) || ((c == U'\'' || c == U'"') && i > 0)) continue;
+            if (c == U' ' && i > 0 && i + 1 < entry.size() && entry[i + 1] != U' ' &&
+                words < maxWords) {
+                ++words;
+                continue;
+            }
+            if (c == U' ' && maxWords == 1)
+                *error = where + "one word a line";
+            else if (c == U' ')
+                *error = where + "at most " + std::to_string(maxWords) +
+                         " words, single spaces between them";
             else
                 *error = where + CodePointName(c) + " is not a Hebrew letter";
             return false;
         }
-        if (!IsLetter(word.front())) {
-            *error = where + "an entry must start with a letter";
+        if (words < minWords) {
+            *error = where + "needs " + std::to_string(minWords) + " words";
             return false;
         }
-        out->push_back(std::move(word));
+        out->push_back(std::move(entry));
     }
     return true;
 }
 
 bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error) {
-    std::vector<std::u32string>* targets[] = {
-        &lists->Nouns,      &lists->Plurals,      &lists->People,     &lists->Verbs,
-        &lists->CountVerbs, &lists->Adjectives,   &lists->Prepositions, &lists->Connectors,
-        &lists->Openers,    &lists->Questions};
-    static_assert(std::size(kWordListFiles) == std::size(targets));
-    for (std::size_t i = 0; i < std::size(targets); ++i) {
+    struct File {
+        std::vector<std::u32string>* Target;
+        int MaxWords;  // phrases of up to this many words
+    };
+    std::vector<std::u32string> adjectivePairs;
+    const File files[] = {{&lists->Nouns, 1},   {&lists->FeminineNouns, 1}, {&lists->Plurals, 1},
+                          {&lists->People, 1},  {&lists->Verbs, 1},         {&lists->CountVerbs, 1},
+                          {&adjectivePairs, 2}, {&lists->Prepositions, 1},  {&lists->Connectors, 4},
+                          {&lists->Openers, 4}, {&lists->Questions, 4}};
+    static_assert(std::size(kWordListFiles) == std::size(files));
+    for (std::size_t i = 0; i < std::size(files); ++i) {
         const std::string path = dir + "/" + std::string(kWordListFiles[i]);
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -678,14 +829,21 @@ bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error)
         }
         std::ostringstream text;
         text << in.rdbuf();
-        const bool phrases = targets[i] == &lists->Connectors || targets[i] == &lists->Openers ||
-                             targets[i] == &lists->Questions;
-        targets[i]->clear();
-        if (!ParseWordList(text.str(), path, phrases, targets[i], error)) return false;
-        if (targets[i]->empty()) {
+        const int minWords = files[i].Target == &adjectivePairs ? 2 : 1;
+        files[i].Target->clear();
+        if (!ParseWordList(text.str(), path, minWords, files[i].MaxWords, files[i].Target, error))
+            return false;
+        if (files[i].Target->empty()) {
             *error = path + ": the list is empty";
             return false;
         }
+    }
+    lists->Adjectives.clear();
+    lists->FeminineAdjectives.clear();
+    for (const Text& pair : adjectivePairs) {
+        const std::size_t space = pair.find(U' ');
+        lists->Adjectives.push_back(pair.substr(0, space));
+        lists->FeminineAdjectives.push_back(pair.substr(space + 1));
     }
     return true;
 }
@@ -697,8 +855,9 @@ bool GenerateBookSource(const WordLists& lists, std::string* source, std::string
 
     std::string out;
     out.reserve(1 << 20);
-    out += "# The default volume. Written by orvanel-genbook from resources/book; edit the word\n"
-           "# lists or the generator, not this file.\n";
+    out +=
+        "# The default volume. Written by orvanel-genbook from resources/book; edit the word\n"
+        "# lists or the generator, not this file.\n";
     int page = 1;
     for (int section = 1; section <= BookShape::SectionCount; ++section) {
         out += '\n';

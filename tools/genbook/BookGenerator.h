@@ -29,7 +29,7 @@ inline constexpr int MaxPageName = 8;
 inline constexpr int MinArticleSize = 237;
 inline constexpr int MaxArticleSize = 5852;
 // Pages whose sizes are pinned to the extremes, so the reader meets both.
-inline constexpr int LargestMainPage = 37;        // article 73
+inline constexpr int LargestMainPage = 37;          // article 73
 inline constexpr int SmallestCommentaryPage = 100;  // article 200
 // The only two left-to-right notes of the book: page and text.
 inline constexpr int NotePages[2] = {57, 163};
@@ -46,31 +46,34 @@ std::string PageTitle(int page);
 std::size_t CountChars(std::string_view utf8);
 
 // The word lists, one entry a line. Entries of connectors, openers and questions may be
-// phrases of several words.
+// phrases of several words; an adjective's line holds its masculine and feminine forms.
 struct WordLists {
-    std::vector<std::u32string> Nouns;         // singular, without the article
-    std::vector<std::u32string> Plurals;       // plural nouns, used after numbers
-    std::vector<std::u32string> People;        // who acts in a sentence, without the article
-    std::vector<std::u32string> Verbs;         // past tense, third person
-    std::vector<std::u32string> CountVerbs;    // verbs that take a counted object
-    std::vector<std::u32string> Adjectives;    // without the article
+    std::vector<std::u32string> Nouns;               // masculine singular, without the article
+    std::vector<std::u32string> FeminineNouns;       // feminine singular, without the article
+    std::vector<std::u32string> Plurals;             // plural nouns, used after numbers
+    std::vector<std::u32string> People;              // who acts in a sentence, without the article
+    std::vector<std::u32string> Verbs;               // past tense, third person masculine
+    std::vector<std::u32string> CountVerbs;          // verbs that take a counted object
+    std::vector<std::u32string> Adjectives;          // masculine, without the article
+    std::vector<std::u32string> FeminineAdjectives;  // the same adjectives, feminine
     std::vector<std::u32string> Prepositions;
-    std::vector<std::u32string> Connectors;    // open a sentence or a second clause
-    std::vector<std::u32string> Openers;       // open a commentary paragraph
-    std::vector<std::u32string> Questions;     // open a question
+    std::vector<std::u32string> Connectors;  // open a sentence or a second clause
+    std::vector<std::u32string> Openers;     // open a commentary paragraph
+    std::vector<std::u32string> Questions;   // open a question
 };
 
-// The files LoadWordLists reads, in the order of WordLists' members.
+// The files LoadWordLists reads.
 inline constexpr std::string_view kWordListFiles[] = {
-    "nouns.txt",      "plurals.txt",   "people.txt",     "verbs.txt",     "count-verbs.txt",
-    "adjectives.txt", "prepositions.txt", "connectors.txt", "openers.txt", "questions.txt"};
+    "nouns.txt",      "feminine-nouns.txt", "plurals.txt",    "people.txt",
+    "verbs.txt",      "count-verbs.txt",    "adjectives.txt", "prepositions.txt",
+    "connectors.txt", "openers.txt",        "questions.txt"};
 
 // Reads the lists from dir. A line is an entry unless it is empty or starts with '#'.
 // On failure returns false and sets *error to "FILE:LINE: what is wrong".
 bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error);
-// The same over one file's text; the name is only for messages. Phrases (entries holding
-// single spaces) are allowed only when allowPhrases is set.
-bool ParseWordList(std::string_view text, const std::string& name, bool allowPhrases,
+// The same over one file's text; the name is only for messages. Each entry must hold from
+// minWords to maxWords words, single spaces between them.
+bool ParseWordList(std::string_view text, const std::string& name, int minWords, int maxWords,
                    std::vector<std::u32string>* out, std::string* error);
 
 // The whole source of the default book, in the format orvanel-book build reads.
