@@ -36,6 +36,47 @@ int DecodeTokens(const std::uint8_t* s, std::size_t sourceLength, std::uint8_t* 
     const std::uint8_t* const se = s + sourceLength;
     std::uint8_t* o = out;
     std::uint8_t* const oe = out + outputLength;
+    // The fast loop runs while 16 bytes of output room and 2 bytes of source remain, so no
+    // token there can be cut short: a copy moves 16 bytes as two 8-byte blocks, of which only
+    // its length counts (the rest is rewritten by the tokens that follow), and a letter or a
+    // space pair writes two bytes. The careful loop below finishes. The result is the careful
+    // loop's own, but for a failure, after which the output holds scratch bytes anyway.
+    if (outputLength >= 16 && sourceLength >= 2) {
+        std::uint8_t* const oLast = oe - 16;
+        const std::uint8_t* const sLast = se - 2;
+        while (o <= oLast && s <= sLast) {
+            const unsigned b = s[0];
+            if ((b & 0xC0) == 0x80) {
+                const unsigned v = b << 8 | s[1];
+                const std::size_t distance = (v >> 3) & 0x7FF;
+                const std::size_t length = (v & 7) + 3;
+                if (distance == 0 || distance > static_cast<std::size_t>(o - out))
+                    return LoadCode::ShortStream;
+                const std::uint8_t* from = o - distance;
+                if (distance >= 8) {
+                    // The second block reads at most up to o + 8, which the first has written.
+                    std::memcpy(o, from, 8);
+                    std::memcpy(o + 8, from + 8, 8);
+                } else {
+                    for (std::size_t i = 0; i < length; ++i) o[i] = from[i];
+                }
+                o += length;
+                s += 2;
+            } else if (b - 1 < 8) {
+                if (b > static_cast<std::size_t>(se - s - 1)) return LoadCode::ShortStream;
+                std::memcpy(o, s + 1, b);
+                o += b;
+                s += 1 + b;
+            } else {
+                // A letter, or a space and a letter: written alike, without a branch.
+                const bool pair = b >= 0xC0;
+                o[0] = static_cast<std::uint8_t>(pair ? 0x20 : b);
+                o[1] = static_cast<std::uint8_t>(b ^ 0x80);
+                o += 1 + pair;
+                s += 1;
+            }
+        }
+    }
     while (s < se && o < oe) {
         const std::uint8_t b = *s++;
         if (b < 0x80) {

@@ -13,6 +13,7 @@
 #include "content/Volume.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/DisplayOrder.h"
+#include "tools/book/Render.h"
 #include "tools/book/TextCoding.h"
 
 namespace orvanel {
@@ -30,6 +31,9 @@ constexpr const char* kHelp =
     "                         each after its style byte (and layout byte when not 0)\n"
     "  contents FILE          the contents tree as indented text\n"
     "  check FILE             decompress every resource and report each failure\n"
+    "  render FILE N -o PNG   article N laid out and painted as the reader shows it, with\n"
+    "                         --width W --height H (240 x 320), --font FACE (David CLM),\n"
+    "                         --size PX, --first-row R, --highlight START:END, --location-box\n"
     "\n"
     "Exit status: 0 done, 1 check found damage, 2 bad arguments or unreadable input.\n"
     "The source format is described in docs/book-source.md.\n";
@@ -241,6 +245,7 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command == "show") return Show(args, out, err);
     if (command == "contents") return Contents(args, out, err);
     if (command == "check") return Check(args, out, err);
+    if (command == "render") return RenderCommand(args, out, err);
     err << "orvanel-book: unknown command '" << command << "'\n" << kHelp;
     return kUsage;
 }

@@ -1,0 +1,68 @@
+// Arbitrary bytes as a volume: parsing must refuse or accept them without a fault, and every
+// article of an accepted volume must load or fail with a known code, and its records walk
+// inside the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "content/ArticleStore.h"
+#include "content/Records.h"
+#include "content/ResourceContainer.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// The article number that LoadArticle turns into resource identifier id.
+int ArticleNumberFor(std::uint16_t id) {
+    return id > orvanel::kArticleIdBase ? id - orvanel::kArticleIdBase
+                                        : id + 0x10000 - orvanel::kArticleIdBase;
+}
+
+void WalkRecords(const orvanel::ArticleText& text) {
+    const std::uint8_t* const end = text.data() + text.Size + orvanel::kTextPadding;
+    std::size_t total = 0;
+    orvanel::ForEachRecord(text.data(), [&](const orvanel::ParagraphRecord& r) {
+        Check(r.String + r.Length < end);
+        total += r.Length + 3;
+    });
+    Check(total <= text.Size + orvanel::kTextPadding);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto volume = orvanel::ResourceContainer::Parse({data, size}, &error);
+    if (!volume) {
+        Check(!error.empty());
+        return 0;
+    }
+    for (const orvanel::ResourceEntry& e : volume->Entries()) {
+        const auto found = volume->Find(e.Type, e.Id);
+        Check(found && found->data() == volume->Bytes(e).data() && found->size() == e.Size);
+    }
+    for (const orvanel::ResourceEntry& e : volume->CorruptEntries())
+        Check(orvanel::Crc32(volume->Bytes(e)) != e.Crc);
+
+    bool alerted = false;
+    const orvanel::ArticleStore store(*volume, [&](std::u16string_view) { alerted = true; });
+    for (const orvanel::ResourceEntry& e : volume->Entries()) {
+        if (e.Type != orvanel::kRcData) continue;
+        int code = 0;
+        alerted = false;
+        const orvanel::ArticleText text = store.LoadArticle(ArticleNumberFor(e.Id), &code);
+        if (text) {
+            Check(code == 0 && text.Size > 0);
+            WalkRecords(text);
+        } else {
+            // The resource exists, so every failure but "no resource" is possible.
+            Check(code >= orvanel::LoadCode::Unloadable && code <= orvanel::LoadCode::ShortStream);
+            Check(alerted == (code == orvanel::LoadCode::ShortStream));
+        }
+    }
+    return 0;
+}
