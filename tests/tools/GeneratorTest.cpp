@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/book/TextCoding.h"
 #include "tools/genbook/BookGenerator.h"
 
 // A namespace of its own, so that the test's helpers cannot meet the generator's.
@@ -367,8 +368,10 @@ TEST_F(GeneratorSourceFile, TextUsesOnlyWhatTheLetterCodeHolds) {
         for (const auto* side : {&p.Main, &p.Commentary})
             for (const Line& l : *side) texts.push_back(&l.Text);
         for (const std::string* t : texts) {
+            const auto chars = DecodeUtf8(*t, 1, nullptr);
+            ASSERT_TRUE(chars) << p.Number;
             std::u32string u;
-            ASSERT_TRUE(FromUtf8(*t, &u)) << p.Number;
+            for (const SourceChar& c : *chars) u += c.Code;
             ASSERT_FALSE(u.empty()) << p.Number;
             EXPECT_NE(u.front(), U' ') << p.Number;
             EXPECT_NE(u.back(), U' ') << p.Number;
