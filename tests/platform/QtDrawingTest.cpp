@@ -1,0 +1,456 @@
+#include "platform/qt/QtDrawing.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRawFont>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvanel::platform::qt {
+namespace {
+
+constexpr ColorRef kYellow = Rgb(255, 255, 0);
+constexpr ColorRef kBlue = Rgb(0, 0, 255);
+const LogFont kDavid{u"David CLM", 32, 400, 177};
+
+QImage WhiteImage(int width, int height, qreal ratio = 1) {
+    QImage image(static_cast<int>(width * ratio), static_cast<int>(height * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Set ORVANEL_DUMP_DRAWING=DIR to look at what a test drew.
+void DumpIfAsked(const QImage& image, const char* name) {
+    if (const char* dir = std::getenv("ORVANEL_DUMP_DRAWING"); dir && *dir)
+        image.save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+// The first and last device column with anything but white, or {-1, -1}.
+std::pair<int, int> InkColumns(const QImage& image) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (At(image, x, y) != 0xFFFFFF) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+int InkCount(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += At(image, x, y) != 0xFFFFFF;
+    return n;
+}
+
+int Extent(DeviceContext& dc, const std::u16string& text, std::size_t n) {
+    Size size;
+    EXPECT_TRUE(dc.GetTextExtentExPoint(text.data(), static_cast<int>(n), 0, nullptr, &size));
+    return size.cx;
+}
+
+// Draws text with its left at x, in a rectangle that clips nothing on either side: a point
+// following its letter is drawn to the left of its own position, over the letter.
+void DrawAt(QtDeviceContext& dc, const std::u16string& text, int x, int y) {
+    const int extent = Extent(dc, text, text.size());
+    dc.DrawText(text.data(), static_cast<int>(text.size()), Rect{0, y, 2 * x + extent, y + 200},
+                Dt::Center);
+}
+
+class QtText : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFontDatabase::hasFamily("David CLM"))
+            << "the Hebrew fonts are missing: install the culmus package";
+    }
+
+    // A context on image with the font selected and transparent text.
+    std::unique_ptr<QtDeviceContext> Context(QImage* image, const LogFont& font = kDavid) {
+        auto dc = std::make_unique<QtDeviceContext>(image);
+        dc->SelectObject(dc->CreateFontIndirect(font));
+        dc->SetBkMode(BkMode::Transparent);
+        return dc;
+    }
+};
+
+// The book keeps its text in display order: nothing may reorder it, not even digits,
+// brackets or Latin between Hebrew letters. Drawing a run must give exactly what drawing
+// its units one by one at their measured positions gives.
+TEST_F(QtText, RunsAreDrawnInStoredOrderLeftToRight) {
+    const std::u16string cases[] = {
+        u"אב",
+        u"שלום עולם",
+        u"אב 12 גד",
+        u"(א] ב)",
+        u"ab אב cd",
+    };
+    for (const std::u16string& text : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(text).toStdString());
+        QImage run = WhiteImage(400, 60);
+        QImage units = WhiteImage(400, 60);
+        auto a = Context(&run);
+        auto b = Context(&units);
+        DrawAt(*a, text, 10, 10);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            DrawAt(*b, text.substr(i, 1), 10 + Extent(*b, text, i), 10);
+        EXPECT_EQ(run, units);
+        EXPECT_GT(InkCount(run), 0);
+    }
+
+    // And directly: in "אב" the alef is the one on the left.
+    QImage run = WhiteImage(200, 60), alef = WhiteImage(200, 60), bet = WhiteImage(200, 60);
+    auto dc = Context(&run);
+    DrawAt(*dc, u"אב", 10, 10);
+    DrawAt(*Context(&alef), u"א", 10, 10);
+    DrawAt(*Context(&bet), u"ב", 10, 10);
+    DumpIfAsked(run, "hebrew-run");
+    const int alefWidth = Extent(*dc, u"א", 1);
+    const QRect left(0, 0, 10 + alefWidth, 60);
+    EXPECT_EQ(run.copy(left), alef.copy(left));
+    EXPECT_NE(run.copy(left), bet.copy(left));
+}
+
+// The program passes a rectangle exactly as wide as the measured run, centred: the ink must
+// start at the rectangle's left and nothing may be cut off, at any device pixel ratio.
+TEST_F(QtText, MeasuringMatchesDrawing) {
+    for (const std::u16string text : {u"בראשית ברא אלהים", u"abc xyz", u"דף ב עמ' א"}) {
+        int inkWidthAt1 = 0;
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << QString::fromStdU16String(text).toStdString()
+                                            << " at ratio " << ratio);
+            QImage exact = WhiteImage(500, 60, ratio), free = WhiteImage(500, 60, ratio);
+            auto dc = Context(&exact);
+            TextMetrics tm;
+            ASSERT_TRUE(dc->GetTextMetrics(&tm));
+            const int extent = Extent(*dc, text, text.size());
+            const Rect rect{20, 10, 20 + extent, 10 + tm.Height};
+            EXPECT_EQ(dc->DrawText(text.data(), static_cast<int>(text.size()), rect,
+                                   Dt::Center | Dt::VCenter | Dt::SingleLine | Dt::NoPrefix),
+                      tm.Height);
+            DrawAt(*Context(&free), text, 20, 10);
+            EXPECT_EQ(exact, free) << "clipped, or not at the rectangle's left";
+            const auto [first, last] = InkColumns(free);
+            EXPECT_GE(first, 20 * ratio);
+            EXPECT_LT(last, (20 + extent) * ratio);
+            // Logical pixels: twice the device pixels at ratio 2, same measurements.
+            if (ratio == 1.0) inkWidthAt1 = last - first;
+            else EXPECT_GT(last - first, inkWidthAt1 * 3 / 2);
+        }
+    }
+}
+
+TEST_F(QtText, FitCountsAgreeWithExtents) {
+    QImage image = WhiteImage(10, 10);
+    auto dc = Context(&image);
+    const std::u16string text = u"שלום, עולם! a\U0001D11Eb";
+    const int n = static_cast<int>(text.size());
+    std::vector<int> prefix;
+    for (int k = 0; k <= n; ++k) prefix.push_back(Extent(*dc, text, static_cast<std::size_t>(k)));
+    ASSERT_GT(prefix.back(), 0);
+    for (int m = -1; m <= prefix.back() + 1; ++m) {
+        int fit = -1;
+        Size size;
+        ASSERT_TRUE(dc->GetTextExtentExPoint(text.data(), n, m, &fit, &size));
+        EXPECT_EQ(size.cx, prefix.back());
+        int expected = 0;
+        while (expected < n && prefix[static_cast<std::size_t>(expected) + 1] <= m) ++expected;
+        EXPECT_EQ(fit, expected) << "max " << m;
+        EXPECT_FALSE(fit > 0 && fit < n && QChar::isHighSurrogate(text[static_cast<std::size_t>(fit) - 1]))
+            << "split a surrogate pair";
+    }
+}
+
+TEST_F(QtText, FontsFromLogFonts) {
+    QImage image = WhiteImage(10, 10);
+    QtDeviceContext dc(&image);
+    auto metrics = [&](const LogFont& font) {
+        const Handle h = dc.CreateFontIndirect(font);
+        const Handle old = dc.SelectObject(h);
+        TextMetrics tm;
+        EXPECT_TRUE(dc.GetTextMetrics(&tm));
+        dc.SelectObject(old);
+        EXPECT_TRUE(dc.DeleteObject(h));
+        return tm;
+    };
+    const TextMetrics at16 = metrics({u"David CLM", 16});
+    const TextMetrics at0 = metrics({u"David CLM", 0});
+    const TextMetrics atMinus16 = metrics({u"David CLM", -16});
+    const TextMetrics at32 = metrics({u"David CLM", 32});
+    EXPECT_GT(at0.Height, 0);
+    EXPECT_GT(at0.AveCharWidth, 0);
+    for (const TextMetrics& tm : {at0, atMinus16}) {
+        EXPECT_EQ(tm.Height, at16.Height);
+        EXPECT_EQ(tm.AveCharWidth, at16.AveCharWidth);
+    }
+    EXPECT_GT(at32.Height, at16.Height + 8);
+    for (const TextMetrics& tm : {at16, at32}) {
+        EXPECT_EQ(tm.Height, tm.Ascent + tm.Descent);
+        EXPECT_EQ(tm.CharSet, 177);
+        EXPECT_GE(tm.MaxCharWidth, tm.AveCharWidth);
+    }
+
+    // A new context's own font is usable too.
+    TextMetrics system;
+    ASSERT_TRUE(dc.GetTextMetrics(&system));
+    EXPECT_GT(system.Height, 0);
+    EXPECT_GT(Extent(dc, u"abc", 3), 0);
+
+    // A font without Hebrew letters reports no Hebrew character set.
+    QString latinOnly;
+    for (const QString& family : QFontDatabase::families())
+        if (QRawFont::fromFont(QFont(family)).isValid() &&
+            !QRawFont::fromFont(QFont(family)).supportsCharacter(0x05D0u) &&
+            QRawFont::fromFont(QFont(family)).supportsCharacter(u'a')) {
+            latinOnly = family;
+            break;
+        }
+    if (!latinOnly.isEmpty()) {
+        SCOPED_TRACE(latinOnly.toStdString());
+        EXPECT_EQ(metrics({latinOnly.toStdU16String(), 16}).CharSet, 0);
+    }
+}
+
+TEST_F(QtText, BoldIsHeavier) {
+    const std::u16string text = u"בראשית ברא";
+    QImage regular = WhiteImage(400, 60), bold = WhiteImage(400, 60);
+    LogFont heavy = kDavid;
+    heavy.Weight = 700;
+    auto a = Context(&regular);
+    auto b = Context(&bold, heavy);
+    DrawAt(*a, text, 10, 10);
+    DrawAt(*b, text, 10, 10);
+    DumpIfAsked(bold, "bold");
+    EXPECT_GT(InkCount(bold), InkCount(regular) * 11 / 10);
+}
+
+TEST_F(QtText, OpaqueFillsTheCellTransparentDoesNot) {
+    const std::u16string text = u"שלום";
+    for (const int mode : {BkMode::Opaque, BkMode::Transparent}) {
+        SCOPED_TRACE(mode);
+        QImage image = WhiteImage(200, 80);
+        auto dc = Context(&image);
+        dc->SetBkMode(mode);
+        dc->SetTextColor(kBlue);
+        dc->SetBkColor(kYellow);
+        TextMetrics tm;
+        dc->GetTextMetrics(&tm);
+        const int extent = Extent(*dc, text, text.size());
+        const Rect rect{30, 20, 30 + extent, 20 + tm.Height};
+        dc->DrawText(text.data(), 4, rect, 0x825);
+        DumpIfAsked(image, mode == BkMode::Opaque ? "opaque" : "transparent");
+        int yellow = 0, blue = 0, white = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = At(image, x, y);
+                const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                if (!inside) {
+                    EXPECT_EQ(p, 0xFFFFFFu) << x << "," << y;
+                    continue;
+                }
+                yellow += p == 0xFFFF00u;
+                blue += p == 0x0000FFu;
+                white += p == 0xFFFFFFu;
+            }
+        }
+        EXPECT_GT(blue, 0) << "the ink is in the text colour";
+        if (mode == BkMode::Opaque) {
+            EXPECT_EQ(white, 0);
+            EXPECT_GT(yellow, extent * tm.Height / 2);
+        } else {
+            EXPECT_EQ(yellow, 0);
+            EXPECT_GT(white, extent * tm.Height / 2);
+        }
+    }
+}
+
+// Measuring costs one cache read per unit, and the font is asked about each unit once.
+TEST_F(QtText, MeasuringIsLinearInTheRunsLength) {
+    QImage image = WhiteImage(100, 100);
+    auto dc = Context(&image);
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i) text += static_cast<char16_t>(i % 7 == 6 ? u' ' : u'א' + i % 27);
+    const std::set<char16_t> distinct(text.begin(), text.end());
+
+    const std::uint64_t lookups = dc->UnitLookups(), misses = dc->UnitMisses();
+    int fit = 0;
+    Size size;
+    ASSERT_TRUE(dc->GetTextExtentExPoint(text.data(), 5000, 1000, &fit, &size));
+    EXPECT_LE(dc->UnitLookups() - lookups, 5000u);
+    EXPECT_LE(dc->UnitMisses() - misses, distinct.size());
+    EXPECT_GT(fit, 0);
+    EXPECT_LT(fit, 5000);
+
+    const std::uint64_t again = dc->UnitLookups();
+    dc->DrawText(text.data(), 5000, Rect{0, 0, 100, 100}, Dt::Left);
+    EXPECT_LE(dc->UnitLookups() - again, 5000u);
+    EXPECT_LE(dc->UnitMisses() - misses, distinct.size()) << "the cache is kept per font";
+
+    // Another font object of the same face, height and weight uses the same cache.
+    const std::uint64_t before = dc->UnitMisses();
+    const Handle first = dc->SelectObject(dc->CreateFontIndirect(kDavid));
+    Extent(*dc, text, text.size());
+    EXPECT_EQ(dc->UnitMisses(), before);
+    dc->SelectObject(first);
+}
+
+// --- shapes and bitmaps, in logical pixels at any device pixel ratio --------------------------
+
+// The colour of a logical pixel, or 1 when its device pixels disagree.
+QRgb Logical(const QImage& image, int x, int y) {
+    const int r = static_cast<int>(image.devicePixelRatio());
+    const QRgb first = At(image, x * r, y * r);
+    for (int dy = 0; dy < r; ++dy)
+        for (int dx = 0; dx < r; ++dx)
+            if (At(image, x * r + dx, y * r + dy) != first) return 1;
+    return first;
+}
+
+std::string Row(const QImage& image, int y, int x0, int x1) {
+    std::string s;
+    for (int x = x0; x < x1; ++x) {
+        const QRgb p = Logical(image, x, y);
+        s += p == 0x000000u ? 'P' : p == 0x808080u ? 'B' : p == 0xFFFFFFu ? '.' : p == 0xFF0000u ? 'R' : '?';
+    }
+    return s;
+}
+
+TEST(QtShapes, RectanglePixelRules) {
+    struct Case {
+        const char* name;
+        int pen, brush;
+        std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
+    };
+    const Case cases[] = {
+        {"pen and brush", Stock::BlackPen, Stock::GrayBrush,
+         {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
+        {"null brush", Stock::BlackPen, Stock::NullBrush,
+         {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
+        {"null pen", Stock::NullPen, Stock::GrayBrush,
+         {"......", ".BBB..", ".BBB..", "......", "......"}},
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at ratio " << ratio);
+            QImage image = WhiteImage(10, 10, ratio);
+            QtDeviceContext dc(&image);
+            dc.SelectObject(dc.GetStockObject(c.pen));
+            dc.SelectObject(dc.GetStockObject(c.brush));
+            ASSERT_TRUE(dc.Rectangle(2, 2, 6, 5));
+            for (int y = 1; y <= 5; ++y)
+                EXPECT_EQ(Row(image, y, 1, 7), c.rows[static_cast<std::size_t>(y - 1)]) << "y=" << y;
+        }
+    }
+}
+
+TEST(QtShapes, FillRectCoversRightAndBottomExclusive) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image = WhiteImage(10, 10, ratio);
+        QtDeviceContext dc(&image);
+        const Handle red = dc.CreateSolidBrush(Rgb(255, 0, 0));
+        ASSERT_TRUE(dc.FillRect(Rect{2, 3, 5, 4}, red));
+        EXPECT_EQ(Row(image, 2, 0, 7), ".......");
+        EXPECT_EQ(Row(image, 3, 0, 7), "..RRR..");
+        EXPECT_EQ(Row(image, 4, 0, 7), ".......");
+        EXPECT_FALSE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::BlackPen)));
+        EXPECT_TRUE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::NullBrush)));
+        EXPECT_EQ(Row(image, 3, 0, 7), "..RRR..");
+    }
+}
+
+TEST(QtBitmaps, MonoBitmapStretchedTwiceLandsOnTheRightPixels) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image = WhiteImage(16, 16, ratio);
+        QtDeviceContext dc(&image);
+        dc.FillRect(Rect{0, 0, 16, 16}, dc.GetStockObject(Stock::GrayBrush));
+        dc.SetTextColor(Rgb(255, 0, 0));  // mono bitmaps keep their own black and white
+        // 3 x 2: row 0 = X.X, row 1 = .X. (set bits black)
+        const std::array<std::uint8_t, 2> rows = {0b1010'0000, 0b0100'0000};
+        const Handle bitmap = dc.CreateMonoBitmap(3, 2, rows);
+        ASSERT_TRUE(bitmap);
+        auto memory = dc.CreateCompatibleDC();
+        ASSERT_NE(memory, nullptr);
+        const Handle old = memory->SelectObject(bitmap);
+        ASSERT_TRUE(old);
+        ASSERT_TRUE(dc.StretchBlt(4, 5, 6, 4, *memory, 0, 0, 3, 2, SrcCopy));
+        const char* expected[] = {"BBBBBBBBBBB", "BBBBPP..PPB", "BBBBPP..PPB",
+                                  "BBBB..PP..B", "BBBB..PP..B", "BBBBBBBBBBB"};
+        for (int y = 4; y <= 9; ++y) EXPECT_EQ(Row(image, y, 0, 11), expected[y - 4]) << "y=" << y;
+
+        // Drawing into the memory context changes its bitmap, and a part of it blits 1:1.
+        memory->FillRect(Rect{1, 0, 2, 1}, dc.CreateSolidBrush(Rgb(255, 0, 0)));
+        ASSERT_TRUE(dc.StretchBlt(0, 0, 2, 1, *memory, 1, 0, 2, 1, SrcCopy));
+        EXPECT_EQ(Row(image, 0, 0, 3), "RPB");
+
+        EXPECT_FALSE(dc.StretchBlt(0, 0, 6, 4, *memory, 0, 0, 3, 2, 0x00EE0086));
+        EXPECT_FALSE(dc.DeleteObject(bitmap)) << "still selected";
+        memory->SelectObject(old);
+        EXPECT_TRUE(dc.DeleteObject(bitmap));
+    }
+}
+
+TEST(QtObjects, SelectionAndDeletion) {
+    QImage image = WhiteImage(10, 10);
+    QtDeviceContext dc(&image);
+    EXPECT_EQ(dc.GetTextColor(), Rgb(0, 0, 0));
+    EXPECT_EQ(dc.GetBkColor(), Rgb(255, 255, 255));
+    EXPECT_EQ(dc.GetBkMode(), BkMode::Opaque);
+
+    const Handle pen = dc.CreatePen(kBlue);
+    const Handle font = dc.CreateFontIndirect(kDavid);
+    EXPECT_EQ(dc.SelectObject(pen), dc.GetStockObject(Stock::BlackPen));
+    const Handle systemFont = dc.SelectObject(font);
+    EXPECT_TRUE(systemFont);
+    EXPECT_EQ(dc.SelectObject(dc.GetStockObject(Stock::NullPen)), pen);
+    EXPECT_FALSE(dc.DeleteObject(font)) << "selected";
+    EXPECT_EQ(dc.SelectObject(systemFont), font);
+    EXPECT_TRUE(dc.DeleteObject(font));
+    EXPECT_TRUE(dc.DeleteObject(pen));
+    EXPECT_FALSE(dc.DeleteObject(pen)) << "already deleted";
+    EXPECT_FALSE(dc.SelectObject(pen));
+    EXPECT_FALSE(dc.DeleteObject(Handle{}));
+    EXPECT_TRUE(dc.DeleteObject(dc.GetStockObject(Stock::BlackBrush)));
+    EXPECT_TRUE(dc.FillRect(Rect{0, 0, 1, 1}, dc.GetStockObject(Stock::BlackBrush)));
+
+    const std::array<std::uint8_t, 1> row = {0x80};
+    const Handle bitmap = dc.CreateMonoBitmap(1, 1, row);
+    EXPECT_FALSE(dc.SelectObject(bitmap)) << "only a memory context holds a bitmap";
+    auto a = dc.CreateCompatibleDC();
+    auto b = dc.CreateCompatibleDC();
+    EXPECT_TRUE(a->SelectObject(bitmap));
+    EXPECT_FALSE(b->SelectObject(bitmap)) << "one context at a time";
+    a.reset();
+    EXPECT_TRUE(dc.DeleteObject(bitmap)) << "a context going away lets go of its bitmap";
+
+    EXPECT_EQ(dc.SetBkMode(BkMode::Transparent), BkMode::Opaque);
+    EXPECT_EQ(dc.SetBkMode(7), 0);
+    EXPECT_EQ(dc.GetBkMode(), BkMode::Transparent);
+}
+
+}  // namespace
+}  // namespace orvanel::platform::qt
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The tests draw into images only: no display is needed, even when listing them.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
