@@ -1,0 +1,172 @@
+// The reader's shell: its state for the run, the settings it keeps between runs, the two panes
+// and the commands, keys and taps that move them.
+//
+// Owns: AppState, the settings rules, the pane layout, painting and scroll bars, the commands
+// and keys. Uses every subsystem below it and the platform's interfaces (registry, shell,
+// drawing); the Qt window in platform/qt/ calls the handlers here for its messages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "content/ArticleStore.h"
+#include "content/LetterCode.h"
+#include "contents/Bookmarks.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "textview/TextView.h"
+
+namespace orvanel {
+
+// Option bits of the "Flags" setting.
+namespace Flag {
+inline constexpr std::uint32_t ScrollBars = 0x000000C0;  // either bit: scroll bars are updated
+inline constexpr std::uint32_t Reverse = 0x00000800;
+inline constexpr std::uint32_t KeyPage = 0x00700000;     // 2 or 4: keys page by half a page
+inline constexpr std::uint32_t TapPage = 0x07000000;     // 2 or 4: taps page by half a page
+inline constexpr std::uint32_t TapHalves = 0x10000000;   // set: upper and lower halves
+inline constexpr std::uint32_t TapScroll = 0x80000000;
+inline constexpr std::uint32_t Default = 0xD1140040;
+}  // namespace Flag
+
+namespace Command {
+inline constexpr std::uint16_t About = 40004;
+inline constexpr std::uint16_t CheckForUpdates = 129;
+inline constexpr std::uint16_t Font = 40006;
+inline constexpr std::uint16_t Reverse = 122;
+inline constexpr std::uint16_t Index = 119;
+inline constexpr std::uint16_t IndexToo = 107;
+inline constexpr std::uint16_t Bookmark = 123;
+inline constexpr std::uint16_t Previous = 110;
+inline constexpr std::uint16_t Next = 109;
+inline constexpr std::uint16_t Search = 116;
+inline constexpr std::uint16_t SearchAgain = 117;
+inline constexpr std::uint16_t Copy = 40007;
+inline constexpr std::uint16_t Append = 40009;
+inline constexpr std::uint16_t Exit = 40005;
+inline constexpr std::uint16_t FirstShare = 401;
+inline constexpr std::uint16_t LastShare = 434;
+}  // namespace Command
+
+// Virtual keys and scroll codes the handlers understand.
+namespace Vk {
+inline constexpr int Return = 0x0D, Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
+inline constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+}  // namespace Vk
+namespace Sb {
+inline constexpr int LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4;
+inline constexpr int ThumbTrack = 5, Top = 6, Bottom = 7, EndScroll = 8;
+}  // namespace Sb
+
+// Paint flags of PaintPanes.
+namespace PaintFlag {
+inline constexpr unsigned Main = 0x001;
+inline constexpr unsigned Commentary = 0x002;
+inline constexpr unsigned FillMain = 0x100;
+inline constexpr unsigned All = 511;
+}  // namespace PaintFlag
+
+inline constexpr std::size_t kSearchPatternSize = 34;  // 33 bytes and the terminator
+inline constexpr std::uint32_t kRelayoutMarker = 0xBAADF00D;
+inline constexpr int kKeepArticleMarker = static_cast<int>(0xF4FFF500u);
+inline constexpr char16_t kProductKey[] = u"Software\\Corvatex\\Orvanel";
+inline constexpr char16_t kSharedKey[] = u"software\\Corvatex";
+
+struct AppState {
+    FontSettings fontSettings;
+    std::uint16_t lastPosition = 0;
+    std::uint32_t appFlags = 0;
+    std::uint16_t currentArticle = 0;
+    std::array<std::uint8_t, kSearchPatternSize> searchPattern{};
+    TextViewPtr mainPane;
+    bool menuBarAtBottom = false;
+    std::int32_t menuBarHeight = 0;
+    std::int32_t gutter = 0;
+    BookmarkList bookmarks;
+    bool todayRequested = false;
+
+    // Options of the shared key.
+    bool fullScreen = false;
+    bool ignoreActivate = false;
+    bool allowSipInSearch = true;
+
+    // The panes.
+    TextViewPtr commentaryPane;
+    bool scrollBars = false;  // both scroll bars were made
+    platform::ScrollBarId activeScrollBar = platform::ScrollBarId::Main;
+    TextView* activePane = nullptr;  // none: the main pane
+    platform::Rect commentaryFrame;
+    std::int32_t bottomSection = 12;
+    std::uint16_t bottomSectionLastPosition = 0;
+    platform::Size clientSize;
+
+    // The letter base and the Reverse option every conversion uses.
+    LetterConverter letters;
+    bool quitPosted = false;
+};
+
+// The reader: its state and the services it works through.
+struct App {
+    App(platform::Registry& r, platform::Shell& s, const ArticleStore& a) : registry(r), shell(s), store(a) {}
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    AppState state;
+    platform::Registry& registry;
+    platform::Shell& shell;
+    const ArticleStore& store;
+    // Where AllocOrAbort takes memory from; tests make it fail.
+    std::function<std::unique_ptr<std::uint8_t[]>(std::size_t)> allocate;
+};
+
+// --- settings ------------------------------------------------------------------------
+std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name, std::uint32_t fallback);
+std::optional<std::u16string> ReadSettingString(App& app, std::u16string_view name);
+// The stored bytes (null and size 0 when absent); the caller owns the buffer.
+std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name, std::size_t* size);
+bool WriteSettingNumber(App& app, std::u16string_view name, std::uint32_t value);
+bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view text);
+bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data, std::size_t size);
+void ReadSharedOptions(App& app);
+void LoadSettings(App& app);
+void SaveSettingsAndQuit(App& app);
+void SetCurrentArticle(App& app, std::uint16_t number);
+std::unique_ptr<std::uint8_t[]> AllocOrAbort(App& app, std::size_t size);
+// Hands the letter base and the Reverse bit to the converter every drawing path uses.
+void ApplyLetterSettings(App& app);
+std::size_t SearchPatternLength(const AppState& state);
+
+// --- panes ---------------------------------------------------------------------------
+void CreatePanes(App& app);
+void LoadCommentary(App& app);
+void LayoutPanes(App& app, std::uint32_t sizeWord);
+void PaintPanes(App& app, unsigned flags);
+void RepaintPanes(App& app, unsigned flags);
+void UpdateScrollBar(App& app, platform::ScrollBarId bar);
+void UpdateScrollBars(App& app);
+bool TapPane(App& app, TextView* pane, std::int32_t x, std::int32_t y, bool paintNow);
+void OnTap(App& app, std::int32_t x, std::int32_t y);
+TextView* ActivePane(App& app);  // the main pane when none was chosen
+
+// --- commands and keys ---------------------------------------------------------------
+int SwitchArticle(App& app, int number);
+int StepArticle(App& app, int step);
+bool OnCommand(App& app, std::uint16_t id);
+// Whether a command has its action in this build (the dialogs and exports come with theirs).
+bool IsCommandAvailable(std::uint16_t id);
+void OnKeyDown(App& app, int key);
+void OnScrollBar(App& app, int code, int thumb, platform::ScrollBarId bar);
+enum class CheckMode { Set, Toggle };
+int SetMenuCheck(App& app, CheckMode mode, std::uint16_t id, bool state);
+void RefreshBookmarkCheck(App& app, CheckMode mode);
+void SyncReverseCheck(App& app, CheckMode mode);
+
+// --- the window's life ---------------------------------------------------------------
+void OnCreate(App& app);
+void OnDestroy(App& app);
+
+}  // namespace orvanel

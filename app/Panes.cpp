@@ -1,0 +1,200 @@
+// The two panes: the main text above, its commentary below in a pale frame, each with a
+// scroll bar at its right; their layout for the window size and the commentary's share.
+#include <cstdlib>
+
+#include "app/App.h"
+
+namespace orvanel {
+namespace {
+
+using platform::Rect;
+using platform::ScrollBarId;
+
+constexpr std::uint16_t kInitialLines = 100;
+constexpr platform::ColorRef kFrameColour = 0xFFFFEE;
+constexpr platform::ColorRef kSeparatorColour = 0x0000FF;
+constexpr char16_t kResourceNotFound[] = u"Resource not found";
+constexpr char16_t kErrorCaption[] = u"Error";
+
+// Numerator and denominator of the commentary's share. A stored code whose units digit is 0
+// would divide by zero; it is taken as the default half.
+void Share(std::int32_t code, std::int32_t* numerator, std::int32_t* denominator) {
+    if (code % 10 == 0) code = 12;
+    *numerator = code / 10;
+    *denominator = code % 10;
+}
+
+void SayResourceNotFound(App& app) {
+    app.shell.Show(kResourceNotFound, kErrorCaption, platform::Mb::IconExclamation);
+}
+
+void PaintCommentaryFrame(App& app, platform::DeviceContext& dc) {
+    const AppState& s = app.state;
+    const Rect& f = s.commentaryFrame;
+    const std::int32_t g = s.gutter;
+    const platform::Handle pen = dc.CreatePen(kFrameColour);
+    const platform::Handle brush = dc.CreateSolidBrush(kFrameColour);
+    const platform::Handle oldPen = dc.SelectObject(pen);
+    const platform::Handle oldBrush = dc.SelectObject(brush);
+    dc.Rectangle(f.left - g, f.top - 2, f.right + g, f.bottom + 2 * g);
+    const platform::Handle red = dc.CreatePen(kSeparatorColour);
+    dc.SelectObject(red);
+    dc.Rectangle(f.left - g, f.top - 3, f.right + app.shell.ScrollBarWidth() + g, f.top - 2);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.DeleteObject(pen);
+    dc.DeleteObject(brush);
+    dc.DeleteObject(red);
+}
+
+}  // namespace
+
+TextView* ActivePane(App& app) { return app.state.activePane ? app.state.activePane : app.state.mainPane.get(); }
+
+void CreatePanes(App& app) {
+    AppState& s = app.state;
+    platform::DeviceContext* dc = app.shell.WindowContext();
+    const platform::Size client = app.shell.ClientSize();
+    Rect r{0, 0, client.cx, client.cy};
+    if (s.menuBarAtBottom) r.bottom -= s.menuBarHeight; else r.top += s.menuBarHeight;
+    const std::int32_t g = s.gutter;
+    if (r.bottom - r.top > 2 * g) r.top += g, r.bottom -= 2 * g;
+    if (r.right - r.left > 2 * g) r.left += g, r.right -= 2 * g;
+    s.commentaryFrame.left = r.left;
+    s.commentaryFrame.right = r.right;
+    app.shell.CheckMenuRadioItem(Command::FirstShare, Command::LastShare,
+                                 static_cast<std::uint16_t>(s.bottomSection + 400));
+
+    s.commentaryPane = CreateTextView(dc, &s.letters, &s.commentaryFrame, s.fontSettings, kInitialLines);
+    if (s.commentaryPane) {
+        s.scrollBars = app.shell.CreateScrollBars();
+        s.activeScrollBar = ScrollBarId::Main;
+    }
+    s.mainPane = CreateTextView(dc, &s.letters, &r, s.fontSettings, kInitialLines);
+    if (!s.mainPane) return;
+    ArticleText text = app.store.LoadArticle(s.currentArticle);
+    if (!text) {
+        SayResourceNotFound(app);
+        return;
+    }
+    SetText(s.mainPane.get(), std::move(text));
+    s.mainPane->FirstRow = s.lastPosition;
+    if (s.commentaryPane) {
+        LoadCommentary(app);
+        s.commentaryPane->FirstRow = s.bottomSectionLastPosition;
+    }
+    UpdateScrollBars(app);
+}
+
+void LoadCommentary(App& app) {
+    AppState& s = app.state;
+    ArticleText text = app.store.LoadArticle(s.currentArticle + 1);
+    if (!text) {
+        SayResourceNotFound(app);
+        return;
+    }
+    if (!s.commentaryPane) return;
+    SetText(s.commentaryPane.get(), std::move(text));
+    s.commentaryPane->FirstRow = 0;
+}
+
+void LayoutPanes(App& app, std::uint32_t sizeWord) {
+    AppState& s = app.state;
+    if (sizeWord != kRelayoutMarker) s.clientSize = {static_cast<std::int32_t>(sizeWord & 0xFFFF),
+                                                     static_cast<std::int32_t>(sizeWord >> 16)};
+    const std::int32_t g = s.gutter;
+    const std::int32_t w = s.clientSize.cx > 2 * g ? s.clientSize.cx - 2 * g : s.clientSize.cx;
+    const std::int32_t h = s.clientSize.cy > 2 * g ? s.clientSize.cy - 2 * g : s.clientSize.cy;
+    if (!s.mainPane) return;
+    TextView& main = *s.mainPane;
+    const std::int32_t sx = app.shell.ScrollBarWidth();
+    const std::int32_t area = h - s.menuBarHeight;
+    std::int32_t numerator = 0, denominator = 1;
+    Share(s.bottomSection, &numerator, &denominator);
+    const std::int32_t c = area * numerator / denominator;
+    const std::int32_t m = area - c;
+    Rect& f = s.commentaryFrame;
+    f.right = main.Left + w - sx;
+    f.top = main.Top + m + 1;
+    f.bottom = main.Top + area - g;
+    if (s.commentaryPane) {
+        s.commentaryPane->Top = f.top + g / 2;
+        SetViewSize(s.commentaryPane.get(), w - sx, c - 1);
+    }
+    if (s.scrollBars) {
+        app.shell.MoveScrollBar(ScrollBarId::Main, Rect{f.right + g, main.Top - g - 2, f.right + g + sx, main.Top - g - 2 + m + g});
+        const std::int32_t ch = (s.commentaryPane ? s.commentaryPane->Height : 0) + g + 2;
+        app.shell.MoveScrollBar(ScrollBarId::Commentary, Rect{f.right + g, f.top - 2, f.right + g + sx, f.top - 2 + ch});
+    }
+    SetViewSize(&main, w - sx, m - 2);
+    UpdateScrollBars(app);
+}
+
+void PaintPanes(App& app, unsigned flags) {
+    AppState& s = app.state;
+    platform::DeviceContext* dc = app.shell.WindowContext();
+    if (!dc) return;
+    if ((flags & PaintFlag::Main) && s.mainPane) PaintView(s.mainPane.get(), (flags & PaintFlag::FillMain) != 0);
+    if (flags & PaintFlag::Commentary) {
+        PaintCommentaryFrame(app, *dc);
+        if (s.commentaryPane) {
+            // Drawn over the frame's pale fill, which shows through.
+            const int mode = dc->SetBkMode(platform::BkMode::Transparent);
+            PaintView(s.commentaryPane.get(), false);
+            dc->SetBkMode(mode);
+        }
+    }
+    app.shell.Present();
+}
+
+void RepaintPanes(App& app, unsigned flags) {
+    PaintPanes(app, flags);
+    UpdateScrollBars(app);
+}
+
+void UpdateScrollBar(App& app, ScrollBarId bar) {
+    AppState& s = app.state;
+    if (!(s.appFlags & Flag::ScrollBars) || !s.scrollBars) return;
+    const TextView* pane = ActivePane(app);
+    if (!pane) return;
+    app.shell.SetScrollRange(bar, pane->MaxFirstRow, pane->FirstRow);
+}
+
+void UpdateScrollBars(App& app) {
+    AppState& s = app.state;
+    TextView* const remembered = s.activePane;
+    s.activePane = s.mainPane.get();
+    UpdateScrollBar(app, ScrollBarId::Main);
+    s.activePane = s.commentaryPane.get();
+    if (s.commentaryPane) UpdateScrollBar(app, ScrollBarId::Commentary);
+    s.activePane = remembered;
+}
+
+bool TapPane(App& app, TextView* pane, std::int32_t x, std::int32_t y, bool paintNow) {
+    AppState& s = app.state;
+    if (!pane) return false;
+    const std::int32_t g = s.gutter;
+    if (x < pane->Left - g || x > pane->Left + pane->Width + g || y < pane->Top - g || y > pane->Top + pane->Height)
+        return false;
+    s.activePane = pane;
+    s.activeScrollBar = pane == s.commentaryPane.get() ? ScrollBarId::Commentary : ScrollBarId::Main;
+    if (!(s.appFlags & Flag::TapScroll)) return false;
+    const bool halves = s.appFlags & Flag::TapHalves;
+    const std::int32_t coordinate = halves ? y : x;
+    const std::int32_t middle = halves ? pane->Top + pane->Height / 2 : pane->Left + pane->Width / 2;
+    const std::uint32_t code = s.appFlags & Flag::TapPage;
+    const int amount = std::abs((code == 0x2000000 || code == 0x4000000) ? pane->RowsPainted / 2 : pane->RowsPainted - 1);
+    ScrollBy(pane, coordinate < middle ? -amount : amount, paintNow ? 1 : 0, true);
+    if (paintNow) app.shell.Present();
+    UpdateScrollBar(app, s.activeScrollBar);
+    return true;
+}
+
+void OnTap(App& app, std::int32_t x, std::int32_t y) {
+    AppState& s = app.state;
+    if (!s.mainPane) return;
+    if (TapPane(app, s.mainPane.get(), x, y, true)) return;
+    if (TapPane(app, s.commentaryPane.get(), x, y, false)) RepaintPanes(app, PaintFlag::Commentary);
+}
+
+}  // namespace orvanel

@@ -1,0 +1,186 @@
+// The settings store: what the reader keeps between runs, read once at start and written once
+// at exit. The registry is silent: anything missing gives the default, a failed write is let go.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "app/App.h"
+
+namespace orvanel {
+namespace {
+
+using platform::RegType;
+using platform::RegValue;
+
+constexpr std::uint32_t kDefaultLetterBase = 1488;
+constexpr std::int32_t kDefaultShare = 12;
+constexpr char16_t kOutOfMemory[] = u"There is not enough memory, aborting";
+constexpr char16_t kErrorCaption[] = u"Error";
+constexpr unsigned kIconError = 0x10;
+
+std::uint16_t UnitAt(const std::vector<std::uint8_t>& data, std::size_t i) {
+    const std::uint8_t low = data[2 * i];
+    const std::uint8_t high = 2 * i + 1 < data.size() ? data[2 * i + 1] : 0;
+    return static_cast<std::uint16_t>(low | high << 8);
+}
+
+std::size_t UnitCount(const std::vector<std::uint8_t>& data) { return (data.size() + 1) / 2; }
+
+// The value's bytes copied into memory from AllocOrAbort, as every registry buffer is.
+std::unique_ptr<std::uint8_t[]> Buffer(App& app, const std::vector<std::uint8_t>& data) {
+    auto buffer = AllocOrAbort(app, std::max<std::size_t>(data.size(), 1));
+    if (buffer && !data.empty()) std::memcpy(buffer.get(), data.data(), data.size());
+    return buffer;
+}
+
+}  // namespace
+
+std::unique_ptr<std::uint8_t[]> AllocOrAbort(App& app, std::size_t size) {
+    std::unique_ptr<std::uint8_t[]> memory =
+        app.allocate ? app.allocate(size) : std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
+    if (memory) return memory;
+    app.shell.Show(kOutOfMemory, kErrorCaption, kIconError);
+    SaveSettingsAndQuit(app);
+    return nullptr;
+}
+
+std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name, std::uint32_t fallback) {
+    const auto value = app.registry.Read(key, name);
+    if (!value) return fallback;
+    if (value->Type == RegType::Dword && value->Data.size() >= 4) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | value->Data[i];
+        return v;
+    }
+    const auto buffer = Buffer(app, value->Data);
+    if (!buffer) return fallback;
+    // Any other type is read as the digits of a number in UTF-16, units not checked: "1a" is 59.
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < UnitCount(value->Data); ++i) {
+        const std::uint16_t unit = UnitAt(value->Data, i);
+        if (unit == 0) break;
+        v = v * 10 + static_cast<std::uint32_t>(unit - u'0');
+    }
+    return v;
+}
+
+std::optional<std::u16string> ReadSettingString(App& app, std::u16string_view name) {
+    const auto value = app.registry.Read(kProductKey, name);
+    if (!value || !Buffer(app, value->Data)) return std::nullopt;
+    std::u16string text;
+    for (std::size_t i = 0; i < UnitCount(value->Data); ++i) {
+        const std::uint16_t unit = UnitAt(value->Data, i);
+        if (unit == 0) break;
+        text += static_cast<char16_t>(unit);
+    }
+    return text;
+}
+
+std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name, std::size_t* size) {
+    *size = 0;
+    const auto value = app.registry.Read(kProductKey, name);
+    if (!value) return nullptr;
+    auto buffer = Buffer(app, value->Data);
+    if (buffer) *size = value->Data.size();
+    return buffer;
+}
+
+bool WriteSettingNumber(App& app, std::u16string_view name, std::uint32_t value) {
+    return app.registry.Write(kProductKey, name, RegValue::Dword(value));
+}
+
+bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view text) {
+    return app.registry.Write(kProductKey, name, RegValue::String(text));
+}
+
+bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data, std::size_t size) {
+    return app.registry.Write(kProductKey, name, RegValue::Bytes(data, size));
+}
+
+std::size_t SearchPatternLength(const AppState& state) {
+    return static_cast<std::size_t>(std::find(state.searchPattern.begin(), state.searchPattern.end(), 0) -
+                                    state.searchPattern.begin());
+}
+
+void ApplyLetterSettings(App& app) {
+    app.state.letters.LetterBase = app.state.fontSettings.LetterBase;
+    app.state.letters.Reverse = (app.state.appFlags & Flag::Reverse) != 0;
+}
+
+void ReadSharedOptions(App& app) {
+    AppState& s = app.state;
+    s.ignoreActivate = ReadSettingNumber(app, kSharedKey, u"IgnoreActivate", 0) != 0;
+    s.fullScreen = ReadSettingNumber(app, kSharedKey, u"FullScreen", 0) != 0;
+    s.allowSipInSearch = ReadSettingNumber(app, kSharedKey, u"AllowSipInHebrewSearch", 1) != 0;
+    s.menuBarAtBottom = ReadSettingNumber(app, kSharedKey, u"MenuBarOnBottom", 0) != 0;
+    s.gutter = static_cast<std::int32_t>(ReadSettingNumber(app, kSharedKey, u"SurroundingGutter", 0));
+}
+
+void LoadSettings(App& app) {
+    AppState& s = app.state;
+    const std::u16string path = app.shell.ModuleFileName();
+    if (!path.empty()) WriteSettingString(app, u"Program Path", path);
+    if (const auto face = ReadSettingString(app, u"FontName"); face && !face->empty()) s.fontSettings.SetFaceName(*face);
+
+    std::size_t size = 0;
+    if (const auto pattern = ReadSettingBytes(app, u"SearchString", &size); pattern && size > 0 && pattern[0] != 0) {
+        const std::size_t n = std::min<std::size_t>(
+            std::find(pattern.get(), pattern.get() + size, 0) - pattern.get(), kSearchPatternSize - 1);
+        s.searchPattern.fill(0);
+        std::copy(pattern.get(), pattern.get() + n, s.searchPattern.begin());
+    }
+    s.fontSettings.Height = static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontSize", 0));
+    s.fontSettings.LetterBase =
+        static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontAsciiBase", kDefaultLetterBase));
+    s.lastPosition = static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"LastPosition", 0));
+    s.appFlags = ReadSettingNumber(app, kProductKey, u"Flags", Flag::Default);
+    s.currentArticle = static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"Lesson", 0));
+    s.bottomSection = static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"BottomSection", kDefaultShare));
+    s.bottomSectionLastPosition =
+        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"BottomSectionLastPosition", 0));
+
+    FreeBookmarks(s.bookmarks);
+    const auto stored = ReadSettingBytes(app, u"Bookmarks", &size);
+    LoadBookmarks(s.bookmarks, stored.get(), size);
+    ApplyLetterSettings(app);
+}
+
+void SaveSettingsAndQuit(App& app) {
+    AppState& s = app.state;
+    // Once only: a second save after the panes and the bookmarks are gone would store less.
+    if (s.quitPosted) return;
+    if (const std::size_t n = SearchPatternLength(s); n > 0) WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
+    if (!s.fontSettings.FaceName.empty()) WriteSettingString(app, u"FontName", s.fontSettings.FaceName);
+    if (s.fontSettings.Height != 0) WriteSettingNumber(app, u"FontSize", static_cast<std::uint32_t>(s.fontSettings.Height));
+    if (s.fontSettings.LetterBase != 0)
+        WriteSettingNumber(app, u"FontAsciiBase", static_cast<std::uint32_t>(s.fontSettings.LetterBase));
+    if (s.mainPane) WriteSettingNumber(app, u"LastPosition", s.mainPane->FirstRow);
+    WriteSettingNumber(app, u"Flags", s.appFlags);
+    if (s.currentArticle != 0) WriteSettingNumber(app, u"Lesson", s.currentArticle);
+    s.activePane = nullptr;
+    DestroyTextView(std::move(s.mainPane));
+    WriteSettingNumber(app, u"BottomSection", static_cast<std::uint32_t>(s.bottomSection));
+    if (s.commentaryPane) {
+        WriteSettingNumber(app, u"BottomSectionLastPosition", s.commentaryPane->FirstRow);
+        DestroyTextView(std::move(s.commentaryPane));
+    }
+    const std::vector<std::uint8_t> bookmarks = SaveBookmarks(s.bookmarks);
+    WriteSettingBytes(app, u"Bookmarks", bookmarks.data(), bookmarks.size());
+    FreeBookmarks(s.bookmarks);
+    s.quitPosted = true;
+    app.shell.PostQuit();
+}
+
+void SetCurrentArticle(App& app, std::uint16_t number) {
+    AppState& s = app.state;
+    if (number != 0) {
+        if (number == s.currentArticle) return;
+        s.currentArticle = number;
+    } else {
+        if (s.currentArticle != 0) return;
+        s.currentArticle = 1;
+    }
+    s.lastPosition = 0;
+}
+
+}  // namespace orvanel

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/AppFixture.h"
+
+namespace orvanel {
+namespace {
+
+using platform::RegValue;
+
+class Settings : public testing::AppTest {};
+
+TEST_F(Settings, DefaultsWithNoKeyAtAll) {
+    Start();
+    const AppState& s = app->state;
+    EXPECT_EQ(s.currentArticle, 1);
+    EXPECT_EQ(s.mainPane->FirstRow, 0);
+    EXPECT_EQ(s.fontSettings.LetterBase, 1488);
+    EXPECT_EQ(s.appFlags, 0xD1140040u);
+    EXPECT_EQ(s.bottomSection, 12);
+    EXPECT_TRUE(s.fontSettings.FaceName.empty());
+    EXPECT_EQ(SearchPatternLength(s), 0u);
+    EXPECT_FALSE(s.letters.Reverse);
+    EXPECT_EQ(registry.Keys().size(), 1u) << "only the program path is written at start";
+
+    OnDestroy(*app);
+    EXPECT_TRUE(registry.KeyExists(kProductKey));
+    EXPECT_EQ(Stored(u"Flags"), 0xD1140040u);
+    EXPECT_EQ(Stored(u"BottomSection"), 12u);
+    EXPECT_EQ(Stored(u"Lesson"), 1u);
+    EXPECT_EQ(Stored(u"LastPosition"), 0u);
+    EXPECT_EQ(Stored(u"FontAsciiBase"), 1488u);
+    EXPECT_FALSE(registry.Read(kProductKey, u"FontName")) << "an empty face name is not written";
+    EXPECT_FALSE(registry.Read(kProductKey, u"FontSize")) << "a height of 0 is not written";
+    EXPECT_FALSE(registry.Read(kProductKey, u"SearchString"));
+    EXPECT_EQ(registry.Read(kProductKey, u"Bookmarks"), RegValue::Bytes(std::vector<std::uint8_t>{0, 0}.data(), 2));
+    EXPECT_EQ(registry.Read(kProductKey, u"Program Path"), RegValue::String(u"/usr/bin/orvanel"));
+    EXPECT_EQ(shell.quits, 1);
+    EXPECT_FALSE(app->state.mainPane);
+    EXPECT_FALSE(app->state.commentaryPane);
+}
+
+TEST_F(Settings, StoredValuesComeBackAndGoOutByTheirRules) {
+    registry.Write(kProductKey, u"FontName", RegValue::String(u"David CLM"));
+    Store(u"FontSize", 18);
+    Store(u"FontAsciiBase", 224);
+    Store(u"Lesson", 7);
+    Store(u"LastPosition", 0x10003);  // only the low 16 bits count
+    Store(u"BottomSection", 23);
+    Store(u"BottomSectionLastPosition", 2);
+    Store(u"Flags", 0xD1140040u | 0x800);
+    const std::uint8_t pattern[] = {'a', 'b', 0};
+    registry.Write(kProductKey, u"SearchString", RegValue::Bytes(pattern, 3));
+    Start();
+    const AppState& s = app->state;
+    EXPECT_EQ(s.fontSettings.FaceName, u"David CLM");
+    EXPECT_EQ(s.fontSettings.Height, 18);
+    EXPECT_EQ(s.fontSettings.LetterBase, 224);
+    EXPECT_EQ(s.currentArticle, 7);
+    EXPECT_EQ(s.mainPane->FirstRow, 3);
+    EXPECT_EQ(s.bottomSection, 23);
+    EXPECT_EQ(s.commentaryPane->FirstRow, 2);
+    EXPECT_EQ(SearchPatternLength(s), 2u);
+    EXPECT_TRUE(s.letters.Reverse) << "the Reverse bit reaches the converter";
+    EXPECT_EQ(s.letters.LetterBase, 224);
+    EXPECT_TRUE(shell.IsMenuItemChecked(Command::Reverse));
+    EXPECT_EQ(shell.radio, 423);
+
+    app->state.mainPane->FirstRow = 9;
+    app->state.commentaryPane->FirstRow = 4;
+    OnDestroy(*app);
+    EXPECT_EQ(Stored(u"LastPosition"), 9u);
+    EXPECT_EQ(Stored(u"BottomSectionLastPosition"), 4u);
+    EXPECT_EQ(Stored(u"FontSize"), 18u);
+    EXPECT_EQ(registry.Read(kProductKey, u"SearchString"), RegValue::Bytes(pattern, 3)) << "the pattern and its NUL";
+}
+
+TEST_F(Settings, LessonZeroStartsAtTheFirstArticleFromItsTop) {
+    Store(u"Lesson", 0);
+    Store(u"LastPosition", 57);
+    Start();
+    EXPECT_EQ(app->state.currentArticle, 1);
+    EXPECT_EQ(app->state.mainPane->FirstRow, 0);
+}
+
+TEST_F(Settings, NumbersStoredAsTextAreReadDigitByDigit) {
+    struct Case {
+        std::u16string text;
+        std::uint32_t value;
+    };
+    for (const Case& c : {Case{u"12", 12}, Case{u"1a", 59}, Case{u"", 0}, Case{u"7", 7}}) {
+        registry.Write(kProductKey, u"FontSize", RegValue::String(c.text));
+        EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), c.value) << std::string(c.text.begin(), c.text.end());
+    }
+    // A binary value is read as UTF-16 digits too; a missing one gives the default.
+    const std::uint8_t digits[] = {'4', 0, '2', 0};
+    registry.Write(kProductKey, u"FontSize", RegValue::Bytes(digits, 4));
+    EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), 42u);
+    EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"Nothing", 99), 99u);
+}
+
+TEST_F(Settings, LongFaceNamesAndPatternsAreCut) {
+    registry.Write(kProductKey, u"FontName", RegValue::String(std::u16string(40, u'F')));
+    const std::vector<std::uint8_t> pattern(50, 'a');
+    registry.Write(kProductKey, u"SearchString", RegValue::Bytes(pattern.data(), pattern.size()));
+    LoadSettings(*app);
+    EXPECT_EQ(app->state.fontSettings.FaceName, std::u16string(31, u'F'));
+    EXPECT_EQ(SearchPatternLength(app->state), 33u);
+    EXPECT_EQ(app->state.searchPattern[33], 0);
+}
+
+TEST_F(Settings, BitsNoCommandChangesSurviveARun) {
+    Store(u"Flags", 0x40040000u | 0x1234u);
+    Start();
+    OnCommand(*app, Command::Reverse);
+    OnCommand(*app, Command::Reverse);
+    OnDestroy(*app);
+    EXPECT_EQ(Stored(u"Flags"), 0x40040000u | 0x1234u);
+}
+
+TEST_F(Settings, SharedKeyIsReadAndNeverWritten) {
+    registry.Write(kSharedKey, u"SurroundingGutter", RegValue::Dword(4));
+    registry.Write(kSharedKey, u"AllowSipInHebrewSearch", RegValue::Dword(0));
+    const auto before = registry.Values(kSharedKey);
+    Start();
+    EXPECT_EQ(app->state.gutter, 4);
+    EXPECT_FALSE(app->state.allowSipInSearch);
+    OnDestroy(*app);
+    EXPECT_EQ(registry.Values(kSharedKey), before);
+}
+
+TEST_F(Settings, SetCurrentArticleRules) {
+    struct Case {
+        std::uint16_t current, lastPosition, number, article, position;
+    };
+    for (const Case c : {Case{0, 57, 0, 1, 0}, Case{9, 57, 0, 9, 57}, Case{9, 57, 9, 9, 57}, Case{9, 57, 11, 11, 0}}) {
+        app->state.currentArticle = c.current;
+        app->state.lastPosition = c.lastPosition;
+        SetCurrentArticle(*app, c.number);
+        EXPECT_EQ(app->state.currentArticle, c.article);
+        EXPECT_EQ(app->state.lastPosition, c.position);
+    }
+}
+
+TEST_F(Settings, OutOfMemorySavesEndsAndLeavesNoPaneToTouch) {
+    Store(u"Lesson", 5);
+    Start();
+    app->state.mainPane->FirstRow = 3;
+    app->allocate = [](std::size_t) { return std::unique_ptr<std::uint8_t[]>(); };
+    std::size_t size = 0;
+    EXPECT_FALSE(ReadSettingBytes(*app, u"Program Path", &size));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text, u"There is not enough memory, aborting");
+    EXPECT_EQ(shell.messages[0].caption, u"Error");
+    EXPECT_EQ(shell.messages[0].type, 0x10u);
+    EXPECT_EQ(shell.quits, 1);
+    EXPECT_EQ(Stored(u"LastPosition"), 3u) << "the settings were saved";
+    EXPECT_FALSE(app->state.mainPane);
+    // What still arrives before the loop ends finds no pane and does nothing.
+    shell.dc.ClearLog();
+    OnKeyDown(*app, Vk::Next);
+    OnTap(*app, 100, 100);
+    OnScrollBar(*app, Sb::PageDown, 0, platform::ScrollBarId::Main);
+    OnCommand(*app, Command::Next);
+    LayoutPanes(*app, kRelayoutMarker);
+    EXPECT_TRUE(shell.dc.Drawn().empty());
+    // The window's own end does not save a second time over the first.
+    app->allocate = nullptr;
+    OnDestroy(*app);
+    EXPECT_EQ(shell.quits, 1);
+    EXPECT_EQ(Stored(u"Lesson"), 5u);
+}
+
+}  // namespace
+}  // namespace orvanel
