@@ -1,12 +1,22 @@
 // orvanel: the reader. Opens its volume (the built-in one, or --book FILE) and checks it whole
-// before anything is shown, so that a damaged file is named and refused rather than half read.
+// before anything is shown, so that a damaged file is named and refused rather than half read;
+// then lets one reader run per settings file and opens the window.
+#include <QApplication>
+
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "app/App.h"
+#include "app/ReaderWindow.h"
 #include "content/ArticleStore.h"
+#include "content/InterfaceResources.h"
 #include "content/Volume.h"
+#include "platform/FileRegistry.h"
+#include "platform/qt/Lifecycle.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/QtMessages.h"
 
 namespace {
 
@@ -14,23 +24,26 @@ constexpr int kBadVolume = 2;
 
 constexpr const char* kUsage =
     "usage: orvanel [--book FILE]\n"
-    "  --book FILE   read the volume FILE instead of the built-in one\n";
+    "  --book FILE   read the volume FILE instead of the built-in one\n"
+    "The settings are kept in $ORVANEL_REGISTRY, or else $XDG_CONFIG_HOME/orvanel/registry.reg.\n";
 
 struct Options {
     std::optional<std::string> BookPath;
+    bool Today = false;
 };
 
 // Returns false after printing the reason when the arguments are not understood.
 bool ParseArguments(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "/today") continue;  // accepted, and changes nothing
-        if (arg == "--book" && i + 1 < argc) {
+        if (QString::fromStdString(arg).compare("/today", Qt::CaseInsensitive) == 0) {
+            options->Today = true;  // accepted, and changes nothing
+        } else if (arg == "--book" && i + 1 < argc) {
             options->BookPath = argv[++i];
-            continue;
+        } else {
+            std::cerr << "orvanel: unknown argument '" << arg << "'\n" << kUsage;
+            return false;
         }
-        std::cerr << "orvanel: unknown argument '" << arg << "'\n" << kUsage;
-        return false;
     }
     return true;
 }
@@ -42,24 +55,45 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    // Arguments and the volume are checked before Qt starts, so that a bad one is reported
+    // even where no window can be opened.
     Options options;
     if (!ParseArguments(argc, argv, &options)) return kBadVolume;
 
     std::string error;
-    auto volume = options.BookPath
-                      ? orvanel::Volume::OpenFile(*options.BookPath, &error)
-                      : orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(),
-                                                   orvanel::kDefaultVolumeName, &error);
+    auto builtIn = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(), orvanel::kDefaultVolumeName, &error);
+    std::optional<orvanel::Volume> book;
+    if (builtIn && options.BookPath) book = orvanel::Volume::OpenFile(*options.BookPath, &error);
+    const orvanel::Volume* volume = options.BookPath ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
     if (!volume) {
         std::cerr << "orvanel: " << error << "\n";
         return kBadVolume;
     }
-    const orvanel::ArticleStore store(volume->Resources(), [](std::u16string_view) {});
-    int pages = 0;
-    while (pages * 2 + 2 <= orvanel::kArticleCount && store.LoadArticle(pages * 2 + 1) &&
-           store.LoadArticle(pages * 2 + 2))
-        ++pages;
-    // The reading window is built on top of this; until then the reader reports what it opened.
-    std::cout << volume->Name() << ": " << pages << " pages\n";
-    return pages > 0 ? 0 : kBadVolume;
+
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("Orvanel");
+    QApplication::setApplicationDisplayName("Orvanel");
+    orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath());
+    orvanel::platform::qt::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
+    if (instance.ForwardToRunning()) return 0;
+
+    // The interface always comes from the built-in volume; a volume of the user's holds a book.
+    const orvanel::InterfaceResources interface(builtIn->Resources());
+    orvanel::platform::qt::QtMessageBoxes alerts;
+    const orvanel::ArticleStore store(volume->Resources(),
+                                      [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); });
+
+    orvanel::platform::qt::MainWindow window;
+    orvanel::App app(registry, window, store);
+    app.state.todayRequested = options.Today;
+    orvanel::ReadSharedOptions(app);
+    orvanel::LoadSettings(app);
+    orvanel::SetCurrentArticle(app, 0);
+    orvanel::ReaderWindow handler(app);
+    window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
+
+    instance.Listen([&window] { window.OnSecondStart(); });
+    // The system's request to end is a close: the reader saves as when the user closes it.
+    orvanel::platform::qt::OnTermination([&window] { window.close(); });
+    return QApplication::exec();
 }

@@ -14,6 +14,8 @@
 
 namespace orvanel::platform {
 
+// The types the program uses. A store carries any other type number it meets (2, 7, 11 ...)
+// as it is, as static_cast<RegType>(n).
 enum class RegType : std::uint32_t { Sz = 1, Binary = 3, Dword = 4 };
 
 struct RegValue {
@@ -26,6 +28,12 @@ struct RegValue {
     static RegValue String(std::u16string_view text);  // adds the terminator
     static RegValue Bytes(const std::uint8_t* data, std::size_t size);
     bool operator==(const RegValue&) const = default;
+
+    // The number of a REG_DWORD of 4 bytes; nothing for any other value.
+    std::optional<std::uint32_t> AsDword() const;
+    // The text of a REG_SZ up to its first 0 unit (all of it when it lacks one); nothing for
+    // any other value or an odd number of bytes.
+    std::optional<std::u16string> AsString() const;
 };
 
 class Registry {
@@ -37,5 +45,14 @@ public:
     // Creates the key (and its parents) when missing. False when the value could not be kept.
     virtual bool Write(std::u16string_view key, std::u16string_view name, const RegValue& value) = 0;
 };
+
+// How the stores compare names. Each UTF-16 unit is upper-cased (ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic letters); every other unit, Hebrew included, compares as it is.
+std::u16string FoldName(std::u16string_view name);
+// A key path names no empty key: no leading, trailing or doubled backslash. The empty path is
+// HKEY_CURRENT_USER itself.
+bool IsValidKeyPath(std::u16string_view key);
+// Whether key is ancestor or lies below it, without regard to case.
+bool KeyIsWithin(std::u16string_view key, std::u16string_view ancestor);
 
 }  // namespace orvanel::platform

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The programs as a user starts them: the reader opens its built-in volume or a file, and
-# refuses a damaged or missing one with the file's name, the problem and exit status 2.
+# The programs as a user starts them: the reader refuses a damaged or missing volume with the
+# file's name, the problem and exit status 2, before it opens any window.
 set -u
 reader=$1 tool=$2 book=$3
 work=$(mktemp -d)
@@ -22,9 +22,7 @@ expect() {  # expect NAME STATUS PATTERN -- command...
     fi
 }
 
-expect builtin 0 "the built-in volume: 242 pages" -- "$reader"
-expect file 0 "$book: 242 pages" -- "$reader" --book "$book"
-expect today 0 "242 pages" -- "$reader" /today
+expect help 0 "usage: orvanel" -- "$reader" --help
 expect missing 2 "$work/none.orv: cannot open it" -- "$reader" --book "$work/none.orv"
 
 head -c 100000 "$book" >"$work/cut.orv"

@@ -1,0 +1,39 @@
+// The reader behind its main window: the window's messages handed to the shell's handlers,
+// and the window's description from the interface resources.
+#pragma once
+
+#include "app/App.h"
+#include "content/InterfaceResources.h"
+#include "platform/Window.h"
+
+namespace orvanel {
+
+inline constexpr std::uint16_t kMainMenu = 102;
+inline constexpr std::uint16_t kToolImages = 114;
+inline constexpr std::uint16_t kWindowIcon = 101;
+inline constexpr std::uint16_t kAcceleratorTable = 3;
+inline constexpr char16_t kWindowTitle[] = u"Orvanel";
+
+// The menus, tool buttons, icon and keys of the main window, and where its bar goes.
+platform::WindowDescription DescribeWindow(const InterfaceResources& resources, const AppState& state);
+
+class ReaderWindow final : public platform::WindowHandler {
+public:
+    explicit ReaderWindow(App& app) : app_(app) {}
+    void OnCreate() override { orvanel::OnCreate(app_); }
+    void OnSize(std::int32_t width, std::int32_t height) override;
+    void OnPaint() override { PaintPanes(app_, PaintFlag::All); }
+    void OnKeyDown(int virtualKey) override { orvanel::OnKeyDown(app_, virtualKey); }
+    bool OnCommand(std::uint16_t command) override { return orvanel::OnCommand(app_, command); }
+    bool IsCommandAvailable(std::uint16_t command) const override { return orvanel::IsCommandAvailable(command); }
+    void OnScrollBar(int code, int position, platform::ScrollBarId bar) override {
+        orvanel::OnScrollBar(app_, code, position, bar);
+    }
+    void OnTap(std::int32_t x, std::int32_t y) override { orvanel::OnTap(app_, x, y); }
+    void OnDestroy() override { orvanel::OnDestroy(app_); }
+
+private:
+    App& app_;
+};
+
+}  // namespace orvanel

@@ -1,0 +1,73 @@
+// The main window as the reader describes it and the handler that receives its messages.
+//
+// Owns: the interface only. The reader (app/) fills a WindowDescription from its interface
+// resources and implements WindowHandler; platform/qt/ makes the real window from them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Shell.h"
+
+namespace orvanel::platform {
+
+struct WindowMenuItem {
+    std::uint16_t Command = 0;  // 0 for a separator
+    std::u16string Text;        // '&' marks the mnemonic
+    std::u16string Hint;        // shown at the right, e.g. u"Ctrl+F"
+    bool Separator = false;
+    bool Radio = false;         // one of a group of exclusive choices
+};
+
+struct WindowMenu {
+    std::u16string Text;
+    std::vector<WindowMenuItem> Items;
+};
+
+struct ToolButton {
+    int Image = 0;  // index into the strip of 16 x 16 images
+    std::uint16_t Command = 0;
+    std::u16string Tip;
+};
+
+struct MonoImage {  // rows padded to bytes, most significant bit first, 1 black
+    std::int32_t Width = 0, Height = 0;
+    std::vector<std::uint8_t> Rows;
+};
+
+struct KeyBinding {
+    std::string Key;  // "F", "F3", "PageUp", ...
+    bool Ctrl = false, Alt = false, Shift = false;
+    std::uint16_t Command = 0;
+};
+
+struct WindowDescription {
+    std::u16string Title;
+    std::vector<WindowMenu> Menus;
+    MonoImage ToolImages;  // a strip of 16 x 16 images
+    std::vector<ToolButton> Buttons;
+    MonoImage Icon;
+    std::vector<KeyBinding> Keys;
+    bool MenuBarAtBottom = false;
+    bool FullScreen = false;
+    bool IgnoreActivate = false;
+};
+
+// The window procedure: what the window passes on to the reader.
+class WindowHandler {
+public:
+    virtual ~WindowHandler() = default;
+    virtual void OnCreate() = 0;
+    virtual void OnSize(std::int32_t width, std::int32_t height) = 0;
+    virtual void OnPaint() = 0;
+    virtual void OnKeyDown(int virtualKey) = 0;
+    virtual bool OnCommand(std::uint16_t command) = 0;
+    virtual bool IsCommandAvailable(std::uint16_t command) const = 0;
+    virtual void OnScrollBar(int code, int position, ScrollBarId bar) = 0;
+    virtual void OnTap(std::int32_t x, std::int32_t y) = 0;
+    // The window is going: save and end. Runs once, whatever ended it.
+    virtual void OnDestroy() = 0;
+};
+
+}  // namespace orvanel::platform

@@ -1,0 +1,317 @@
+#include "platform/qt/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/qt/QtMessages.h"
+
+namespace orvanel::platform::qt {
+namespace {
+
+constexpr int kCommandBarHeight = 26;
+constexpr int kToolImage = 16;
+
+QString Text(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+QImage ToImage(const MonoImage& m, QColor ink) {
+    QImage image(m.Width, m.Height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x)
+            if (m.Rows[y * stride + x / 8] & (0x80 >> (x % 8))) image.setPixelColor(x, y, ink);
+    return image;
+}
+
+// The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
+int VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 0x0D;
+        case Qt::Key_PageUp: return 0x21;
+        case Qt::Key_PageDown: return 0x22;
+        case Qt::Key_End: return 0x23;
+        case Qt::Key_Home: return 0x24;
+        case Qt::Key_Left: return 0x25;
+        case Qt::Key_Up: return 0x26;
+        case Qt::Key_Right: return 0x27;
+        case Qt::Key_Down: return 0x28;
+        default: return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ? key : 0;
+    }
+}
+
+QKeySequence Sequence(const KeyBinding& k) {
+    QString text;
+    if (k.Ctrl) text += "Ctrl+";
+    if (k.Alt) text += "Alt+";
+    if (k.Shift) text += "Shift+";
+    return QKeySequence(text + QString::fromStdString(k.Key));
+}
+
+// Scroll codes of the reader for the slider actions of a scroll bar.
+int ScrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return 0;
+        case QAbstractSlider::SliderSingleStepAdd: return 1;
+        case QAbstractSlider::SliderPageStepSub: return 2;
+        case QAbstractSlider::SliderPageStepAdd: return 3;
+        case QAbstractSlider::SliderMove: return 5;
+        case QAbstractSlider::SliderToMinimum: return 6;
+        case QAbstractSlider::SliderToMaximum: return 7;
+        default: return 8;
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    dc_ = std::make_unique<QtDeviceContext>(&image_);
+    resize(480, 640);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildCommandBar(const WindowDescription& d) {
+    bar_ = new QToolBar(this);
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->setFocusPolicy(Qt::NoFocus);
+    bar_->setIconSize(QSize(kToolImage, kToolImage));
+    bar_->setFixedHeight(kCommandBarHeight);
+    for (const WindowMenu& m : d.Menus) {
+        auto* menu = new QMenu(Text(m.Text), this);
+        QActionGroup* radio = nullptr;
+        for (const WindowMenuItem& item : m.Items) {
+            if (item.Separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QString text = Text(item.Text);
+            if (!item.Hint.empty()) text += "\t" + Text(item.Hint);
+            QAction* action = menu->addAction(text);
+            action->setCheckable(item.Radio);
+            if (item.Radio) {
+                if (!radio) radio = new QActionGroup(menu);
+                radio->addAction(action);
+            }
+            actions_[item.Command] = action;
+            const std::uint16_t command = item.Command;
+            connect(action, &QAction::triggered, this, [this, command, action] { Command(command, action); });
+        }
+        auto* button = new QToolButton(bar_);
+        button->setText(Text(m.Text));
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setFocusPolicy(Qt::NoFocus);
+        bar_->addWidget(button);
+    }
+    const QImage strip = ToImage(d.ToolImages, Qt::black);
+    for (const ToolButton& b : d.Buttons) {
+        const QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
+        QAction* action = bar_->addAction(icon, Text(b.Tip));
+        action->setToolTip(Text(b.Tip));
+        const std::uint16_t command = b.Command;
+        connect(action, &QAction::triggered, this, [this, command, action] { Command(command, action); });
+        if (!actions_.count(command)) actions_[command] = action;
+        // The buttons of a command share its menu item's availability.
+        action->setObjectName(QString("tool-%1").arg(command));
+    }
+    for (QToolButton* button : bar_->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::NoFocus);
+}
+
+void MainWindow::BuildKeys(const WindowDescription& d) {
+    for (const KeyBinding& k : d.Keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(Sequence(k));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const std::uint16_t command = k.Command;
+        connect(action, &QAction::triggered, this, [this, command] { Command(command, nullptr); });
+        addAction(action);
+    }
+}
+
+void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
+    description_ = description;
+    setWindowTitle(Text(description.Title));
+    if (description.Icon.Width > 0)
+        setWindowIcon(QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
+    BuildCommandBar(description);
+    BuildKeys(description);
+    handler_ = handler;
+    for (QAction* a : findChildren<QAction*>()) {
+        bool ok = false;
+        const auto command = static_cast<std::uint16_t>(a->objectName().mid(5).toUInt(&ok));
+        if (ok) a->setEnabled(handler_->IsCommandAvailable(command));
+    }
+    for (auto& [command, action] : actions_) action->setEnabled(handler_->IsCommandAvailable(command));
+    PlaceCommandBar();
+    handler_->OnCreate();
+    created_ = true;
+    if (description_.FullScreen) showFullScreen(); else show();
+}
+
+void MainWindow::OnSecondStart() {
+    if (isActiveWindow()) {
+        Command(119, nullptr);
+        return;
+    }
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::Command(std::uint16_t command, QAction* action) {
+    // Qt turns a checkable item's mark itself; the reader sets the marks, so undo that first.
+    if (action && action->isCheckable()) action->setChecked(!action->isChecked());
+    if (handler_ && !destroyed_) handler_->OnCommand(command);
+}
+
+QAction* MainWindow::CommandAction(std::uint16_t command) const {
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+int MainWindow::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {
+    return QtMessageBoxes(this).Show(text, caption, type);
+}
+
+std::int32_t MainWindow::MenuBarHeight() const { return bar_ ? kCommandBarHeight : 0; }
+
+std::int32_t MainWindow::ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+void MainWindow::Present() {
+    if (!painting_) update();
+}
+
+void MainWindow::CheckMenuItem(std::uint16_t command, bool checked) {
+    if (QAction* a = CommandAction(command)) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+bool MainWindow::IsMenuItemChecked(std::uint16_t command) const {
+    const QAction* a = CommandAction(command);
+    return a && a->isChecked();
+}
+
+void MainWindow::CheckMenuRadioItem(std::uint16_t first, std::uint16_t last, std::uint16_t command) {
+    for (auto& [id, action] : actions_)
+        if (id >= first && id <= last) {
+            action->setCheckable(true);
+            action->setChecked(id == command);
+        }
+}
+
+bool MainWindow::CreateScrollBars() {
+    for (int i = 0; i < 2; ++i) {
+        auto* bar = new QScrollBar(Qt::Vertical, this);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setRange(0, 0);
+        bar->setObjectName(i == 0 ? "Top" : "Bottom");
+        const auto id = static_cast<ScrollBarId>(i);
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, id](int action) { ScrollAction(id, action); });
+        bar->show();
+        scrollBars_[i] = bar;
+    }
+    return true;
+}
+
+QScrollBar* MainWindow::ScrollBar(ScrollBarId bar) const { return scrollBars_[static_cast<int>(bar)]; }
+
+void MainWindow::ScrollAction(ScrollBarId id, int action) {
+    QScrollBar* bar = ScrollBar(id);
+    const int position = bar->sliderPosition();
+    if (handler_ && !destroyed_) handler_->OnScrollBar(ScrollCode(action), position, id);
+    // The bar shows where the pane is, not where the slider was dragged or stepped to.
+    bar->setSliderPosition(scrollPositions_[static_cast<int>(id)]);
+}
+
+void MainWindow::MoveScrollBar(ScrollBarId id, const Rect& rect) {
+    if (QScrollBar* bar = ScrollBar(id)) bar->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void MainWindow::SetScrollRange(ScrollBarId id, int maximum, int position) {
+    QScrollBar* bar = ScrollBar(id);
+    if (!bar) return;
+    scrollPositions_[static_cast<int>(id)] = position;
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, maximum);
+    bar->setPageStep(1);
+    bar->setValue(position);
+}
+
+void MainWindow::CloseMainWindow() { close(); }
+
+void MainWindow::PostQuit() { QCoreApplication::exit(0); }
+
+std::u16string MainWindow::ModuleFileName() const {
+    return QCoreApplication::applicationFilePath().toStdU16String();
+}
+
+void MainWindow::PlaceCommandBar() {
+    const int h = bar_->height();
+    bar_->setGeometry(0, description_.MenuBarAtBottom ? height() - h : 0, width(), h);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+    if (needsPaint_ && handler_ && created_ && !destroyed_) {
+        // The system asks for the window: every part of it is painted again.
+        painting_ = true;
+        needsPaint_ = false;
+        handler_->OnPaint();
+        painting_ = false;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    QImage fresh(QSize(width(), height()) * ratio, QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
+    fresh.fill(Qt::white);
+    image_ = std::move(fresh);
+    PlaceCommandBar();
+    needsPaint_ = true;
+    if (handler_ && created_ && !destroyed_) handler_->OnSize(width(), height());
+    update();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    const QPoint p = event->position().toPoint();
+    handler_->OnTap(p.x(), p.y());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKey(event->key());
+    if (key == 0 || !handler_ || destroyed_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    handler_->OnKeyDown(key);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!destroyed_ && handler_) {
+        destroyed_ = true;
+        handler_->OnDestroy();
+    }
+    event->accept();
+}
+
+}  // namespace orvanel::platform::qt

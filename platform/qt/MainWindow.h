@@ -1,0 +1,84 @@
+// The reader's main window with Qt: a command bar with the two menus and the six tool buttons,
+// the panes' scroll bars, and a client area shown from a backing image that the panes draw on.
+// It passes its messages to a WindowHandler and serves the reader as its Shell.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "platform/Window.h"
+#include "platform/qt/QtDrawing.h"
+
+class QAction;
+class QScrollBar;
+class QToolBar;
+
+namespace orvanel::platform::qt {
+
+class MainWindow final : public QWidget, public Shell {
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    // Builds the command bar and the keys, sends the creation message, then shows the window.
+    void Start(const WindowDescription& description, WindowHandler* handler);
+    // What a second start of the program asks for: the contents when this window is in front,
+    // otherwise only to come to the front.
+    void OnSecondStart();
+
+    // Shell
+    int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
+    DeviceContext* WindowContext() override { return dc_.get(); }
+    Size ClientSize() const override { return {width(), height()}; }
+    std::int32_t MenuBarHeight() const override;
+    std::int32_t ScrollBarWidth() const override;
+    void Present() override;
+    void CheckMenuItem(std::uint16_t command, bool checked) override;
+    bool IsMenuItemChecked(std::uint16_t command) const override;
+    void CheckMenuRadioItem(std::uint16_t first, std::uint16_t last, std::uint16_t command) override;
+    bool CreateScrollBars() override;
+    void MoveScrollBar(ScrollBarId bar, const Rect& rect) override;
+    void SetScrollRange(ScrollBarId bar, int maximum, int position) override;
+    void CloseMainWindow() override;
+    void PostQuit() override;
+    std::u16string ModuleFileName() const override;
+
+    // For tests: the action of a command (menu item or tool button), the backing image.
+    QAction* CommandAction(std::uint16_t command) const;
+    QToolBar* CommandBar() const { return bar_; }
+    QScrollBar* ScrollBar(ScrollBarId bar) const;
+    const QImage& Image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildCommandBar(const WindowDescription& d);
+    void BuildKeys(const WindowDescription& d);
+    void PlaceCommandBar();
+    void Command(std::uint16_t command, QAction* action);
+    void ScrollAction(ScrollBarId bar, int action);
+
+    WindowDescription description_;
+    WindowHandler* handler_ = nullptr;
+    QImage image_;
+    std::unique_ptr<QtDeviceContext> dc_;
+    QToolBar* bar_ = nullptr;
+    std::map<std::uint16_t, QAction*> actions_;
+    std::array<QScrollBar*, 2> scrollBars_{};
+    std::array<int, 2> scrollPositions_{};
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool painting_ = false;
+    bool needsPaint_ = true;
+};
+
+}  // namespace orvanel::platform::qt
