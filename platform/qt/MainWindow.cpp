@@ -91,6 +91,11 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setIconSize(QSize(kToolImage, kToolImage));
     bar_->setFixedHeight(kCommandBarHeight);
+    // Compact, as on the handheld: two menus and six buttons fit in 240 pixels.
+    bar_->setContentsMargins(0, 0, 0, 0);
+    bar_->setStyleSheet("QToolBar { spacing: 0px; padding: 0px; }"
+                        "QToolButton { padding: 1px 2px; margin: 0px; }"
+                        "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const WindowMenu& m : d.Menus) {
         auto* menu = new QMenu(Text(m.Text), this);
         QActionGroup* radio = nullptr;
@@ -128,6 +133,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         if (!actions_.count(command)) actions_[command] = action;
         // The buttons of a command share its menu item's availability.
         action->setObjectName(QString("tool-%1").arg(command));
+        if (QWidget* w = bar_->widgetForAction(action)) w->setFixedSize(kToolImage + 6, kCommandBarHeight - 2);
     }
     for (QToolButton* button : bar_->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::NoFocus);
 }

@@ -1,0 +1,135 @@
+// The real window on Qt's offscreen platform, driven with synthetic input.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/ReaderWindow.h"
+#include "content/Volume.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/qt/MainWindow.h"
+
+namespace orvanel {
+namespace {
+
+using platform::qt::MainWindow;
+
+class QtWindow : public ::testing::Test {
+protected:
+    QtWindow() {
+        std::string error;
+        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
+        registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+        registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
+        app_ = std::make_unique<App>(registry_, window_, *store_);
+        ReadSharedOptions(*app_);
+        LoadSettings(*app_);
+        SetCurrentArticle(*app_, 0);
+        handler_ = std::make_unique<ReaderWindow>(*app_);
+        window_.resize(240, 320);
+        window_.Start(DescribeWindow(InterfaceResources(volume_->Resources()), app_->state), handler_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        QApplication::processEvents();
+    }
+    ~QtWindow() override { window_.close(); }
+
+    TextView& Main() { return *app_->state.mainPane; }
+
+    std::optional<Volume> volume_;
+    std::unique_ptr<ArticleStore> store_;
+    platform::MemoryRegistry registry_;
+    MainWindow window_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<ReaderWindow> handler_;
+};
+
+TEST_F(QtWindow, MenusButtonsAndMarks) {
+    EXPECT_EQ(window_.windowTitle(), "Orvanel");
+    std::vector<QString> popups;
+    for (QToolButton* b : window_.CommandBar()->findChildren<QToolButton*>())
+        if (b->menu() && b->objectName() != "qt_toolbar_ext_button") popups.push_back(b->text());
+    // Everything fits in the 240 pixels of the handheld's width: nothing overflows.
+    const auto* more = window_.CommandBar()->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(!more || !more->isVisible());
+    EXPECT_EQ(popups, (std::vector<QString>{"&Go", "&Glossan"}));
+    ASSERT_TRUE(window_.CommandAction(Command::Font));
+    EXPECT_EQ(window_.CommandAction(Command::Font)->text(), "F&ont\tCtrl+F");
+    EXPECT_EQ(window_.CommandAction(Command::Exit)->text(), "E&xit\tCtrl+Q");
+    // The six tool buttons with their tips, in order.
+    QStringList tips;
+    for (QAction* a : window_.CommandBar()->actions())
+        if (!a->icon().isNull()) tips << a->toolTip();
+    EXPECT_EQ(tips, (QStringList{"Previous Article", "Choose Article", "Next Article", "Choose Font", "Search",
+                                 "Search Again"}));
+    EXPECT_TRUE(window_.CommandAction(412)->isChecked()) << "the stored share has the radio mark";
+    EXPECT_FALSE(window_.CommandAction(Command::Reverse)->isChecked());
+    window_.CommandAction(Command::Reverse)->trigger();
+    EXPECT_TRUE(window_.CommandAction(Command::Reverse)->isChecked());
+    EXPECT_TRUE(app_->state.appFlags & Flag::Reverse);
+    window_.CommandAction(Command::Bookmark)->trigger();
+    EXPECT_TRUE(window_.CommandAction(Command::Bookmark)->isChecked());
+    EXPECT_TRUE(IsBookmarked(app_->state.bookmarks, 73));
+}
+
+TEST_F(QtWindow, KeysPageAndTurnPages) {
+    const int painted = Main().RowsPainted;
+    ASSERT_GT(painted, 2);
+    QTest::keyClick(&window_, Qt::Key_PageDown);
+    EXPECT_EQ(Main().FirstRow, painted - 1);
+    EXPECT_EQ(window_.ScrollBar(platform::ScrollBarId::Main)->value(), painted - 1);
+    QTest::keyClick(&window_, Qt::Key_Right);
+    EXPECT_EQ(app_->state.currentArticle, 75);
+    EXPECT_EQ(Main().FirstRow, 0);
+    QTest::keyClick(&window_, Qt::Key_Left);
+    QTest::keyClick(&window_, Qt::Key_Left);
+    EXPECT_EQ(app_->state.currentArticle, 71);
+}
+
+TEST_F(QtWindow, ATapScrollsAndTheImageChanges) {
+    const QImage before = window_.Image().copy();
+    const int painted = Main().RowsPainted;
+    // The lower half of the main pane: forward a page less one row.
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(100, Main().Top + Main().Height - 5));
+    QApplication::processEvents();
+    EXPECT_EQ(Main().FirstRow, painted - 1);
+    EXPECT_NE(window_.Image(), before);
+}
+
+TEST_F(QtWindow, ShareChangeLaysThePanesOut) {
+    const int mainHeight = Main().Height;
+    window_.CommandAction(434)->trigger();
+    EXPECT_EQ(app_->state.bottomSection, 34);
+    EXPECT_TRUE(window_.CommandAction(434)->isChecked());
+    EXPECT_FALSE(window_.CommandAction(412)->isChecked());
+    EXPECT_LT(Main().Height, mainHeight);
+    const QScrollBar* bar = window_.ScrollBar(platform::ScrollBarId::Commentary);
+    EXPECT_EQ(bar->y(), app_->state.commentaryFrame.top - 2);
+}
+
+TEST_F(QtWindow, ClosingSavesOnce) {
+    QTest::keyClick(&window_, Qt::Key_Right);
+    window_.close();
+    const auto lesson = registry_.Read(kProductKey, u"Lesson");
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(lesson->Data[0], 75);
+    const std::size_t writes = registry_.WriteCount();
+    window_.close();
+    EXPECT_EQ(registry_.WriteCount(), writes);
+}
+
+}  // namespace
+}  // namespace orvanel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
