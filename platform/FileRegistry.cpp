@@ -89,13 +89,17 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     std::u16string out;
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t n = Utf8SequenceLength(s, i);
-        auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+        auto b = [&](std::size_t k) {
+            return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
+        };
         char32_t cp;
         switch (n) {
             case 1: cp = b(0); break;
             case 2: cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F); break;
             case 3: cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F); break;
-            default: cp = (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F); break;
+            default:
+                cp = (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+                break;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -354,7 +358,8 @@ private:
                 const char e = s[++i];
                 if (e != '\\' && e != '"') {
                     std::string shown(1, e);
-                    if (const std::size_t n = Utf8SequenceLength(s, i); n > 1) shown = s.substr(i, n);
+                    const std::size_t n = Utf8SequenceLength(s, i);
+                    if (n > 1) shown = s.substr(i, n);
                     return Fail(number, std::string("bad escape \\") + shown + " in " + what +
                                             " (only \\\\ and \\\" are allowed)");
                 }
@@ -389,13 +394,12 @@ private:
             value.value = RegValue::String(Utf8ToUtf16(utf8));
         } else if (StartsWithNoCase(s, "dword:")) {
             const std::string_view digits = TrimRight(s.substr(6));
-            if (digits.empty() || digits.size() > 8)
-                return Fail(number, "bad dword \"" + std::string(digits) + "\" (1 to 8 hex digits)");
+            const std::string bad = "bad dword \"" + std::string(digits) + "\" (1 to 8 hex digits)";
+            if (digits.empty() || digits.size() > 8) return Fail(number, bad);
             std::uint32_t v = 0;
             for (char c : digits) {
                 const int d = HexDigit(c);
-                if (d < 0)
-                    return Fail(number, "bad dword \"" + std::string(digits) + "\" (1 to 8 hex digits)");
+                if (d < 0) return Fail(number, bad);
                 v = v << 4 | static_cast<std::uint32_t>(d);
             }
             value.value = RegValue::Dword(v);
@@ -417,14 +421,15 @@ private:
         std::uint32_t type = static_cast<std::uint32_t>(RegType::Binary);
         if (!s.empty() && s.front() == '(') {
             const std::size_t close = s.find(')');
-            const std::string_view digits = s.substr(1, close == std::string_view::npos ? 0 : close - 1);
+            const std::string_view digits =
+                s.substr(1, close == std::string_view::npos ? 0 : close - 1);
             bool ok = close != std::string_view::npos && !digits.empty() && digits.size() <= 8;
             type = 0;
             for (char c : digits) {
                 ok = ok && HexDigit(c) >= 0;
                 if (ok) type = type << 4 | static_cast<std::uint32_t>(HexDigit(c));
             }
-            if (!ok) return Fail(number, "bad value type in \"hex(\"; expected hex(n) with 1 to 8 hex digits");
+            if (!ok) return Fail(number, "bad value type: hex(n) takes 1 to 8 hex digits");
             s.remove_prefix(close + 1);
         }
         if (s.empty() || s.front() != ':') return Fail(number, "expected : after hex");
@@ -460,13 +465,14 @@ private:
         if (Trim(joined).empty()) return true;
         for (std::size_t pos = 0;;) {
             const std::size_t comma = joined.find(',', pos);
-            const std::string_view token =
-                Trim(std::string_view(joined).substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-            if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0) {
-                return Fail(lineAt(pos), token.empty() ? std::string("bad hex data: a missing byte between commas or after the last one")
-                                                       : "bad hex byte \"" + std::string(token) + "\" (two hex digits)");
-            }
-            value.Data.push_back(static_cast<std::uint8_t>(HexDigit(token[0]) << 4 | HexDigit(token[1])));
+            const std::size_t end = comma == std::string::npos ? joined.size() : comma;
+            const std::string_view token = Trim(std::string_view(joined).substr(pos, end - pos));
+            if (token.empty())
+                return Fail(lineAt(pos), "bad hex: a missing byte between commas or after the last");
+            if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0)
+                return Fail(lineAt(pos), "bad hex byte \"" + std::string(token) + "\" (two hex digits)");
+            const int byte = HexDigit(token[0]) << 4 | HexDigit(token[1]);
+            value.Data.push_back(static_cast<std::uint8_t>(byte));
             if (comma == std::string::npos) break;
             pos = comma + 1;
         }
@@ -541,7 +547,8 @@ std::vector<std::u16string_view> SplitKey(std::u16string_view key) {
     if (key.empty()) return parts;
     for (std::size_t start = 0;;) {
         const std::size_t slash = key.find(u'\\', start);
-        parts.push_back(key.substr(start, slash == std::u16string_view::npos ? std::u16string_view::npos : slash - start));
+        const std::size_t end = slash == std::u16string_view::npos ? key.size() : slash;
+        parts.push_back(key.substr(start, end - start));
         if (slash == std::u16string_view::npos) break;
         start = slash + 1;
     }
@@ -587,9 +594,10 @@ void FileRegistry::Load() {
         }
         opened_ = Opened::Unreadable;
         canSave_ = false;
-        messages_ << "Orvanel: cannot read the settings file " << path_.string() << ": " << ErrorText(error)
-                  << ". The settings start from their defaults and will not be saved, so that the file is "
-                     "left as it is.\n";
+        messages_ << "Orvanel: cannot read the settings file " << path_.string() << ": "
+                  << ErrorText(error)
+                  << ". The settings start from their defaults and will not be saved, so that the "
+                     "file is left as it is.\n";
         return;
     }
     regfile::Document parsed;
@@ -600,16 +608,18 @@ void FileRegistry::Load() {
         return;
     }
     opened_ = Opened::Damaged;
-    messages_ << "Orvanel: the settings file " << path_.string() << " is damaged: line " << fault.line << ": "
-              << fault.what << ".\n";
+    messages_ << "Orvanel: the settings file " << path_.string() << " is damaged: line "
+              << fault.line << ": " << fault.what << ".\n";
     std::string moveError;
     if (MoveAside(moveError)) {
         messages_ << "Orvanel: it was moved to " << damagedCopy_.string()
-                  << "; the settings start from their defaults and the next change writes a new file.\n";
+                  << "; the settings start from their defaults and the next change writes a new "
+                     "file.\n";
     } else {
         canSave_ = false;
         messages_ << "Orvanel: it could not be moved aside (" << moveError
-                  << "); it is left as it is, the settings start from their defaults and will not be saved.\n";
+                  << "); it is left as it is, the settings start from their defaults and will not "
+                     "be saved.\n";
     }
 }
 
@@ -619,7 +629,8 @@ bool FileRegistry::MoveAside(std::string& error) {
         dest += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
         // A hard link never replaces what is there; rename would.
         if (::link(path_.c_str(), dest.c_str()) == 0) {
-            ::unlink(path_.c_str());  // should this fail, the copy is safe and saving replaces the file
+            // Should this fail, the copy is safe all the same and saving replaces the file.
+            ::unlink(path_.c_str());
             damagedCopy_ = std::move(dest);
             return true;
         }
@@ -662,16 +673,18 @@ bool FileRegistry::Save() {
         const bool existed = ::stat(path_.c_str(), &st) == 0;
         if (existed) mode = st.st_mode & 07777;
         static std::atomic<unsigned> counter = 0;
+        std::filesystem::path candidate;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = path_;
-            temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            candidate = path_;
+            candidate += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd < 0 && errno != EEXIST) break;
         }
         if (fd < 0) {
-            failure = "cannot create " + temp.string() + ": " + ErrorText(errno);
+            failure = "cannot create " + candidate.string() + ": " + ErrorText(errno);
             break;
         }
+        temp = std::move(candidate);  // ours from here on: removed unless renamed
         if (existed) ::fchmod(fd, mode);  // past the umask; a failure leaves the usual mode
         if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
             failure = "cannot write " + temp.string() + ": " + ErrorText(errno);
@@ -689,7 +702,8 @@ bool FileRegistry::Save() {
         }
         temp.clear();
         // The rename itself reaches the disk with the directory.
-        if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
             ::fsync(dfd);
             ::close(dfd);
         }
@@ -701,14 +715,16 @@ bool FileRegistry::Save() {
         return true;
     }
     if (!saveFailureReported_) {
-        messages_ << "Orvanel: the settings could not be saved to " << path_.string() << ": " << failure
+        messages_ << "Orvanel: the settings could not be saved to " << path_.string() << ": "
+                  << failure
                   << ". The changes hold until the program ends.\n";
         saveFailureReported_ = true;
     }
     return false;
 }
 
-std::optional<RegValue> FileRegistry::Read(std::u16string_view key, std::u16string_view name) const {
+std::optional<RegValue> FileRegistry::Read(std::u16string_view key,
+                                           std::u16string_view name) const {
     const std::u16string folded = FoldName(key);
     const std::u16string foldedName = FoldName(name);
     // A key or value named twice in the file: the later one counts, as importing the file would.
@@ -760,7 +776,8 @@ regfile::Section& FileRegistry::NewSection(std::u16string_view key) {
 }
 
 bool FileRegistry::Write(std::u16string_view key, std::u16string_view name, const RegValue& value) {
-    if (!IsValidKeyPath(key) || !regfile::IsWritableName(key) || !regfile::IsWritableName(name)) return false;
+    if (!IsValidKeyPath(key) || !regfile::IsWritableName(key) || !regfile::IsWritableName(name))
+        return false;
     const std::u16string folded = FoldName(key);
     const std::u16string foldedName = FoldName(name);
     regfile::Section* target = nullptr;
@@ -783,7 +800,8 @@ bool FileRegistry::Write(std::u16string_view key, std::u16string_view name, cons
         }
     } else {
         if (!target) target = &NewSection(key);
-        regfile::Line line{regfile::ValueText(name, value), true, std::u16string(name), foldedName, value};
+        regfile::Line line{regfile::ValueText(name, value), true, std::u16string(name), foldedName,
+                           value};
         auto at = target->lines.begin();
         for (auto l = target->lines.begin(); l != target->lines.end(); ++l)
             if (l->isValue) at = l + 1;

@@ -101,7 +101,8 @@ const MemoryRegistry::Key* MemoryRegistry::Find(std::u16string_view key) const {
     return it == index_.end() ? nullptr : &keys_[it->second];
 }
 
-std::optional<RegValue> MemoryRegistry::Read(std::u16string_view key, std::u16string_view name) const {
+std::optional<RegValue> MemoryRegistry::Read(std::u16string_view key,
+                                             std::u16string_view name) const {
     const Key* k = Find(key);
     if (!k) return std::nullopt;
     const std::u16string folded = FoldName(name);
@@ -118,7 +119,8 @@ bool MemoryRegistry::KeyExists(std::u16string_view key) const {
     return false;
 }
 
-bool MemoryRegistry::Write(std::u16string_view key, std::u16string_view name, const RegValue& value) {
+bool MemoryRegistry::Write(std::u16string_view key, std::u16string_view name,
+                           const RegValue& value) {
     if (failWrites_ || !IsValidKeyPath(key)) return false;
     auto [it, added] = index_.try_emplace(FoldName(key), keys_.size());
     if (added) keys_.push_back(Key{std::u16string(key), {}});
@@ -143,7 +145,8 @@ std::vector<std::u16string> MemoryRegistry::Keys() const {
     return out;
 }
 
-std::vector<std::pair<std::u16string, RegValue>> MemoryRegistry::Values(std::u16string_view key) const {
+std::vector<std::pair<std::u16string, RegValue>> MemoryRegistry::Values(
+    std::u16string_view key) const {
     const Key* k = Find(key);
     return k ? k->values : std::vector<std::pair<std::u16string, RegValue>>{};
 }

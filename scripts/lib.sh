@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev
     clang libclang-rt-14-dev
     culmus fonts-dejavu-core
+    xvfb xdotool imagemagick
 )
 
 # Installs the missing packages when root; otherwise prints the command and stops.
