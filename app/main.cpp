@@ -2,6 +2,7 @@
 // before anything is shown, so that a damaged file is named and refused rather than half read;
 // then lets one reader run per settings file and opens the window.
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstring>
 #include <iostream>
@@ -51,6 +52,8 @@ bool ParseArguments(int argc, char** argv, Options* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << kUsage;
         return 0;
@@ -90,6 +93,11 @@ int main(int argc, char** argv) {
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);
     orvanel::ReaderWindow handler(app);
+    // ORVANEL_TRACE_STARTUP=1 reports how long the first page took, for the benchmark script.
+    if (qEnvironmentVariableIsSet("ORVANEL_TRACE_STARTUP"))
+        window.SetFirstPaintCallback([&sinceStart] {
+            std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000 << " us after start\n";
+        });
     window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
 
     instance.Listen([&window] { window.OnSecondStart(); });

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 #include "platform/qt/QtMessages.h"
 
 namespace orvanel::platform::qt {
@@ -283,6 +285,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawImage(0, 0, image_);
+    if (firstPaint_ && created_) std::exchange(firstPaint_, nullptr)();
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {

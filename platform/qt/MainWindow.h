@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     QToolBar* CommandBar() const { return bar_; }
     QScrollBar* ScrollBar(ScrollBarId bar) const;
     const QImage& Image() const { return image_; }
+    // Runs once, when the first page has been shown.
+    void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +82,7 @@ private:
     bool destroyed_ = false;
     bool painting_ = false;
     bool needsPaint_ = true;
+    std::function<void()> firstPaint_;
 };
 
 }  // namespace orvanel::platform::qt

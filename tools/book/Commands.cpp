@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "content/Volume.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/DisplayOrder.h"
+#include "tools/book/Interface.h"
 #include "tools/book/Render.h"
 #include "tools/book/TextCoding.h"
 
@@ -25,7 +27,10 @@ constexpr int kUsage = 2;
 constexpr const char* kHelp =
     "usage: orvanel-book COMMAND ...\n"
     "\n"
-    "  build SOURCE -o FILE   compile a UTF-8 book source into a volume\n"
+    "  build SOURCE -o FILE   compile a UTF-8 book source into a volume; with\n"
+    "                         --interface DIR, add the interface resources of DIR\n"
+    "                         (menu-ID.txt, string-ID.txt, accelerators-ID.txt,\n"
+    "                         bitmap-ID.pbm, icon-ID.pbm), each checked first\n"
     "  list FILE              the volume's resources and their sizes\n"
     "  show FILE N            article N as text in reading order, one paragraph a line,\n"
     "                         each after its style byte (and layout byte when not 0)\n"
@@ -71,8 +76,15 @@ bool ParseNumber(const std::string& s, int* n) {
 }
 
 int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    if (a.size() != 4 || a[2] != "-o") {
-        err << "usage: orvanel-book build SOURCE -o FILE\n";
+    std::string output, interface;
+    bool ok = a.size() >= 4 && a.size() % 2 == 0;
+    for (std::size_t i = 2; ok && i < a.size(); i += 2) {
+        std::string* option = a[i] == "-o" ? &output : a[i] == "--interface" ? &interface : nullptr;
+        ok = option && option->empty() && !a[i + 1].empty();
+        if (ok) *option = a[i + 1];
+    }
+    if (!ok || output.empty()) {
+        err << "usage: orvanel-book build SOURCE -o FILE [--interface DIR]\n";
         return kUsage;
     }
     std::vector<std::uint8_t> bytes;
@@ -85,33 +97,38 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     auto book = ParseBookSource(text, a[1], &error);
     std::optional<std::vector<ResourceData>> resources;
     if (book) resources = CompileBook(*book, &error);
-    if (!resources) {
+    std::optional<std::vector<ResourceData>> ui = std::vector<ResourceData>{};
+    if (resources && !interface.empty()) ui = CollectInterface(interface, &error);
+    if (!resources || !ui) {
         err << error << "\n";
         return kUsage;
     }
+    const std::size_t uiCount = ui->size();
+    std::move(ui->begin(), ui->end(), std::back_inserter(*resources));
     const std::vector<std::uint8_t> volume = WriteContainer(std::move(*resources));
     // Written beside the target and renamed over it, so a failed build never leaves half a volume.
-    const std::string temp = a[3] + ".tmp";
+    const std::string temp = output + ".tmp";
     {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(volume.data()), static_cast<std::streamsize>(volume.size()));
         f.close();
         if (!f) {
-            err << "orvanel-book: " << a[3] << ": cannot write it\n";
+            err << "orvanel-book: " << output << ": cannot write it\n";
             std::filesystem::remove(temp);
             return kUsage;
         }
     }
     std::error_code ec;
-    std::filesystem::rename(temp, a[3], ec);
+    std::filesystem::rename(temp, output, ec);
     if (ec) {
-        err << "orvanel-book: " << a[3] << ": " << ec.message() << "\n";
+        err << "orvanel-book: " << output << ": " << ec.message() << "\n";
         return kUsage;
     }
     int pages = 0;
     for (const auto& s : book->Sections) pages += static_cast<int>(s.Pages.size());
-    out << a[3] << ": " << pages << " pages in " << book->Sections.size() << " sections, "
-        << volume.size() << " bytes\n";
+    out << output << ": " << pages << " pages in " << book->Sections.size() << " sections, ";
+    if (!interface.empty()) out << uiCount << " interface resources, ";
+    out << volume.size() << " bytes\n";
     return 0;
 }
 
