@@ -1,0 +1,231 @@
+#include "contents/ContentsView.h"
+
+#include <gtest/gtest.h>
+
+#include "content/ArticleStore.h"
+#include "content/Volume.h"
+#include "platform/TestDrawing.h"
+
+namespace orvanel {
+namespace {
+
+using platform::DrawCall;
+
+// The default volume's contents in a tall view on the test surface (characters 8 wide, lines
+// 16 high for the articles and 20 for the large section names).
+class Contents : public ::testing::Test {
+protected:
+    Contents() {
+        std::string error;
+        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+        EXPECT_TRUE(volume_) << error;
+        letters_.LetterBase = kLatinLetterBase;
+        font_.Height = 16;
+        bitmaps_.Collapsed = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0xFF));
+        bitmaps_.Expanded = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0xF0));
+        bitmaps_.Leaf = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0x0F));
+    }
+
+    RecordBlock LoadContents() const {
+        ArticleText t = ArticleStore(volume_->Resources(), {}).LoadArticle(kContentsArticle);
+        return MakeRecordBlock(t.data(), t.Size);
+    }
+
+    ContentsView& Open(const BookmarkList& list, std::uint16_t current, std::int32_t height = 2000) {
+        view_ = CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 240, height}, font_, 100, bitmaps_);
+        EXPECT_EQ(SetContentsText(view_.get(), PrependBookmarkBranch(list, LoadContents())), 0);
+        RevealArticle(view_.get(), current);
+        return *view_;
+    }
+
+    // The article numbers (or -section identifiers) of the shown lines, in order.
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < view_->LineCount; ++i) {
+            const ContentsLine& l = view_->LineTable[i];
+            if (!(l.Flags & ContentsFlag::Shown)) continue;
+            const int n = l.Key & kKeyNumberMask;
+            out.push_back(l.Key & kBranchKey ? -n : n);
+        }
+        return out;
+    }
+
+    // The middle of the shown line with this key number (negative: a section).
+    std::pair<std::int32_t, std::int32_t> Where(int number) const {
+        std::int32_t y = view_->Top;
+        for (std::size_t i = FirstShown(); i < view_->LineCount; ++i) {
+            const ContentsLine& l = view_->LineTable[i];
+            if (!(l.Flags & ContentsFlag::Shown)) continue;
+            const int n = l.Key & kKeyNumberMask;
+            if ((l.Key & kBranchKey ? -n : n) == number) return {l.X + l.Width / 2, y + l.Height / 2};
+            y += l.Height;
+        }
+        return {-1, -1};
+    }
+    std::size_t FirstShown() const {
+        std::size_t i = 0;
+        for (int passed = 0; passed < view_->FirstRow; ++i)
+            if (view_->LineTable[i].Flags & ContentsFlag::Shown) ++passed;
+        return i;
+    }
+
+    std::optional<Volume> volume_;
+    platform::TestDeviceContext dc_{240, 2000};
+    LetterConverter letters_;
+    FontSettings font_;
+    TreeBitmaps bitmaps_;
+    ContentsViewPtr view_;
+};
+
+BookmarkList Marks(std::initializer_list<std::uint16_t> articles) {
+    BookmarkList list;
+    for (std::uint16_t a : articles) AddBookmark(list, a);
+    return list;
+}
+
+TEST_F(Contents, ShippedContentsShowsTheSectionsOnly) {
+    ContentsView& v = Open({}, 0);
+    EXPECT_EQ(v.ShownRows, 13);
+    EXPECT_EQ(v.LineCount, 255) << "every name fits on one line";
+    EXPECT_EQ(v.MaxFirstRow, 0);
+    EXPECT_EQ(Shown().front(), -16382);
+    EXPECT_EQ(Shown().back(), -16370);
+}
+
+TEST_F(Contents, OpenedOnAnArticleRevealsItAndTheNext) {
+    ContentsView& v = Open({}, 45);
+    EXPECT_EQ(v.ShownRows, 15);
+    std::vector<int> expected = {-16382, -16381, 45, 47};
+    for (int id = 16380; id >= 16370; --id) expected.push_back(-id);
+    EXPECT_EQ(Shown(), expected);
+    // One icon per shown record; every section keeps its plus box, the second one included.
+    dc_.ClearLog();
+    PaintContents(&v);
+    int icons = 0;
+    for (const DrawCall& c : dc_.Log()) {
+        if (c.kind == DrawCall::Kind::StretchBlt) ++icons;
+        if (c.kind == DrawCall::Kind::SelectObject) {
+            EXPECT_NE(c.object, bitmaps_.Expanded);
+        }
+    }
+    EXPECT_EQ(icons, 15);
+}
+
+TEST_F(Contents, TapsOnASectionExpandAndCollapse) {
+    ContentsView& v = Open({}, 45);
+    auto [x, y] = Where(-16381);
+    EXPECT_EQ(HitTestContents(&v, x, y), -16381);
+    EXPECT_EQ(v.ShownRows, 13 + 20) << "all twenty pages of the section";
+    std::tie(x, y) = Where(-16381);
+    EXPECT_EQ(HitTestContents(&v, x, y), -16381);
+    EXPECT_EQ(v.ShownRows, 13) << "collapsing hides them all, 45 and 47 too";
+}
+
+TEST_F(Contents, HitTests) {
+    ContentsView& v = Open({}, 45);
+    const ContentsLine* line45 = nullptr;
+    for (std::size_t i = 0; i < v.LineCount; ++i)
+        if (v.LineTable[i].Key == (kArticleKey | 45)) line45 = &v.LineTable[i];
+    ASSERT_TRUE(line45);
+    const auto [x, y] = Where(45);
+    EXPECT_EQ(HitTestContents(&v, x, y), 45);
+    EXPECT_EQ(HitTestContents(&v, line45->X + line45->Width + 13, y), 45) << "the icon counts";
+    EXPECT_EQ(HitTestContents(&v, line45->X + line45->Width + 14, y), 0) << "right of the icon";
+    EXPECT_EQ(HitTestContents(&v, line45->X - 1, y), 0) << "left of the text";
+    EXPECT_EQ(HitTestContents(&v, x, 1990), kNoLine) << "below the last line";
+    EXPECT_EQ(HitTestContents(&v, 300, y), 0) << "outside the view";
+    const auto [sx, sy] = Where(-16382);
+    EXPECT_EQ(HitTestContents(&v, 239, sy), -16382) << "a section toggles from its indent too";
+}
+
+TEST_F(Contents, BookmarkBranchInFrontInListOrder) {
+    const BookmarkList list = Marks({7, 3});
+    const RecordBlock branch = [&] {
+        RecordBlock contents = LoadContents();
+        return BuildBookmarkBranch(list, &contents);
+    }();
+    EXPECT_EQ(MeasureRecords(branch) + kTerminatorSize, 37u);
+    const RecordBlock joined = PrependBookmarkBranch(list, LoadContents());
+    EXPECT_EQ(MeasureRecords(joined) + kTerminatorSize, 2831u);
+    ContentsView& v = Open(list, 0);
+    const std::vector<int> shown = Shown();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 3)), (std::vector<int>{-0x877, 7, 3}));
+    EXPECT_EQ(v.ShownRows, 16);
+}
+
+TEST_F(Contents, BookmarkBranchEdgeCases) {
+    // A bookmark without a record gets no entry; with no contents the branch is its header.
+    RecordBlock contents = LoadContents();
+    const RecordBlock withMissing = BuildBookmarkBranch(Marks({999, 5}), &contents);
+    const RecordBlock justFive = BuildBookmarkBranch(Marks({5}), &contents);
+    ASSERT_EQ(withMissing.Size, justFive.Size);
+    EXPECT_TRUE(std::equal(withMissing.data(), withMissing.data() + withMissing.Size, justFive.data()));
+    EXPECT_GT(MeasureRecords(justFive), 9u);
+    const BookmarkList list = Marks({999, 5});
+    const RecordBlock alone = PrependBookmarkBranch(list, RecordBlock{});
+    EXPECT_EQ(MeasureRecords(alone), 9u);
+    EXPECT_FALSE(PrependBookmarkBranch(BookmarkList{}, RecordBlock{}));
+    BookmarkList emptied = Marks({5});
+    RemoveBookmark(emptied, 5);
+    EXPECT_EQ(MeasureRecords(PrependBookmarkBranch(emptied, LoadContents())), 2794u) << "no branch at all";
+}
+
+TEST_F(Contents, OpeningOnABookmarkedPageKeepsItsSectionClosed) {
+    Open(Marks({45}), 45);
+    std::vector<int> expected = {-0x877, 45};
+    for (int id = 16382; id >= 16370; --id) expected.push_back(-id);
+    EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(Contents, ScrollingClampsAndPaintsOnlyOnAMove) {
+    ContentsView& v = Open({}, 45, 100);
+    ASSERT_GT(v.MaxFirstRow, 0);
+    dc_.ClearLog();
+    EXPECT_EQ(ScrollContents(&v, -1), 1);
+    EXPECT_TRUE(dc_.Drawn().empty());
+    EXPECT_EQ(ScrollContents(&v, 1000), 0);
+    EXPECT_EQ(v.FirstRow, v.MaxFirstRow);
+    EXPECT_EQ(ScrollContents(&v, 1), 1);
+}
+
+TEST_F(Contents, ResizeKeepsBranchesAndBringsTheBookmarkBranchBack) {
+    ContentsView& v = Open(Marks({7}), 45);
+    auto [x, y] = Where(-16381);
+    HitTestContents(&v, x, y);  // expand the second section
+    std::tie(x, y) = Where(-0x877);
+    HitTestContents(&v, x, y);  // collapse the bookmark branch
+    const std::vector<int> before = Shown();
+    auto saved = SaveBranchState(&v);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(ResizeContentsView(&v, 200, 1500), 0);
+    ASSERT_EQ(RestoreBranchState(&v, saved.get()), 0);
+    std::vector<int> after = Shown();
+    EXPECT_EQ(after.size(), before.size() + 1) << "the bookmark entry shows again";
+    EXPECT_EQ(after[1], 7);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](int n) { return n >= 33 && n <= 71; }), 20);
+}
+
+TEST_F(Contents, LongNamesWrapFromTheEndAndStateIsRestored) {
+    // A name wider than the view: cut at the last space that fits, the first line holding the
+    // end of the stored name. The view is 80 wide, the record at level 1 (indent 13), so 67
+    // pixels or eight characters are free: "ccccc bb" would cut "bbb", so the line is "ccccc".
+    const std::uint8_t bytes[] = {0x01, 0x40, 0x81, 1, 'a', 'a', 'a', ' ', 'b', 'b', 'b', ' ', 'c', 'c', 'c', 'c', 'c', 0, 0, 0, 0, 0, 0};
+    view_ = CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 80, 200}, font_, 100, bitmaps_);
+    const platform::DrawState state = dc_.State();
+    ASSERT_EQ(SetContentsText(view_.get(), MakeRecordBlock(bytes, sizeof bytes)), 0);
+    EXPECT_EQ(dc_.State(), state);
+    ASSERT_EQ(view_->LineCount, 2);
+    EXPECT_EQ(view_->LineTable[0], (ContentsLine{12, 5, 80 - 13 - 40, 40, 16, 0x4001, 0x81}));
+    EXPECT_EQ(view_->LineTable[1], (ContentsLine{4, 7, 80 - 13 - 56, 56, 16, 0x4001, 0x81})) << "bbb aaa";
+    dc_.ClearLog();
+    PaintContents(view_.get());
+    EXPECT_EQ(dc_.State(), state);
+    // Malformed blocks are refused and stay their caller's.
+    const std::uint8_t empty[] = {0x01, 0x40, 0x81, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(SetContentsText(view_.get(), MakeRecordBlock(empty, sizeof empty)), -4);
+    EXPECT_EQ(SetContentsText(view_.get(), RecordBlock{}), 2);
+}
+
+}  // namespace
+}  // namespace orvanel
