@@ -22,6 +22,12 @@
 
 namespace orvanel {
 
+class InterfaceResources;
+namespace platform {
+class Dialogs;
+class WebBrowser;
+}  // namespace platform
+
 // Option bits of the "Flags" setting.
 namespace Flag {
 inline constexpr std::uint32_t ScrollBars = 0x000000C0;  // either bit: scroll bars are updated
@@ -121,6 +127,11 @@ struct App {
     const ArticleStore& store;
     // Where AllocOrAbort takes memory from; tests make it fail.
     std::function<std::unique_ptr<std::uint8_t[]>(std::size_t)> allocate;
+    // The dialogs, the browser and the interface resources the dialogs are made from; a run
+    // without them (tests of other parts) leaves the commands that need them doing nothing.
+    platform::Dialogs* dialogs = nullptr;
+    platform::WebBrowser* browser = nullptr;
+    const InterfaceResources* resources = nullptr;
 };
 
 // --- settings ------------------------------------------------------------------------
@@ -164,6 +175,16 @@ enum class CheckMode { Set, Toggle };
 int SetMenuCheck(App& app, CheckMode mode, std::uint16_t id, bool state);
 void RefreshBookmarkCheck(App& app, CheckMode mode);
 void SyncReverseCheck(App& app, CheckMode mode);
+// Copy (append false) and Append to ClipBoard (append true) of the active pane's article.
+void ExportActivePane(App& app, bool append);
+
+// --- the book search -----------------------------------------------------------------
+// Finds searchPattern from where the active pane stands on, through the book with wrap, and
+// shows the hit; returns 1, or 0 for an empty pattern or after "Not Found!" shown by owner
+// (the main window, or the search dialog when it runs the search).
+int SearchBook(App& app, platform::MessageBoxes& owner);
+// Makes the pane of the found article active and reloads the other pane when the page changed.
+void ShowFoundArticle(App& app, int startArticle, bool inPlace);
 
 // --- the window's life ---------------------------------------------------------------
 void OnCreate(App& app);

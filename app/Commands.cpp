@@ -1,5 +1,8 @@
 // Commands of the menu and the tool buttons, the keys and the scroll bars.
+#include "app/AboutBox.h"
 #include "app/App.h"
+#include "app/ChooseSection.h"
+#include "app/FontDialog.h"
 
 namespace orvanel {
 namespace {
@@ -67,10 +70,18 @@ int StepArticle(App& app, int step) {
 
 bool IsCommandAvailable(std::uint16_t id) {
     switch (id) {
+        case Command::About:
+        case Command::CheckForUpdates:
+        case Command::Font:
+        case Command::Index:
+        case Command::IndexToo:
         case Command::Reverse:
         case Command::Bookmark:
         case Command::Previous:
         case Command::Next:
+        case Command::Copy:
+        case Command::Append:
+        case Command::SearchAgain:
         case Command::Exit: return true;
         default: return IsShare(id);
     }
@@ -89,6 +100,14 @@ bool OnCommand(App& app, std::uint16_t id) {
             return true;
         case Command::Previous: StepArticle(app, -2); return true;
         case Command::Next: StepArticle(app, +2); return true;
+        case Command::About: ShowAbout(app); return true;
+        case Command::CheckForUpdates: CheckForUpdates(app); return true;
+        case Command::Font: ChooseFont(app); return true;
+        case Command::Index:
+        case Command::IndexToo: OpenIndex(app); return true;
+        case Command::Copy: ExportActivePane(app, false); return true;
+        case Command::Append: ExportActivePane(app, true); return true;
+        case Command::SearchAgain: SearchBook(app, app.shell); return true;
         case Command::Exit: app.shell.CloseMainWindow(); return true;
         default: break;
     }
@@ -105,7 +124,9 @@ void OnKeyDown(App& app, int key) {
     switch (key) {
         case Vk::Left: StepArticle(app, -2); return;
         case Vk::Right: StepArticle(app, +2); return;
-        case Vk::Return: return;  // searching again comes with the search
+        case Vk::Return:
+            if (SearchPatternLength(s) > 0) SearchBook(app, app.shell);
+            return;
         default: break;
     }
     if (!pane) return;

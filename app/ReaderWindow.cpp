@@ -1,5 +1,7 @@
 #include "app/ReaderWindow.h"
 
+#include "app/AboutBox.h"
+
 namespace orvanel {
 namespace {
 
@@ -48,6 +50,8 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources, 
     d.IgnoreActivate = state.ignoreActivate;
     return d;
 }
+
+void ReaderWindow::OnHelp() { ShowAbout(app_); }
 
 void ReaderWindow::OnSize(std::int32_t width, std::int32_t height) {
     LayoutPanes(app_, static_cast<std::uint32_t>(width & 0xFFFF) | static_cast<std::uint32_t>(height & 0xFFFF) << 16);

@@ -30,6 +30,7 @@ public:
         orvanel::OnScrollBar(app_, code, position, bar);
     }
     void OnTap(std::int32_t x, std::int32_t y) override { orvanel::OnTap(app_, x, y); }
+    void OnHelp() override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }
 
 private:

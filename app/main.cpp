@@ -3,6 +3,7 @@
 // then lets one reader run per settings file and opens the window.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstring>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/FontDialog.h"
 #include "app/ReaderWindow.h"
 #include "content/ArticleStore.h"
 #include "content/InterfaceResources.h"
@@ -17,6 +19,7 @@
 #include "platform/FileRegistry.h"
 #include "platform/qt/Lifecycle.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessages.h"
 
 namespace {
@@ -87,17 +90,24 @@ int main(int argc, char** argv) {
                                       [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); });
 
     orvanel::platform::qt::MainWindow window;
+    orvanel::platform::qt::QtDialogs dialogs(&window);
+    orvanel::platform::qt::QtWebBrowser browser;
     orvanel::App app(registry, window, store);
+    app.dialogs = &dialogs;
+    app.browser = &browser;
+    app.resources = &interface;
     app.state.todayRequested = options.Today;
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);
     orvanel::ReaderWindow handler(app);
     // ORVANEL_TRACE_STARTUP=1 reports how long the first page took, for the benchmark script.
-    if (qEnvironmentVariableIsSet("ORVANEL_TRACE_STARTUP"))
-        window.SetFirstPaintCallback([&sinceStart] {
-            std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000 << " us after start\n";
-        });
+    const bool trace = qEnvironmentVariableIsSet("ORVANEL_TRACE_STARTUP");
+    window.SetFirstPaintCallback([&sinceStart, &app, &window, trace] {
+        if (trace) std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000 << " us after start\n";
+        // With no font chosen yet, the font dialog opens over the first page, once it shows.
+        QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
+    });
     window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
 
     instance.Listen([&window] { window.OnSecondStart(); });

@@ -494,7 +494,7 @@ std::string KeyText(const Accelerator& a) {
 
 bool IsInterfaceType(std::uint16_t type) {
     return type == kBitmapResource || type == kIconResource || type == kMenuResource ||
-           type == kStringResource || type == kAcceleratorResource;
+           type == kStringResource || type == kAcceleratorResource || type == kDialogResource;
 }
 
 bool ValidateInterfaceResource(std::uint16_t type, std::span<const std::uint8_t> bytes,
@@ -505,6 +505,7 @@ bool ValidateInterfaceResource(std::uint16_t type, std::span<const std::uint8_t>
     case kMenuResource: return ParseMenu(bytes, error).has_value();
     case kStringResource: return DecodeString(bytes, error).has_value();
     case kAcceleratorResource: return ParseAccelerators(bytes, error).has_value();
+    case kDialogResource: return ParseDialog(bytes, error).has_value();
     default:
         if (error) *error = {0, "type " + std::to_string(type) + " is not an interface resource"};
         return false;

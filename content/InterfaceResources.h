@@ -1,7 +1,8 @@
 // The reader's interface resources: menus, strings, 1-bit bitmaps and icons, accelerator
-// tables. They live in the volume beside the book, addressed by type and identifier, and are
-// stored as the text files they are written in (resources/ui/); the reader parses them when
-// it needs them, and orvanel-book build checks them with the same parsers.
+// tables, dialog templates (content/DialogTemplate.h). They live in the volume beside the
+// book, addressed by type and identifier, and are stored as the text files they are written
+// in (resources/ui/); the reader parses them when it needs them, and orvanel-book build
+// checks them with the same parsers.
 //
 // Owns: the source formats (described below) and their parsers. Uses the resource container
 // and the standard library. Parsers never read outside the bytes they are given.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DialogTemplate.h"
 #include "content/ResourceContainer.h"
 
 namespace orvanel {
@@ -22,7 +24,7 @@ namespace orvanel {
 inline constexpr std::uint16_t kBitmapResource = 2;
 inline constexpr std::uint16_t kIconResource = 3;
 inline constexpr std::uint16_t kMenuResource = 4;
-inline constexpr std::uint16_t kDialogResource = 5;  // reserved: dialog templates
+inline constexpr std::uint16_t kDialogResource = 5;  // content/DialogTemplate.h
 inline constexpr std::uint16_t kStringResource = 6;
 inline constexpr std::uint16_t kAcceleratorResource = 9;
 
@@ -131,6 +133,7 @@ public:
     std::optional<MonoBitmap> Bitmap(std::uint16_t id) const;
     std::optional<MonoBitmap> Icon(std::uint16_t id) const;
     std::optional<std::vector<Accelerator>> Accelerators(std::uint16_t id) const;
+    std::optional<DialogTemplate> Dialog(std::uint16_t id) const;
 
 private:
     const ResourceContainer* resources_;

@@ -50,6 +50,7 @@ struct LogFont {
     std::int32_t Height = 0;  // pixels; 0: the implementation's default size
     std::int32_t Weight = 400;
     std::uint8_t CharSet = 0;
+    bool Underline = false;
 };
 
 struct TextMetrics {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "platform/Drawing.h"
 #include "platform/Messages.h"
 
@@ -45,6 +46,8 @@ public:
     virtual void PostQuit() = 0;
     // The full path of the running program, for other programs to find it.
     virtual std::u16string ModuleFileName() const = 0;
+    // The desktop's clipboard, which Copy and Append write to.
+    virtual Clipboard& TheClipboard() = 0;
 };
 
 }  // namespace orvanel::platform

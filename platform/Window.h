@@ -66,6 +66,8 @@ public:
     virtual bool IsCommandAvailable(std::uint16_t command) const = 0;
     virtual void OnScrollBar(int code, int position, ScrollBarId bar) = 0;
     virtual void OnTap(std::int32_t x, std::int32_t y) = 0;
+    // The user asked for help (F1 on a desktop).
+    virtual void OnHelp() {}
     // The window is going: save and end. Runs once, whatever ended it.
     virtual void OnDestroy() = 0;
 };

@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMessages.h"
 
 namespace orvanel::platform::qt {
@@ -149,6 +150,15 @@ void MainWindow::BuildKeys(const WindowDescription& d) {
         connect(action, &QAction::triggered, this, [this, command] { Command(command, nullptr); });
         addAction(action);
     }
+    // The desktop's help key, as the handheld's help request.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    help->setObjectName("help");
+    connect(help, &QAction::triggered, this, [this] {
+        if (handler_ && !destroyed_) handler_->OnHelp();
+    });
+    addAction(help);
 }
 
 void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
@@ -268,6 +278,11 @@ void MainWindow::PostQuit() { QCoreApplication::exit(0); }
 
 std::u16string MainWindow::ModuleFileName() const {
     return QCoreApplication::applicationFilePath().toStdU16String();
+}
+
+Clipboard& MainWindow::TheClipboard() {
+    static QtClipboard clipboard;  // no state of its own: the system clipboard is the one
+    return clipboard;
 }
 
 void MainWindow::PlaceCommandBar() {

@@ -47,6 +47,7 @@ public:
     void CloseMainWindow() override;
     void PostQuit() override;
     std::u16string ModuleFileName() const override;
+    Clipboard& TheClipboard() override;
 
     // For tests: the action of a command (menu item or tool button), the backing image.
     QAction* CommandAction(std::uint16_t command) const;

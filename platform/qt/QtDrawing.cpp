@@ -100,10 +100,11 @@ struct QtDeviceContext::FontFace {
     std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> pages;
     std::unordered_map<char32_t, Glyph> pairs;  // characters beyond 16 bits
 
-    FontFace(const QString& family, int pixelSize, int weight) {
+    FontFace(const QString& family, int pixelSize, int weight, bool underline) {
         font.setFamily(family);
         font.setPixelSize(pixelSize);
         font.setWeight(static_cast<QFont::Weight>(weight));
+        font.setUnderline(underline);
         faces.push_back(QRawFont::fromFont(font));
         const QFontMetrics fm(font);
         metrics.Ascent = fm.ascent();
@@ -196,7 +197,7 @@ struct QtDeviceContext::Shared {
     std::array<Handle, 9> stock{};
     Handle defaultFont, defaultBitmap;
     std::uint32_t nextHandle = 1;
-    std::map<std::tuple<std::u16string, int, int>, std::shared_ptr<FontFace>> faces;
+    std::map<std::tuple<std::u16string, int, int, bool>, std::shared_ptr<FontFace>> faces;
     Counters counters;
 
     Handle Add(Object object) {
@@ -213,13 +214,14 @@ struct QtDeviceContext::Shared {
         const std::u16string name = log.FaceName.substr(0, 31);
         const int pixels = log.Height == 0 ? kDefaultPixelSize : std::abs(log.Height);
         const int weight = log.Weight <= 0 ? 400 : std::min(log.Weight, 1000);
-        auto& face = faces[{name, pixels, weight}];
+        auto& face = faces[{name, pixels, weight, log.Underline}];
         if (!face) {
             // Keep the cache to the fonts in use plus a few: sizes change when the user zooms.
             if (faces.size() > 64)
                 std::erase_if(faces, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
             face = std::make_shared<FontFace>(
-                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), pixels, weight);
+                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), pixels, weight,
+                log.Underline);
         }
         return face;
     }
@@ -454,6 +456,13 @@ int QtDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, uns
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
         painter.drawGlyphRun(origin, run);
+    }
+    if (face.font.underline()) {
+        // Glyph runs carry no decoration: the line is drawn under the run as measured.
+        const QFontMetrics fm(face.font);
+        const int thickness = std::max(1, fm.lineWidth());
+        Fill(painter, x, y + face.metrics.Ascent + fm.underlinePos(), x + extent,
+             y + face.metrics.Ascent + fm.underlinePos() + thickness, textColor_);
     }
     return height;
 }

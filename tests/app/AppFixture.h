@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "content/Volume.h"
+#include "platform/MemoryClipboard.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDrawing.h"
 
@@ -45,6 +46,7 @@ public:
     void CloseMainWindow() override { ++closes; }
     void PostQuit() override { ++quits; }
     std::u16string ModuleFileName() const override { return u"/usr/bin/orvanel"; }
+    platform::Clipboard& TheClipboard() override { return clipboard; }
 
     // Forgets what was asked; the drawing surface stays, its log cleared.
     void Reset() {
@@ -56,6 +58,7 @@ public:
         ranges.clear();
         rangeUpdates = presents = closes = quits = 0;
         dc.ClearLog();
+        clipboard.Clear();
     }
 
     struct Message {
@@ -72,6 +75,7 @@ public:
     std::map<platform::ScrollBarId, platform::Rect> bars;
     std::map<platform::ScrollBarId, std::pair<int, int>> ranges;
     int rangeUpdates = 0, presents = 0, closes = 0, quits = 0;
+    platform::MemoryClipboard clipboard;
 };
 
 class AppTest : public ::testing::Test {

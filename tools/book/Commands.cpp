@@ -16,6 +16,7 @@
 #include "tools/book/DisplayOrder.h"
 #include "tools/book/Interface.h"
 #include "tools/book/Render.h"
+#include "tools/book/Search.h"
 #include "tools/book/TextCoding.h"
 
 namespace orvanel {
@@ -30,7 +31,7 @@ constexpr const char* kHelp =
     "  build SOURCE -o FILE   compile a UTF-8 book source into a volume; with\n"
     "                         --interface DIR, add the interface resources of DIR\n"
     "                         (menu-ID.txt, string-ID.txt, accelerators-ID.txt,\n"
-    "                         bitmap-ID.pbm, icon-ID.pbm), each checked first\n"
+    "                         bitmap-ID.pbm, icon-ID.pbm, dialog-ID.txt), each checked first\n"
     "  list FILE              the volume's resources and their sizes\n"
     "  show FILE N            article N as text in reading order, one paragraph a line,\n"
     "                         each after its style byte (and layout byte when not 0)\n"
@@ -39,8 +40,14 @@ constexpr const char* kHelp =
     "  render FILE N -o PNG   article N laid out and painted as the reader shows it, with\n"
     "                         --width W --height H (240 x 320), --font FACE (David CLM),\n"
     "                         --size PX, --first-row R, --highlight START:END, --location-box\n"
+    "  search FILE PATTERN    every hit as the reader's search meets them: article, offset\n"
+    "                         of the last byte, length; PATTERN is Hebrew as one types it,\n"
+    "                         or, when all ASCII, letter code as stored; ? is one character\n"
+    "                         and * any run, but the last stored byte (a Hebrew word's first\n"
+    "                         letter) is literal, and a first stored * never matches\n"
     "\n"
-    "Exit status: 0 done, 1 check found damage, 2 bad arguments or unreadable input.\n"
+    "Exit status: 0 done, 1 check found damage or search found nothing, 2 bad arguments or\n"
+    "unreadable input.\n"
     "The source format is described in docs/book-source.md.\n";
 
 std::string Hex2(unsigned v) {
@@ -263,6 +270,7 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command == "contents") return Contents(args, out, err);
     if (command == "check") return Check(args, out, err);
     if (command == "render") return RenderCommand(args, out, err);
+    if (command == "search") return SearchCommand(args, out, err);
     err << "orvanel-book: unknown command '" << command << "'\n" << kHelp;
     return kUsage;
 }

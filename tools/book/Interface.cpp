@@ -24,11 +24,30 @@ constexpr Kind kKinds[] = {
     {"menu", ".txt", kMenuResource},     {"string", ".txt", kStringResource},
     {"accelerators", ".txt", kAcceleratorResource},
     {"bitmap", ".pbm", kBitmapResource}, {"icon", ".pbm", kIconResource},
+    {"dialog", ".txt", kDialogResource},
 };
 
 constexpr const char* kNaming =
     "not an interface resource (the names are menu-ID.txt, string-ID.txt, "
-    "accelerators-ID.txt, bitmap-ID.pbm and icon-ID.pbm, ID from 1 to 65535)";
+    "accelerators-ID.txt, bitmap-ID.pbm, icon-ID.pbm and dialog-ID.txt, ID from 1 to 65535)";
+
+// A dialog's pictures must be in the folder too: the reader would show an empty control.
+bool CheckDialogPictures(const std::vector<ResourceData>& resources,
+                         const std::map<std::pair<std::uint16_t, std::uint16_t>, std::string>& files,
+                         std::string* error) {
+    for (const ResourceData& r : resources) {
+        if (r.Type != kDialogResource) continue;
+        const std::optional<DialogTemplate> dialog = ParseDialog(r.Bytes);  // checked already
+        for (const DialogControl& c : dialog->Controls)
+            if (c.Kind == ControlKind::Bitmap && !files.count({kBitmapResource, c.Image})) {
+                if (error)
+                    *error = files.at({r.Type, r.Id}) + ": image=" + std::to_string(c.Image) +
+                             " names a bitmap the folder does not hold (bitmap-" + std::to_string(c.Image) + ".pbm)";
+                return false;
+            }
+    }
+    return true;
+}
 
 // The kind and identifier a file name stands for.
 std::optional<std::pair<const Kind*, std::uint16_t>> Classify(const std::string& name) {
@@ -102,6 +121,7 @@ std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir
         }
         out.push_back(std::move(r));
     }
+    if (!CheckDialogPictures(out, seen, error)) return std::nullopt;
     return out;
 }
 

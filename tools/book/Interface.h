@@ -13,10 +13,11 @@
 namespace orvanel {
 
 // Every file of the folder as a resource of its type and identifier, its bytes as they are:
-//   menu-ID.txt  string-ID.txt  accelerators-ID.txt  bitmap-ID.pbm  icon-ID.pbm
-// with ID from 1 to 65535. Anything else in the folder, a file the parser refuses, or two
-// files for one resource fails the whole collection: returns nothing and sets *error to
-// "DIR/FILE:LINE: what" (or "DIR/FILE: what" when no line is to blame).
+//   menu-ID.txt  string-ID.txt  accelerators-ID.txt  bitmap-ID.pbm  icon-ID.pbm  dialog-ID.txt
+// with ID from 1 to 65535. Anything else in the folder, a file the parser refuses, two files
+// for one resource, or a dialog showing a bitmap the folder lacks fails the whole collection:
+// returns nothing and sets *error to "DIR/FILE:LINE: what" (or "DIR/FILE: what" when no line
+// is to blame).
 std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir, std::string* error);
 
 }  // namespace orvanel

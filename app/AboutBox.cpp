@@ -1,0 +1,115 @@
+#include "app/AboutBox.h"
+
+#include "app/Dialogs.h"
+
+namespace orvanel {
+namespace {
+
+using platform::Dialog;
+
+constexpr char16_t kUpdatePath[] = u"/cgi-bin/upgrade?p=arm/";
+constexpr std::size_t kLinkTextUnits = 100;  // as much of the link's text as is read
+constexpr char16_t kFallbackFace[] = u"Tahoma";
+
+bool KeptInQuery(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.' || c == u'/';
+}
+
+std::u16string LinkText(Dialog& dialog, std::uint16_t id) {
+    std::u16string text = dialog.ItemText(id);
+    if (text.size() > kLinkTextUnits) text.resize(kLinkTextUnits);
+    return text;
+}
+
+}  // namespace
+
+std::u16string EscapeQueryText(std::u16string_view text) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u' ') {
+            out += u'+';
+        } else if (KeptInQuery(c)) {
+            out += c;
+        } else {
+            std::u16string digits;
+            for (unsigned v = c; v != 0 || digits.size() < 2; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
+            out += u'%' + digits;
+        }
+    }
+    return out;
+}
+
+std::u16string UpdateAddress() {
+    return std::u16string(kMakerSite) + kUpdatePath + EscapeQueryText(kProductId) + u"&v=" + kProgramVersion;
+}
+
+void OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address) {
+    if (browser) browser->Open(address);
+}
+
+void OpenWebSite(platform::WebBrowser* browser) { OpenWebAddress(browser, kMakerSite); }
+
+void CheckForUpdates(App& app) { OpenWebAddress(app.browser, UpdateAddress()); }
+
+std::optional<platform::LogFont> SetUpLinkButton(Dialog& dialog) {
+    platform::DeviceContext* dc = dialog.Context();
+    if (!dc) return std::nullopt;
+    platform::LogFont font = dialog.ItemFont(kLinkButton);
+    font.Underline = true;
+    if (font.FaceName.empty()) font.FaceName = kFallbackFace;
+    if (font.Height == 0) font.Height = dialog.PixelsPerInchY() * -10 / 72;  // 10 points
+    font.Weight = 800;
+    const platform::Handle made = dc->CreateFontIndirect(font);
+    if (!made) return std::nullopt;
+    const platform::Handle old = dc->SelectObject(made);
+    const std::u16string text = LinkText(dialog, kLinkButton);
+    dialog.SetItemFont(kLinkButton, font);
+    platform::Size extent;
+    dc->GetTextExtentExPoint(text.data(), static_cast<int>(text.size()), 0, nullptr, &extent);
+    const platform::Size edge = dialog.EdgeSize();
+    const platform::Rect r = dialog.ControlRect(kLinkButton);
+    dialog.MoveControl(kLinkButton, {r.left, r.top, r.left + extent.cx + 2 * edge.cx, r.top + extent.cy + 2 * edge.cy});
+    dc->SelectObject(old);
+    dc->DeleteObject(made);
+    return font;
+}
+
+void DrawLinkButton(Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc, const platform::Rect& rect) {
+    const std::u16string text = LinkText(dialog, id);
+    const platform::ColorRef oldText = dc.SetTextColor(kLinkColour);
+    const int oldMode = dc.SetBkMode(platform::BkMode::Transparent);
+    const platform::ColorRef oldBack = dc.SetBkColor(kLinkBackground);
+    dc.FillRect(rect, dc.GetStockObject(platform::Stock::WhiteBrush));
+    const platform::Rect textRect{rect.left + dialog.EdgeSize().cx / 2, rect.top, rect.right, rect.bottom};
+    dc.DrawText(text.data(), static_cast<int>(text.size()), textRect,
+                platform::Dt::Left | platform::Dt::SingleLine | platform::Dt::NoPrefix);
+    dc.SetBkColor(oldBack);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+}
+
+bool AboutDialog::OnInit(Dialog& dialog) {
+    dialog.SetItemText(kLinkButton, kMakerSite);
+    linkFont_ = SetUpLinkButton(dialog);
+    return false;
+}
+
+void AboutDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
+    switch (id) {
+        case platform::kIdOk:
+        case platform::kIdCancel:
+            dialog.End(id);
+            linkFont_.reset();
+            break;
+        case kLinkButton: OpenWebSite(browser_); break;
+        default: break;
+    }
+}
+
+int ShowAbout(App& app) {
+    AboutDialog handler(app.browser);
+    return RunDialog(app, kAboutDialog, handler);
+}
+
+}  // namespace orvanel

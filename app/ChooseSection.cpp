@@ -1,0 +1,151 @@
+#include "app/ChooseSection.h"
+
+#include "app/Dialogs.h"
+#include "contents/ContentsView.h"
+
+namespace orvanel {
+namespace {
+
+using platform::Dialog;
+
+constexpr std::uint16_t kInitialLines = 100;
+constexpr unsigned kFullScreenDialog = 0x1E;
+
+class ChooseSectionProc final : public platform::DialogHandler {
+public:
+    ChooseSectionProc(App& app, std::uint16_t current, const FontSettings& font)
+        : app_(app), result_(current), font_(font) {}
+
+    std::uint16_t Result() const { return result_; }
+
+    bool OnInit(Dialog& d) override {
+        platform::DeviceContext* dc = d.Context();
+        MakeBitmaps(dc);
+        const platform::Size client = d.ClientSize();
+        const platform::Rect rect{0, 0, client.cx - d.ScrollBarWidth(), client.cy};
+        ArticleText contents = app_.store.LoadArticle(kContentsArticle);
+        RecordBlock block = contents ? MakeRecordBlock(contents.data(), contents.Size) : RecordBlock{};
+        view_ = CreateContentsView(dc, &app_.state.letters, rect, font_, kInitialLines, bitmaps_);
+        if (view_) {
+            SetContentsText(view_.get(), PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
+            RevealArticle(view_.get(), result_);
+        }
+        UpdateScrollBar(d);
+        d.Prepare(kFullScreenDialog | (app_.state.fullScreen ? 0 : platform::PrepareFlag::DoneButton));
+        return true;
+    }
+
+    void OnSize(Dialog& d, std::int32_t width, std::int32_t height) override {
+        if (!view_) return;
+        // The dialog's scroll bar stands over the right edge of the client area, so the tree
+        // takes the width beside it.
+        const auto saved = SaveBranchState(view_.get());
+        ResizeContentsView(view_.get(), width - d.ScrollBarWidth(), height);
+        RestoreBranchState(view_.get(), saved.get());
+        if (view_->MaxFirstRow == 0) view_->FirstRow = 0;
+        Paint(d);
+        UpdateScrollBar(d);
+    }
+
+    void OnPaint(Dialog&) override {
+        if (view_) PaintContents(view_.get());
+    }
+
+    void OnKeyDown(Dialog& d, int key) override {
+        int delta = 0;
+        if (key == Vk::Prior || key == Vk::Up) delta = -1;
+        else if (key == Vk::Next || key == Vk::Down) delta = 1;
+        if (delta == 0 || !view_) return;
+        ScrollContents(view_.get(), delta);
+        d.Present();
+        UpdateScrollBar(d);
+    }
+
+    void OnScroll(Dialog& d, std::uint16_t, int code, int position) override {
+        if (!view_) return;
+        int delta = 0;
+        switch (code) {
+            case Sb::LineUp: delta = -1; break;
+            case Sb::LineDown: delta = 1; break;
+            case Sb::PageUp: delta = -view_->RowsPainted; break;
+            case Sb::PageDown: delta = view_->RowsPainted; break;
+            case Sb::ThumbPosition:
+            case Sb::ThumbTrack: delta = static_cast<std::int16_t>(position) - view_->FirstRow; break;
+            case Sb::Top: delta = -view_->FirstRow; break;
+            case Sb::Bottom: delta = 1; break;  // one line, not to the end
+            default: break;
+        }
+        if (delta == 0) return;
+        ScrollContents(view_.get(), delta);
+        d.Present();
+        UpdateScrollBar(d);
+    }
+
+    void OnTap(Dialog& d, std::int32_t x, std::int32_t y) override {
+        if (!view_) return;
+        const std::int32_t r = HitTestContents(view_.get(), x, y);
+        if (r > 0) {
+            result_ = static_cast<std::uint16_t>(r);
+            d.End(platform::kIdOk);
+        } else if (r < 0) {
+            d.Present();
+            UpdateScrollBar(d);
+        }
+    }
+
+    void OnCommand(Dialog& d, std::uint16_t id, int) override {
+        if (id == platform::kIdOk) {
+            d.End(platform::kIdOk);
+        } else if (id == platform::kIdCancel) {
+            result_ = 0;
+            d.End(platform::kIdCancel);
+        }
+    }
+
+    void OnDestroy(Dialog& d) override {
+        view_.reset();
+        if (platform::DeviceContext* dc = d.Context())
+            for (platform::Handle h : {bitmaps_.Collapsed, bitmaps_.Expanded, bitmaps_.Leaf})
+                if (h) dc->DeleteObject(h);
+        bitmaps_ = {};
+    }
+
+private:
+    void MakeBitmaps(platform::DeviceContext* dc) {
+        if (!dc || !app_.resources) return;
+        platform::Handle* slots[3] = {&bitmaps_.Collapsed, &bitmaps_.Expanded, &bitmaps_.Leaf};
+        for (int i = 0; i < 3; ++i)
+            if (const auto b = app_.resources->Bitmap(kTreeBitmaps[i])) *slots[i] = dc->CreateMonoBitmap(b->Width, b->Height, b->Rows);
+    }
+
+    void Paint(Dialog& d) {
+        PaintContents(view_.get());
+        d.Present();
+    }
+
+    void UpdateScrollBar(Dialog& d) {
+        if (view_) d.SetScrollRange(platform::kDialogScrollBar, view_->MaxFirstRow, view_->FirstRow);
+    }
+
+    App& app_;
+    std::uint16_t result_;
+    FontSettings font_;
+    TreeBitmaps bitmaps_;
+    ContentsViewPtr view_;
+};
+
+}  // namespace
+
+std::uint16_t ChooseSection(App& app, std::uint16_t current, const FontSettings& font) {
+    ChooseSectionProc proc(app, current, font);
+    if (RunDialog(app, kChooseSectionTemplate, proc) < 0) return 0;
+    return proc.Result();
+}
+
+void OpenIndex(App& app) {
+    AppState& s = app.state;
+    const std::uint16_t chosen = ChooseSection(app, s.currentArticle, s.fontSettings);
+    if (chosen != 0 && chosen != s.currentArticle) SwitchArticle(app, chosen);
+}
+
+}  // namespace orvanel

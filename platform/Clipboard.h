@@ -1,0 +1,35 @@
+// The desktop's clipboard, as the export reads and writes it: Unicode text, and RTF under the
+// format other programs know as "Rich Text Format".
+//
+// Owns: the interface only. platform/qt/ implements it over the system clipboard, so that
+// other programs read what the reader copies and the reader reads what they put there;
+// platform/MemoryClipboard.h keeps it in memory for tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orvanel::platform {
+
+enum class ClipboardFormat {
+    UnicodeText,  // UTF-16 units in the machine's byte order
+    Rtf,          // the document's bytes
+};
+
+// The name under which RTF is exchanged between programs.
+inline constexpr char16_t kRtfFormatName[] = u"Rich Text Format";
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // A copy of the data in a format, whichever program put it there, without a terminator of
+    // its own added. None when the clipboard cannot be read or holds nothing in that format.
+    virtual std::optional<std::vector<std::uint8_t>> Read(ClipboardFormat format) = 0;
+    // Replaces everything the clipboard holds with data in one format (no terminator). False
+    // when the clipboard could not be taken; it is then left as it was.
+    virtual bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) = 0;
+};
+
+}  // namespace orvanel::platform

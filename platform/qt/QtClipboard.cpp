@@ -1,0 +1,62 @@
+#include "platform/qt/QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstring>
+
+namespace orvanel::platform::qt {
+namespace {
+
+// The names RTF goes by, the most common first: readers ask for one or the other.
+QStringList RtfTypes() {
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+            QString::fromUtf16(kRtfFormatName)};
+}
+
+std::vector<std::uint8_t> Bytes(const char* data, qsizetype size) {
+    return std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data),
+                                     reinterpret_cast<const std::uint8_t*>(data) + size);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> QtClipboard::Read(ClipboardFormat format) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // With another program owning the clipboard, Qt fetches its data here and waits for it.
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime) return std::nullopt;
+    if (format == ClipboardFormat::UnicodeText) {
+        if (!mime->hasText()) return std::nullopt;
+        const QString text = mime->text();
+        return Bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    for (const QString& type : RtfTypes()) {
+        if (!mime->hasFormat(type)) continue;
+        const QByteArray rtf = mime->data(type);
+        return Bytes(rtf.constData(), rtf.size());
+    }
+    return std::nullopt;
+}
+
+bool QtClipboard::Replace(ClipboardFormat format, std::span<const std::uint8_t> data) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    auto* mime = new QMimeData;
+    if (format == ClipboardFormat::UnicodeText) {
+        QString text(static_cast<qsizetype>(data.size() / 2), Qt::Uninitialized);
+        if (!text.isEmpty())
+            std::memcpy(text.data(), data.data(), static_cast<std::size_t>(text.size()) * 2);
+        mime->setText(text);
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    } else {
+        const QByteArray rtf(reinterpret_cast<const char*>(data.data()),
+                             static_cast<qsizetype>(data.size()));
+        for (const QString& type : RtfTypes()) mime->setData(type, rtf);
+    }
+    clipboard->setMimeData(mime);  // the clipboard owns the data from here on
+    return true;
+}
+
+}  // namespace orvanel::platform::qt

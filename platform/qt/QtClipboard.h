@@ -1,0 +1,16 @@
+// The system clipboard with Qt: Unicode text as text/plain, RTF as text/rtf and
+// application/rtf (and under the name "Rich Text Format" for programs that ask for that), so
+// that other programs on the desktop read what the reader places and the reader reads theirs.
+#pragma once
+
+#include "platform/Clipboard.h"
+
+namespace orvanel::platform::qt {
+
+class QtClipboard final : public Clipboard {
+public:
+    std::optional<std::vector<std::uint8_t>> Read(ClipboardFormat format) override;
+    bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) override;
+};
+
+}  // namespace orvanel::platform::qt

@@ -1,0 +1,909 @@
+#include "platform/qt/QtDialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/qt/QtDrawing.h"
+
+namespace orvanel::platform::qt {
+namespace {
+
+// In front of an edit box's text: a left-to-right mark, so that the paragraph runs left to
+// right, and a left-to-right override, so that Hebrew letters are not turned around.
+const QString kStoredOrder = QStringLiteral("\u200E\u202D");
+constexpr int kPrefix = 2;
+
+bool IsOrderMark(QChar c) { return c == QChar(0x200E) || c == QChar(0x202D); }
+constexpr int kDefaultPixelSize = 16;   // as the drawing layer makes a font of height 0
+constexpr int kRowMargin = 4;
+
+QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+QImage ToImage(const MonoImage& m) {
+    QImage image(std::max(1, m.Width), std::max(1, m.Height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
+    for (int y = 0; y < m.Height; ++y)
+        for (int x = 0; x < m.Width; ++x)
+            if (m.Rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8)))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+
+// '&' marks a mnemonic, "&&" is an ampersand: a label shows the text without the marks.
+QString WithoutMnemonics(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+Qt::Alignment AlignmentOf(std::uint32_t style) {
+    if (style & ControlStyle::Centre) return Qt::AlignHCenter;
+    if (style & ControlStyle::Right) return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QFont FontOf(const LogFont& f, QFont font) {
+    if (!f.FaceName.empty()) font.setFamily(Q(f.FaceName));
+    font.setPixelSize(f.Height == 0 ? kDefaultPixelSize : std::abs(f.Height));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(f.Weight <= 0 ? 400 : f.Weight, 1, 1000)));
+    font.setUnderline(f.Underline);
+    return font;
+}
+
+LogFont LogFontOf(const QFont& font) {
+    const QFontInfo info(font);
+    LogFont f;
+    f.FaceName = info.family().left(31).toStdU16String();
+    f.Height = -info.pixelSize();
+    f.Weight = font.weight();
+    f.Underline = font.underline();
+    return f;
+}
+
+// The virtual keys a dialog procedure may handle.
+int VirtualKey(int key) {
+    switch (key) {
+        case Qt::Key_PageUp: return 0x21;
+        case Qt::Key_PageDown: return 0x22;
+        case Qt::Key_End: return 0x23;
+        case Qt::Key_Home: return 0x24;
+        case Qt::Key_Left: return 0x25;
+        case Qt::Key_Up: return 0x26;
+        case Qt::Key_Right: return 0x27;
+        case Qt::Key_Down: return 0x28;
+        default: return 0;
+    }
+}
+
+int ScrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return 0;
+        case QAbstractSlider::SliderSingleStepAdd: return 1;
+        case QAbstractSlider::SliderPageStepSub: return 2;
+        case QAbstractSlider::SliderPageStepAdd: return 3;
+        case QAbstractSlider::SliderMove: return 5;
+        case QAbstractSlider::SliderToMinimum: return 6;
+        case QAbstractSlider::SliderToMaximum: return 7;
+        default: return 8;
+    }
+}
+
+class QtDialog;
+
+// The client area: a backing image the handler may draw on, under the controls.
+class ClientArea final : public QWidget {
+public:
+    ClientArea(QtDialog* dialog, QWidget* parent);
+    QtDeviceContext* Context() { return dc_.get(); }
+    void SyncImage();
+    bool needsPaint = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override { SyncImage(); }
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QtDialog* dialog_;
+    QImage image_;
+    std::unique_ptr<QtDeviceContext> dc_;
+};
+
+// An owner-drawn button or a custom area: the handler paints it.
+class OwnerDrawn final : public QAbstractButton {
+public:
+    OwnerDrawn(QtDialog* dialog, std::uint16_t id, QWidget* parent)
+        : QAbstractButton(parent), dialog_(dialog), id_(id) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QtDialog* dialog_;
+    std::uint16_t id_;
+};
+
+class QtDialog final : public QDialog, public Dialog {
+public:
+    QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
+    int RunModal();
+
+    DialogHandler& Handler() { return handler_; }
+    bool Opened() const { return opened_; }
+    void Tap(const QPoint& p) {
+        if (opened_ && !ended_) handler_.OnTap(*this, p.x(), p.y());
+    }
+    void PaintItem(std::uint16_t id, QWidget* widget);
+
+    // Dialog
+    Size ClientSize() const override { return {client_->width(), client_->height()}; }
+    Size BaseUnits() const override { return base_; }
+    Rect WindowRect() const override;
+    void MoveWindow(const Rect& rect) override;
+    void Prepare(unsigned flags) override;
+    void End(int result) override;
+    int PixelsPerInchY() const override { return logicalDpiY(); }
+    Size EdgeSize() const override { return {2, 2}; }
+    std::int32_t ScrollBarWidth() const override { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+    DeviceContext* Context() override { return client_->Context(); }
+    void Present() override { client_->update(); }
+    void Invalidate() override {
+        client_->needsPaint = true;
+        client_->update();
+    }
+    void SetScrollRange(std::uint16_t bar, int maximum, int position) override;
+
+    bool HasControl(std::uint16_t id) const override { return items_.count(id) != 0; }
+    void SetItemText(std::uint16_t id, std::u16string_view text) override;
+    std::u16string ItemText(std::uint16_t id) const override;
+    bool SetItemFont(std::uint16_t id, const LogFont& font) override;
+    LogFont ItemFont(std::uint16_t id) const override;
+    Rect ControlRect(std::uint16_t id) const override;
+    void MoveControl(std::uint16_t id, const Rect& rect) override;
+    void SetFocus(std::uint16_t id) override;
+
+    void CheckButton(std::uint16_t id, bool checked) override;
+    bool IsButtonChecked(std::uint16_t id) const override;
+
+    void ListReset(std::uint16_t id) override;
+    int ListAdd(std::uint16_t id, std::u16string_view text) override;
+    int ListSelectPrefix(std::uint16_t id, std::u16string_view text) override;
+    void ListSelect(std::uint16_t id, int index) override;
+    int ListSelection(std::uint16_t id) const override;
+    int ListCount(std::uint16_t id) const override;
+    std::u16string ListText(std::uint16_t id, int index) const override;
+
+    void EditLimit(std::uint16_t id, int units) override;
+    void EditSelection(std::uint16_t id, int* start, int* end) const override;
+    void EditSetSelection(std::uint16_t id, int start, int end) override;
+    void EditReplaceSelection(std::uint16_t id, std::u16string_view text) override;
+
+protected:
+    // OK and Cancel, however asked for, go to the handler, which ends the dialog or not.
+    void accept() override { Command(kIdOk, Notify::Clicked); }
+    void reject() override { Command(kIdCancel, Notify::Clicked); }
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent*) override { PlaceParts(); }
+    bool event(QEvent* event) override;
+
+private:
+    struct Item {
+        ControlKind kind{};
+        std::uint32_t style = 0;
+        QWidget* widget = nullptr;
+        std::u16string text;  // as the program gave it (statics and buttons)
+        std::optional<LogFont> font;
+        QButtonGroup* group = nullptr;  // radio buttons
+        int limit = 0;                  // edit boxes
+        int scrollPosition = 0;         // scroll bars
+    };
+
+    void Command(std::uint16_t id, int notification) {
+        if (opened_ && !ended_) handler_.OnCommand(*this, id, notification);
+    }
+    void MakeControl(const DialogControlLayout& c, QButtonGroup*& group);
+    QWidget* MakeWidget(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    void MakeButtonRow();
+    void PlaceParts();
+    Item* Find(std::uint16_t id, ControlKind kind);
+    const Item* Find(std::uint16_t id, ControlKind kind) const;
+    QScrollBar* ScrollBarOf(std::uint16_t bar);
+    // Edit boxes: the text as the program sees it, and the widget's offsets from the program's.
+    std::u16string EditText(const Item& item) const;
+    void SetEditText(Item& item, std::u16string_view text);
+
+    DialogHandler& handler_;
+    std::uint32_t options_;
+    Size base_;
+    ClientArea* client_ = nullptr;
+    QWidget* row_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QScrollBar* ownBar_ = nullptr;
+    int ownBarPosition_ = 0;
+    std::map<std::uint16_t, Item> items_;
+    std::vector<QWidget*> tabOrder_;
+    Size lastSize_{-1, -1};
+    bool opened_ = false, ended_ = false;
+    int result_ = kIdCancel;
+    bool quiet_ = false;  // the program is changing a control: no notifications
+};
+
+// --- the client area and owner-drawn controls ----------------------------------------------
+
+ClientArea::ClientArea(QtDialog* dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setObjectName("client");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(palette().color(QPalette::Window));
+    dc_ = std::make_unique<QtDeviceContext>(&image_);
+}
+
+void ClientArea::SyncImage() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (image_.size() == pixels || pixels.isEmpty()) return;
+    QImage fresh(pixels, QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
+    fresh.fill(palette().color(QPalette::Window));
+    image_ = std::move(fresh);  // the context draws on image_ itself, so it follows
+    needsPaint = true;
+}
+
+void ClientArea::paintEvent(QPaintEvent*) {
+    if (needsPaint && dialog_->Opened()) {
+        needsPaint = false;
+        dialog_->Handler().OnPaint(*dialog_);
+    }
+    QPainter(this).drawImage(0, 0, image_);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) dialog_->Tap(event->position().toPoint());
+}
+
+void OwnerDrawn::paintEvent(QPaintEvent*) { dialog_->PaintItem(id_, this); }
+
+// --- making the dialog ---------------------------------------------------------------------
+
+QtDialog::QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner)
+    : QDialog(owner), handler_(handler), options_(layout.Options) {
+    setWindowTitle(Q(layout.Title));
+    setModal(true);
+    setFont(QFont(Q(layout.FontFace), layout.FontPoints));
+    // The usual measure of a dialog font: the average width of the 52 letters, rounded.
+    const QFontMetrics fm(font());
+    const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    base_ = {(letters / 26 + 1) / 2, fm.height()};
+
+    client_ = new ClientArea(this, this);
+    QButtonGroup* group = nullptr;
+    for (const DialogControlLayout& c : layout.Controls) MakeControl(c, group);
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    if (options_ & (DialogOption::OkButton | DialogOption::CancelButton)) MakeButtonRow();
+
+    const Rect whole = DialogUnitsToPixels({0, 0, layout.Units.cx, layout.Units.cy}, base_);
+    resize(whole.right, whole.bottom + (row_ ? row_->height() : 0));
+    PlaceParts();
+}
+
+void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
+    Item item;
+    item.kind = c.Kind;
+    item.style = c.Style;
+    item.text = c.Text;
+    QWidget* w = MakeWidget(c, item, group);
+    item.widget = w;
+    if (c.Kind != ControlKind::Radio) group = nullptr;
+    Rect r = DialogUnitsToPixels(c.Units, base_);
+    if (c.Kind == ControlKind::Bitmap) r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
+    w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    if (c.Style & ControlStyle::Disabled) w->setEnabled(false);
+    if (w->focusPolicy() != Qt::NoFocus) {
+        w->setFocusPolicy((c.Style & ControlStyle::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+        tabOrder_.push_back(w);
+    }
+    if (c.Id != 0) {
+        w->setObjectName(QString("control-%1").arg(c.Id));
+        items_[c.Id] = item;
+    }
+}
+
+QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonGroup*& group) {
+    const std::uint16_t id = c.Id;
+    const bool border = c.Style & ControlStyle::Border;
+    switch (c.Kind) {
+        case ControlKind::Static: {
+            auto* label = new QLabel(client_);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
+            label->setText((c.Style & ControlStyle::NoPrefix) ? Q(c.Text) : WithoutMnemonics(Q(c.Text)));
+            if (border) label->setFrameShape(QFrame::Box);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setFocusPolicy(Qt::NoFocus);
+            return label;
+        }
+        case ControlKind::Bitmap: {
+            auto* label = new QLabel(client_);
+            label->setPixmap(QPixmap::fromImage(ToImage(c.Image)));
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setFocusPolicy(Qt::NoFocus);
+            return label;
+        }
+        case ControlKind::Button: {
+            QAbstractButton* button = nullptr;
+            if (c.Style & ControlStyle::OwnerDraw) {
+                button = new OwnerDrawn(this, id, client_);
+                button->setText(Q(c.Text));
+            } else {
+                auto* push = new QPushButton(Q(c.Text), client_);
+                push->setAutoDefault(false);
+                push->setDefault(c.Style & ControlStyle::Default);
+                button = push;
+            }
+            button->setCursor(Qt::PointingHandCursor);
+            connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            return button;
+        }
+        case ControlKind::Radio: {
+            auto* radio = new QRadioButton(Q(c.Text), client_);
+            radio->setAutoExclusive(false);
+            if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
+            group->addButton(radio);
+            item.group = group;
+            connect(radio, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            return radio;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(Q(c.Text), client_);
+            connect(box, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            return box;
+        }
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(client_);
+            list->setSelectionMode(QAbstractItemView::SingleSelection);
+            list->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            list->setHorizontalScrollBarPolicy((c.Style & ControlStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            if (!border) list->setFrameShape(QFrame::NoFrame);
+            if (c.Style & ControlStyle::Notify) {
+                connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
+                    if (!quiet_) Command(id, Notify::SelChange);
+                });
+                connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { Command(id, Notify::DoubleClick); });
+            }
+            return list;
+        }
+        case ControlKind::Edit: {
+            if (c.Style & ControlStyle::MultiLine) {
+                auto* edit = new QTextEdit(client_);
+                edit->setAcceptRichText(false);
+                edit->setLineWrapMode(QTextEdit::WidgetWidth);
+                edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
+                if (!border) edit->setFrameShape(QFrame::NoFrame);
+                connect(edit, &QTextEdit::textChanged, this, [this, id] {
+                    if (!quiet_) Command(id, Notify::EditChange);
+                });
+                item.widget = edit;
+                SetEditText(item, c.Text);
+                return edit;
+            }
+            auto* edit = new QLineEdit(client_);
+            edit->setAlignment(AlignmentOf(c.Style) | Qt::AlignVCenter);
+            edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
+            edit->setFrame(border);
+            // The marks stay first: the caret never goes in front of them, and an edit that took
+            // one away puts them back.
+            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit](int, int now) {
+                if (now < kPrefix && edit->text().startsWith(kStoredOrder)) edit->setCursorPosition(kPrefix);
+            });
+            connect(edit, &QLineEdit::textEdited, this, [this, edit, id](const QString& text) {
+                if (!text.startsWith(kStoredOrder)) {
+                    int marks = 0;
+                    while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
+                    const int caret = edit->cursorPosition();
+                    edit->setText(kStoredOrder + text.mid(marks));
+                    edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
+                }
+                Command(id, Notify::EditChange);
+            });
+            item.widget = edit;
+            SetEditText(item, c.Text);
+            return edit;
+        }
+        case ControlKind::ScrollBar: {
+            auto* bar = new QScrollBar((c.Style & ControlStyle::Horizontal) ? Qt::Horizontal : Qt::Vertical, client_);
+            bar->setRange(0, 0);
+            bar->setFocusPolicy(Qt::NoFocus);
+            connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
+                if (opened_ && !ended_) handler_.OnScroll(*this, id, ScrollCode(action), bar->sliderPosition());
+                // The bar shows where the program put it, not where the slider was moved to.
+                if (Item* it = Find(id, ControlKind::ScrollBar)) bar->setSliderPosition(it->scrollPosition);
+            });
+            return bar;
+        }
+        case ControlKind::Custom: {
+            auto* area = new OwnerDrawn(this, id, client_);
+            area->setAttribute(Qt::WA_TransparentForMouseEvents);
+            area->setFocusPolicy(Qt::NoFocus);
+            return area;
+        }
+    }
+    return new QWidget(client_);
+}
+
+void QtDialog::MakeButtonRow() {
+    if (row_) return;
+    row_ = new QWidget(this);
+    auto add = [this](const char* name, const QString& text, std::uint16_t id) {
+        auto* b = new QPushButton(text, row_);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+        return b;
+    };
+    ok_ = add("ok", tr("OK"), kIdOk);
+    ok_->setDefault(true);
+    ok_->setVisible(options_ & DialogOption::OkButton);
+    add("cancel", tr("Cancel"), kIdCancel)->setVisible(options_ & DialogOption::CancelButton);
+    row_->setFixedHeight(ok_->sizeHint().height() + 2 * kRowMargin);
+}
+
+void QtDialog::PlaceParts() {
+    const int rowHeight = row_ ? row_->height() : 0;
+    client_->setGeometry(0, 0, width(), std::max(0, height() - rowHeight));
+    client_->SyncImage();
+    if (row_) {
+        row_->setGeometry(0, height() - rowHeight, width(), rowHeight);
+        int x = width() - kRowMargin;
+        const auto buttons = row_->findChildren<QPushButton*>();
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            if ((*it)->isHidden()) continue;
+            const QSize s = (*it)->sizeHint();
+            x -= s.width();
+            (*it)->setGeometry(x, kRowMargin, s.width(), s.height());
+            x -= kRowMargin;
+        }
+    }
+    if (ownBar_) {
+        const int w = ScrollBarWidth();
+        ownBar_->setGeometry(client_->width() - w, 0, w, client_->height());
+    }
+    const Size now = ClientSize();
+    if (opened_ && !ended_ && now != lastSize_) {
+        lastSize_ = now;
+        handler_.OnSize(*this, now.cx, now.cy);
+    }
+}
+
+int QtDialog::RunModal() {
+    const bool focusFirst = handler_.OnInit(*this);
+    opened_ = true;
+    PlaceParts();
+    lastSize_ = ClientSize();
+    if (!ended_) handler_.OnSize(*this, lastSize_.cx, lastSize_.cy);
+    if (focusFirst)
+        for (QWidget* w : tabOrder_)
+            if (w->focusPolicy() == Qt::StrongFocus && w->isEnabled()) {
+                w->setFocus();
+                break;
+            }
+    if (!ended_) exec();
+    const int result = ended_ ? result_ : kIdCancel;  // closed under the handler: a cancel
+    handler_.OnDestroy(*this);
+    return result;
+}
+
+void QtDialog::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKey(event->key());
+    if (key != 0 && opened_ && !ended_) {
+        handler_.OnKeyDown(*this, key);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool QtDialog::event(QEvent* event) {
+    if (opened_ && !ended_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+        handler_.OnActivate(*this, event->type() == QEvent::WindowActivate);
+    return QDialog::event(event);
+}
+
+void QtDialog::PaintItem(std::uint16_t id, QWidget* widget) {
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage image(widget->size() * ratio, QImage::Format_RGB32);
+    if (image.isNull()) return;
+    image.setDevicePixelRatio(ratio);
+    image.fill(palette().color(QPalette::Window));
+    if (opened_) {
+        QtDeviceContext dc(&image);
+        const Handle font = dc.CreateFontIndirect(ItemFont(id));
+        const Handle old = dc.SelectObject(font);
+        handler_.OnDrawItem(*this, id, dc, Rect{0, 0, widget->width(), widget->height()});
+        dc.SelectObject(old);
+        dc.DeleteObject(font);
+    }
+    QPainter(widget).drawImage(0, 0, image);
+}
+
+// --- the dialog ----------------------------------------------------------------------------
+
+Rect QtDialog::WindowRect() const {
+    const QRect r = frameGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtDialog::MoveWindow(const Rect& rect) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    move(rect.left, rect.top);
+    resize(std::max(1, rect.Width() - frame.width()), std::max(1, rect.Height() - frame.height()));
+    PlaceParts();
+}
+
+void QtDialog::Prepare(unsigned flags) {
+    if (flags & PrepareFlag::DoneButton) {
+        options_ |= DialogOption::OkButton;
+        const bool fresh = !row_;
+        MakeButtonRow();
+        ok_->setVisible(true);
+        if (fresh) resize(width(), height() + row_->height());
+    }
+    if ((flags & PrepareFlag::SizeFullScreen) && parentWidget()) {
+        // The handheld's whole screen is the reader's window here: the dialog covers it.
+        const QWidget* owner = parentWidget();
+        setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()));
+    }
+    PlaceParts();
+}
+
+void QtDialog::End(int result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+    done(result);
+}
+
+QScrollBar* QtDialog::ScrollBarOf(std::uint16_t bar) {
+    if (bar != kDialogScrollBar) {
+        Item* item = Find(bar, ControlKind::ScrollBar);
+        return item ? static_cast<QScrollBar*>(item->widget) : nullptr;
+    }
+    if (!ownBar_) {
+        ownBar_ = new QScrollBar(Qt::Vertical, client_);
+        ownBar_->setObjectName("dialog-scrollbar");
+        ownBar_->setFocusPolicy(Qt::NoFocus);
+        connect(ownBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            if (opened_ && !ended_) handler_.OnScroll(*this, kDialogScrollBar, ScrollCode(action), ownBar_->sliderPosition());
+            ownBar_->setSliderPosition(ownBarPosition_);
+        });
+        ownBar_->show();
+        PlaceParts();
+    }
+    return ownBar_;
+}
+
+void QtDialog::SetScrollRange(std::uint16_t bar, int maximum, int position) {
+    QScrollBar* b = ScrollBarOf(bar);
+    if (!b) return;
+    if (bar == kDialogScrollBar) ownBarPosition_ = position;
+    else Find(bar, ControlKind::ScrollBar)->scrollPosition = position;
+    const QSignalBlocker quiet(b);
+    b->setRange(0, std::max(0, maximum));
+    b->setPageStep(1);
+    b->setValue(position);
+}
+
+// --- any control ---------------------------------------------------------------------------
+
+QtDialog::Item* QtDialog::Find(std::uint16_t id, ControlKind kind) {
+    const auto it = items_.find(id);
+    return it != items_.end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+const QtDialog::Item* QtDialog::Find(std::uint16_t id, ControlKind kind) const {
+    return const_cast<QtDialog*>(this)->Find(id, kind);
+}
+
+std::u16string QtDialog::EditText(const Item& item) const {
+    QString text = (item.style & ControlStyle::MultiLine) ? static_cast<QTextEdit*>(item.widget)->toPlainText()
+                                                          : static_cast<QLineEdit*>(item.widget)->text();
+    if (text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
+    return text.toStdU16String();
+}
+
+void QtDialog::SetEditText(Item& item, std::u16string_view text) {
+    if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit)) text = text.substr(0, static_cast<std::size_t>(item.limit));
+    const QString shown = kStoredOrder + Q(text);
+    quiet_ = true;
+    if (item.style & ControlStyle::MultiLine) {
+        auto* edit = static_cast<QTextEdit*>(item.widget);
+        edit->setPlainText(shown);
+        QTextCursor all(edit->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(AlignmentOf(item.style));
+        all.mergeBlockFormat(format);
+        QTextCursor caret(edit->document());
+        caret.setPosition(kPrefix);
+        edit->setTextCursor(caret);
+    } else {
+        auto* edit = static_cast<QLineEdit*>(item.widget);
+        edit->setText(shown);
+        edit->setCursorPosition(kPrefix);
+    }
+    quiet_ = false;
+}
+
+void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return;
+    Item& item = it->second;
+    item.text = text;
+    switch (item.kind) {
+        case ControlKind::Static:
+            static_cast<QLabel*>(item.widget)->setText((item.style & ControlStyle::NoPrefix) ? Q(text) : WithoutMnemonics(Q(text)));
+            break;
+        case ControlKind::Button:
+        case ControlKind::Radio:
+        case ControlKind::CheckBox:
+            static_cast<QAbstractButton*>(item.widget)->setText(Q(text));
+            item.widget->update();
+            break;
+        case ControlKind::Edit: SetEditText(item, text); break;
+        default: break;
+    }
+}
+
+std::u16string QtDialog::ItemText(std::uint16_t id) const {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return {};
+    const Item& item = it->second;
+    if (item.kind == ControlKind::Edit) return EditText(item);
+    if (item.kind == ControlKind::ListBox || item.kind == ControlKind::ScrollBar) return {};
+    return item.text;
+}
+
+bool QtDialog::SetItemFont(std::uint16_t id, const LogFont& font) {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return false;
+    it->second.font = font;
+    it->second.widget->setFont(FontOf(font, it->second.widget->font()));
+    it->second.widget->update();
+    return true;
+}
+
+LogFont QtDialog::ItemFont(std::uint16_t id) const {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return LogFontOf(font());
+    return it->second.font ? *it->second.font : LogFontOf(it->second.widget->font());
+}
+
+Rect QtDialog::ControlRect(std::uint16_t id) const {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return {};
+    const QRect r = it->second.widget->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtDialog::MoveControl(std::uint16_t id, const Rect& rect) {
+    const auto it = items_.find(id);
+    if (it != items_.end())
+        it->second.widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+}
+
+void QtDialog::SetFocus(std::uint16_t id) {
+    const auto it = items_.find(id);
+    if (it != items_.end()) it->second.widget->setFocus(Qt::OtherFocusReason);
+}
+
+// --- buttons -------------------------------------------------------------------------------
+
+void QtDialog::CheckButton(std::uint16_t id, bool checked) {
+    Item* item = Find(id, ControlKind::Radio);
+    if (!item) item = Find(id, ControlKind::CheckBox);
+    if (!item) return;
+    auto* button = static_cast<QAbstractButton*>(item->widget);
+    // An exclusive group never lets its checked button go: the program may clear it.
+    const bool exclusive = item->group && item->group->exclusive();
+    if (exclusive && !checked) item->group->setExclusive(false);
+    button->setChecked(checked);
+    if (exclusive && !checked) item->group->setExclusive(true);
+}
+
+bool QtDialog::IsButtonChecked(std::uint16_t id) const {
+    const Item* item = Find(id, ControlKind::Radio);
+    if (!item) item = Find(id, ControlKind::CheckBox);
+    return item && static_cast<QAbstractButton*>(item->widget)->isChecked();
+}
+
+// --- list boxes ----------------------------------------------------------------------------
+
+void QtDialog::ListReset(std::uint16_t id) {
+    if (Item* item = Find(id, ControlKind::ListBox)) {
+        quiet_ = true;
+        static_cast<QListWidget*>(item->widget)->clear();
+        quiet_ = false;
+    }
+}
+
+int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
+    Item* item = Find(id, ControlKind::ListBox);
+    if (!item) return -1;
+    auto* list = static_cast<QListWidget*>(item->widget);
+    const QString s = Q(text);
+    int at = list->count();
+    if (item->style & ControlStyle::Sort) {
+        at = 0;
+        while (at < list->count() && list->item(at)->text().compare(s, Qt::CaseInsensitive) <= 0) ++at;
+    }
+    quiet_ = true;
+    list->insertItem(at, s);
+    quiet_ = false;
+    return at;
+}
+
+int QtDialog::ListSelectPrefix(std::uint16_t id, std::u16string_view text) {
+    Item* item = Find(id, ControlKind::ListBox);
+    if (!item) return -1;
+    auto* list = static_cast<QListWidget*>(item->widget);
+    const QString prefix = Q(text);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+            ListSelect(id, i);
+            return i;
+        }
+    return -1;
+}
+
+void QtDialog::ListSelect(std::uint16_t id, int index) {
+    Item* item = Find(id, ControlKind::ListBox);
+    if (!item) return;
+    auto* list = static_cast<QListWidget*>(item->widget);
+    quiet_ = true;
+    if (index >= 0 && index < list->count()) {
+        list->setCurrentRow(index);
+        list->scrollToItem(list->item(index));
+    } else {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    }
+    quiet_ = false;
+}
+
+int QtDialog::ListSelection(std::uint16_t id) const {
+    const Item* item = Find(id, ControlKind::ListBox);
+    if (!item) return -1;
+    const auto* list = static_cast<const QListWidget*>(item->widget);
+    const QListWidgetItem* current = list->currentItem();
+    return current && current->isSelected() ? list->row(current) : -1;
+}
+
+int QtDialog::ListCount(std::uint16_t id) const {
+    const Item* item = Find(id, ControlKind::ListBox);
+    return item ? static_cast<const QListWidget*>(item->widget)->count() : -1;
+}
+
+std::u16string QtDialog::ListText(std::uint16_t id, int index) const {
+    const Item* item = Find(id, ControlKind::ListBox);
+    if (!item) return {};
+    const QListWidgetItem* i = static_cast<const QListWidget*>(item->widget)->item(index);
+    return i ? i->text().toStdU16String() : std::u16string();
+}
+
+// --- edit boxes ----------------------------------------------------------------------------
+
+void QtDialog::EditLimit(std::uint16_t id, int units) {
+    Item* item = Find(id, ControlKind::Edit);
+    if (!item) return;
+    item->limit = std::max(0, units);
+    if (!(item->style & ControlStyle::MultiLine))
+        static_cast<QLineEdit*>(item->widget)->setMaxLength(item->limit > 0 ? item->limit + kPrefix : 32767);
+}
+
+void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
+    const Item* item = Find(id, ControlKind::Edit);
+    int s = -1, e = -1;
+    if (item && (item->style & ControlStyle::MultiLine)) {
+        const QTextCursor c = static_cast<const QTextEdit*>(item->widget)->textCursor();
+        s = c.selectionStart() - kPrefix;
+        e = c.selectionEnd() - kPrefix;
+    } else if (item) {
+        const auto* edit = static_cast<const QLineEdit*>(item->widget);
+        s = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        e = edit->hasSelectedText() ? edit->selectionEnd() : s;
+        s -= kPrefix, e -= kPrefix;
+    }
+    if (start) *start = item ? std::max(0, s) : -1;
+    if (end) *end = item ? std::max(0, e) : -1;
+}
+
+void QtDialog::EditSetSelection(std::uint16_t id, int start, int end) {
+    Item* item = Find(id, ControlKind::Edit);
+    if (!item) return;
+    if (start < 0) {
+        int caret = 0;
+        EditSelection(id, &caret, nullptr);
+        start = end = caret;
+    }
+    const int length = static_cast<int>(EditText(*item).size());
+    if (end < 0 || end > length) end = length;
+    start = std::clamp(start, 0, length);
+    if (item->style & ControlStyle::MultiLine) {
+        auto* edit = static_cast<QTextEdit*>(item->widget);
+        QTextCursor c = edit->textCursor();
+        c.setPosition(std::min(start, end) + kPrefix);
+        c.setPosition(std::max(start, end) + kPrefix, QTextCursor::KeepAnchor);
+        edit->setTextCursor(c);
+    } else {
+        auto* edit = static_cast<QLineEdit*>(item->widget);
+        if (start == end) edit->setCursorPosition(start + kPrefix);
+        else edit->setSelection(std::min(start, end) + kPrefix, std::abs(end - start));
+    }
+}
+
+void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) {
+    Item* item = Find(id, ControlKind::Edit);
+    if (!item) return;
+    int s = 0, e = 0;
+    EditSelection(id, &s, &e);
+    std::u16string now = EditText(*item);
+    std::size_t room = text.size();
+    const std::size_t kept = now.size() - static_cast<std::size_t>(e - s);
+    if (item->limit > 0) room = std::min(room, static_cast<std::size_t>(item->limit) - std::min(kept, static_cast<std::size_t>(item->limit)));
+    now.replace(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s), text.substr(0, room));
+    SetEditText(*item, now);
+    EditSetSelection(id, s + static_cast<int>(room), s + static_cast<int>(room));
+}
+
+}  // namespace
+
+// --- the services --------------------------------------------------------------------------
+
+int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
+    QtDialog dialog(layout, handler, owner_);
+    return dialog.RunModal();
+}
+
+void QtDialogs::EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) {
+    constexpr std::uint8_t kHebrewCharSet = 177;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        const bool hebrew = QFontDatabase::writingSystems(family).contains(QFontDatabase::Hebrew);
+        if (!add({family.toStdU16String(), hebrew ? kHebrewCharSet : std::uint8_t{0}})) return;
+    }
+}
+
+void QtWebBrowser::Open(std::u16string_view address) { QDesktopServices::openUrl(QUrl(Q(address))); }
+
+}  // namespace orvanel::platform::qt

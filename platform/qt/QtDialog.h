@@ -1,0 +1,40 @@
+// Dialogs with Qt: a QDialog made from a DialogLayout, its controls placed in pixels through
+// the dialog font's base units, driving a DialogHandler; the display's font families; the
+// desktop's browser.
+//
+// The client area the handler lays out is the dialog's area above its button row: the OK and
+// Cancel buttons a handheld shows in the caption stand in a row at the bottom here. Objects
+// carry names for tests: "client" for the client area, "control-ID" for each control with an
+// ID, "ok" and "cancel" for the buttons of the row.
+//
+// Text in edit boxes is shown in the order stored, as the panes show theirs: Qt is told it is
+// left to right throughout (a left-to-right mark and override in front, never seen by the
+// program), so that Hebrew letters are not reordered.
+#pragma once
+
+#include <functional>
+
+#include "platform/Dialog.h"
+
+class QWidget;
+
+namespace orvanel::platform::qt {
+
+class QtDialogs final : public Dialogs {
+public:
+    // Dialogs are modal over owner, which outlives them.
+    explicit QtDialogs(QWidget* owner) : owner_(owner) {}
+    int Run(const DialogLayout& layout, DialogHandler& handler) override;
+    // Every public family of the font database, with 177 for those that write Hebrew.
+    void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
+
+private:
+    QWidget* owner_;
+};
+
+class QtWebBrowser final : public WebBrowser {
+public:
+    void Open(std::u16string_view address) override;
+};
+
+}  // namespace orvanel::platform::qt

@@ -1,0 +1,353 @@
+// The dialogs made with Qt from their templates, on the offscreen platform, with the real font
+// families of the machine; driven with synthetic input while they run modally.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/AboutBox.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/FontDialog.h"
+#include "app/ReaderWindow.h"
+#include "content/Volume.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/TestDialog.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/QtDialog.h"
+
+namespace orvanel {
+namespace {
+
+using platform::qt::MainWindow;
+
+// Runs act on the modal dialog once it shows, while the caller's code waits in it.
+void WhenDialogShows(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+template <typename T>
+T* Control(QDialog* dialog, int id) {
+    return dialog->findChild<T*>(QString("control-%1").arg(id));
+}
+
+void ClickItem(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+}
+
+class QtDialogs : public ::testing::Test {
+protected:
+    QtDialogs() {
+        std::string error;
+        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+        resources_ = std::make_unique<InterfaceResources>(volume_->Resources());
+        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
+        registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
+        registry_.Write(kProductKey, u"FontSize", platform::RegValue::Dword(14));
+        app_ = std::make_unique<App>(registry_, window_, *store_);
+        app_->dialogs = &dialogs_;
+        app_->browser = &browser_;
+        app_->resources = resources_.get();
+        ReadSharedOptions(*app_);
+        LoadSettings(*app_);
+        SetCurrentArticle(*app_, 0);
+        handler_ = std::make_unique<ReaderWindow>(*app_);
+        window_.resize(240, 320);
+        window_.Start(DescribeWindow(*resources_, app_->state), handler_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        QApplication::processEvents();
+    }
+    ~QtDialogs() override {
+        window_.close();
+        // Closing ends the program with QCoreApplication::exit, which would end every event
+        // loop the next test starts, modal dialogs' too, until the application's own runs once.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+
+    std::optional<Volume> volume_;
+    std::unique_ptr<InterfaceResources> resources_;
+    std::unique_ptr<ArticleStore> store_;
+    platform::MemoryRegistry registry_;
+    MainWindow window_;
+    platform::qt::QtDialogs dialogs_{&window_};
+    platform::TestWebBrowser browser_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<ReaderWindow> handler_;
+};
+
+TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
+    bool acted = false;
+    WhenDialogShows([&](QDialog* d) {
+        acted = true;
+        EXPECT_EQ(d->windowTitle(), "Choose Font");
+        auto* families = Control<QListWidget>(d, FontControl::Families);
+        auto* sizes = Control<QListWidget>(d, FontControl::Sizes);
+        ASSERT_TRUE(families && sizes);
+        // The display's own families, sorted, the stored one chosen.
+        EXPECT_GT(families->count(), 5);
+        EXPECT_EQ(families->findItems("David CLM", Qt::MatchExactly).size(), 1);
+        EXPECT_EQ(families->findItems("Frank Ruehl CLM", Qt::MatchExactly).size(), 1);
+        ASSERT_TRUE(families->currentItem());
+        EXPECT_EQ(families->currentItem()->text(), "DejaVu Sans");
+        for (int i = 1; i < families->count(); ++i)
+            EXPECT_LE(families->item(i - 1)->text().compare(families->item(i)->text(), Qt::CaseInsensitive), 0);
+        EXPECT_EQ(sizes->currentItem()->text(), "14");
+        EXPECT_EQ(d->focusWidget(), families);
+
+        // The full-screen set-up covers the reader's window.
+        EXPECT_EQ(d->geometry(), QRect(window_.mapToGlobal(QPoint(0, 0)), window_.size()));
+
+        ClickItem(families, "David CLM");
+        ClickItem(sizes, "20");
+        auto* hebrew = Control<QRadioButton>(d, FontControl::Base1488);
+        ASSERT_TRUE(hebrew);
+        EXPECT_TRUE(hebrew->isChecked());
+        auto* preview = Control<QTextEdit>(d, FontControl::Preview);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(QFontInfo(preview->font()).family(), "David CLM");
+        EXPECT_EQ(QFontInfo(preview->font()).pixelSize(), 20);
+        QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    window_.CommandAction(Command::Font)->trigger();
+    ASSERT_TRUE(acted);
+    const FontSettings expected{u"David CLM", 20, kUnicodeLetterBase};
+    EXPECT_EQ(app_->state.mainPane->Font, expected);
+    EXPECT_EQ(app_->state.commentaryPane->Font, expected);
+    window_.close();
+    const auto name = registry_.Read(kProductKey, u"FontName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->AsString(), u"David CLM");
+    EXPECT_EQ(registry_.Read(kProductKey, u"FontSize")->AsDword(), 20u);
+}
+
+TEST_F(QtDialogs, ThePreviewKeepsTheLettersInTheirStoredOrder) {
+    bool acted = false;
+    WhenDialogShows([&acted](QDialog* d) {
+        acted = true;
+        auto* preview = Control<QTextEdit>(d, FontControl::Preview);
+        ASSERT_TRUE(preview);
+        auto* dialog = dynamic_cast<platform::Dialog*>(d);
+        ASSERT_TRUE(dialog);
+        std::u16string letters;
+        for (int i = 26; i >= 0; --i) letters += static_cast<char16_t>(0x05D0 + i);
+        EXPECT_EQ(dialog->ItemText(FontControl::Preview), letters);
+        // Tav, stored first, stands at the left; alef, stored last, at the right: not reordered.
+        // The caret before each of the 28 places in the text moves to the right.
+        const int marks = preview->toPlainText().size() - 27;
+        int x = -1;
+        for (int i = 0; i <= 27; ++i) {
+            QTextCursor caret(preview->document());
+            caret.setPosition(marks + i);
+            EXPECT_GT(preview->cursorRect(caret).x(), x) << "before letter " << i;
+            x = preview->cursorRect(caret).x();
+        }
+        // The group never lets a checked button go, but the program may clear it.
+        dialog->CheckButton(FontControl::Base1488, false);
+        EXPECT_FALSE(Control<QRadioButton>(d, FontControl::Base1488)->isChecked());
+        EXPECT_FALSE(Control<QRadioButton>(d, FontControl::Base224)->isChecked());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    const FontSettings before = app_->state.fontSettings;
+    window_.CommandAction(Command::Font)->trigger();
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(app_->state.fontSettings, before) << "Escape cancels";
+}
+
+TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
+    bool acted = false;
+    WhenDialogShows([&](QDialog* d) {
+        acted = true;
+        auto* dialog = dynamic_cast<platform::Dialog*>(d);
+        ASSERT_TRUE(dialog);
+        const platform::Size base = dialog->BaseUnits();
+        EXPECT_GT(base.cx, 2);
+        EXPECT_GT(base.cy, 8);
+        const auto layout = DialogLayoutOf(*resources_, kAboutDialog);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(dialog->ClientSize(),
+                  (platform::Size{130 * base.cx / 4, 85 * base.cy / 8}));
+        QWidget* client = d->findChild<QWidget*>("client");
+        ASSERT_TRUE(client);
+        for (QLabel* label : client->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) {
+                EXPECT_EQ(label->size(), QSize(63, 40)) << "the logo at its own size";
+                EXPECT_TRUE(client->rect().contains(label->geometry())) << "the logo lies inside";
+                continue;
+            }
+            const auto control = std::find_if(layout->Controls.begin(), layout->Controls.end(), [&](const auto& c) {
+                return QString::fromStdU16String(c.Text) == label->text();
+            });
+            ASSERT_NE(control, layout->Controls.end()) << label->text().toStdString();
+            const platform::Rect r = platform::DialogUnitsToPixels(control->Units, base);
+            EXPECT_EQ(label->geometry(), QRect(r.left, r.top, r.Width(), r.Height())) << label->text().toStdString();
+            const QRect needed = label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString() << " fits its control";
+            EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+        }
+        // The link: fitted to its text, extra bold and underlined, blue on white.
+        auto* link = Control<QAbstractButton>(d, kLinkButton);
+        ASSERT_TRUE(link);
+        const platform::LogFont font = dialog->ItemFont(kLinkButton);
+        EXPECT_EQ(font.Weight, 800);
+        EXPECT_TRUE(font.Underline);
+        EXPECT_GE(link->width(), QFontMetrics(link->font()).horizontalAdvance(link->text()));
+        EXPECT_TRUE(client->rect().contains(link->geometry()));
+        const QImage picture = link->grab().toImage();
+        int blue = 0, white = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) ++blue;
+                if (p == qRgb(255, 255, 255)) ++white;
+            }
+        EXPECT_GT(blue, 40);
+        EXPECT_GT(white, picture.width() * picture.height() / 2);
+        // A click opens the site and the box stays.
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    window_.CommandAction(Command::About)->trigger();
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(browser_.opened, std::vector<std::u16string>{kMakerSite});
+}
+
+TEST_F(QtDialogs, F1OpensTheAboutBox) {
+    QString title;
+    WhenDialogShows([&](QDialog* d) {
+        title = d->windowTitle();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    window_.activateWindow();
+    QTest::keyClick(&window_, Qt::Key_F1);
+    EXPECT_EQ(title, "Orvanel");
+}
+
+// --- the services the next dialogs build on --------------------------------------------
+
+// A dialog procedure that does what the test tells it at each step.
+class Scripted final : public platform::DialogHandler {
+public:
+    bool OnInit(platform::Dialog& d) override {
+        if (init) init(d);
+        return true;
+    }
+    void OnCommand(platform::Dialog& d, std::uint16_t id, int notification) override {
+        commands.push_back({id, notification});
+        if (id == platform::kIdOk || id == platform::kIdCancel) d.End(id);
+    }
+    void OnTap(platform::Dialog&, std::int32_t x, std::int32_t y) override { taps.push_back({x, y}); }
+    void OnKeyDown(platform::Dialog&, int key) override { keys.push_back(key); }
+    void OnSize(platform::Dialog&, std::int32_t w, std::int32_t h) override { sizes.push_back({w, h}); }
+    std::function<void(platform::Dialog&)> init;
+    std::vector<std::pair<int, int>> commands, taps, sizes;
+    std::vector<int> keys;
+};
+
+platform::DialogLayout EditLayout() {
+    platform::DialogLayout l;
+    l.Title = u"Search";
+    l.Units = {126, 131};
+    l.FontFace = u"System";
+    l.Options = platform::DialogOption::OkButton;
+    l.Controls.push_back({platform::ControlKind::Static, 0, {7, 7, 119, 15}, platform::ControlStyle::Centre, u"Search", {}});
+    l.Controls.push_back({platform::ControlKind::Edit, 1013, {7, 21, 119, 64},
+                          platform::ControlStyle::Right | platform::ControlStyle::Border | platform::ControlStyle::TabStop,
+                          u"", {}});
+    return l;
+}
+
+TEST_F(QtDialogs, EditBoxesTapsAndKeysReachTheHandler) {
+    Scripted handler;
+    handler.init = [](platform::Dialog& d) { d.EditLimit(1013, 4); };
+    bool acted = false;
+    WhenDialogShows([&](QDialog* q) {
+        acted = true;
+        auto* d = dynamic_cast<platform::Dialog*>(q);
+        ASSERT_TRUE(d);
+        // Typing as the on-screen keyboard does: each letter in front of the one before.
+        for (char16_t c : {u'\u05D0', u'\u05D1', u'\u05D2', u'\u05D3', u'\u05D4'}) {
+            d->EditReplaceSelection(1013, std::u16string(1, c));
+            int start = 0, end = 0;
+            d->EditSelection(1013, &start, &end);
+            d->EditSetSelection(1013, start - 1, start - 1);
+        }
+        EXPECT_EQ(d->ItemText(1013), u"\u05D3\u05D2\u05D1\u05D0") << "four at most, each left of the last";
+        int start = -1, end = -1;
+        d->EditSelection(1013, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
+        auto* edit = Control<QLineEdit>(q, 1013);
+        ASSERT_TRUE(edit);
+        // Stored order is display order: the first unit stands left of the last.
+        // The caret at each of the five places, through the dialog, moves to the right.
+        int x = -1;
+        for (int i = 0; i <= 4; ++i) {
+            d->EditSetSelection(1013, i, i);
+            const int now = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+            EXPECT_GT(now, x) << "caret " << i;
+            x = now;
+        }
+        d->EditSetSelection(1013, 0, -1);
+        d->EditSelection(1013, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
+
+        QWidget* client = q->findChild<QWidget*>("client");
+        QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(20, 120));
+        QTest::keyClick(q, Qt::Key_PageDown);
+        QTest::mouseClick(q->findChild<QPushButton*>("ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs_.Run(EditLayout(), handler), 1);
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(handler.taps, (std::vector<std::pair<int, int>>{{20, 120}}));
+    EXPECT_EQ(handler.keys, std::vector<int>{0x22});
+    ASSERT_FALSE(handler.sizes.empty());
+    EXPECT_EQ(handler.commands.back(), std::pair(1, 0));
+}
+
+TEST_F(QtDialogs, TheDisplaysFamiliesCarryTheirHebrew) {
+    std::map<std::u16string, std::uint8_t> families;
+    dialogs_.EnumFontFamilies([&](const platform::FontFamily& f) {
+        families[f.FaceName] = f.CharSet;
+        return true;
+    });
+    ASSERT_TRUE(families.count(u"David CLM"));
+    EXPECT_EQ(families[u"David CLM"], kHebrewCharSet);
+    int seen = 0;
+    dialogs_.EnumFontFamilies([&](const platform::FontFamily&) { return ++seen < 3; });
+    EXPECT_EQ(seen, 3) << "false ends the enumeration";
+}
+
+}  // namespace
+}  // namespace orvanel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

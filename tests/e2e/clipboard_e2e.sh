@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Copy and Append as a person uses them, on a virtual X display, read back by other programs:
+# xclip takes the clipboard's data, LibreOffice reads the RTF and turns it into text, and the
+# words are compared with the page as the volume tool shows it in reading order.
+# Usage: clipboard_e2e.sh ORVANEL ORVANEL-BOOK VOLUME
+set -u
+reader=$1
+book_tool=$2
+volume=$3
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # check NAME CONDITION-STATUS
+    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+export ORVANEL_REGISTRY=$work/registry.reg
+unset QT_QPA_PLATFORM
+
+settings() {  # settings [EXTRA-VALUE-LINES]: a registry file that starts on page 1
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"FontName"="David CLM"\n%s' "${1:-}" >"$ORVANEL_REGISTRY"
+}
+start_reader() {
+    "$reader" 2>>"$work/stderr" &
+    reader_pid=$!
+    pids+=("$reader_pid")
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+    sleep 0.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+stop_reader() {
+    xdotool key ctrl+q
+    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$reader_pid"
+}
+key() {  # presses a key and gives the reader time to act on it
+    xdotool key "$1"
+    sleep 0.5
+}
+# The clipboard's data in a target; the reader owns it, so it must still be running.
+clip() { timeout 10 xclip -o -selection clipboard -t "$1" 2>/dev/null; }
+# The paragraphs of an article in reading order, one a line, without the style column.
+page() { "$book_tool" show "$volume" "$1" | sed 's/^[^\t]*\t//'; }
+# One word a line. LibreOffice writes a run of spaces as spaces and six-per-em spaces.
+words() { sed 's/\xE2\x80\x86/ /g' | tr -s ' \t\r\n' '\n\n\n\n' | sed '/^$/d'; }
+# LibreOffice's text of an RTF file, with a profile of its own.
+rtf_to_text() {
+    timeout 180 soffice -env:UserInstallation=file://"$work/lo" --headless \
+        --convert-to 'txt:Text (encoded):UTF8' --outdir "$work" "$1" >/dev/null 2>&1
+    sed '1s/^\xEF\xBB\xBF//' "${1%.rtf}.txt"
+}
+
+# Unicode letters: Copy page 1, then Append page 2 (articles 1 and 3).
+settings
+start_reader
+check "window appears" $([[ -n $window ]]; echo $?)
+key ctrl+c
+clip TARGETS >"$work/targets"
+check "RTF offered as text/rtf" $(grep -qx 'text/rtf' "$work/targets"; echo $?)
+check "RTF offered as application/rtf" $(grep -qx 'application/rtf' "$work/targets"; echo $?)
+clip text/rtf >"$work/copy.rtf"
+check "copy is an RTF document" $([[ $(head -c 6 "$work/copy.rtf") == '{\rtf1' ]]; echo $?)
+key Right
+key ctrl+e
+clip text/rtf >"$work/append.rtf"
+# Append onto a document that another program holds.
+printf '{\\rtf1\\ansi Other words.\\par}\r\n' | xclip -selection clipboard -t text/rtf -i
+sleep 0.3
+key ctrl+e
+clip text/rtf >"$work/other.rtf"
+stop_reader
+check "exit status 0" $?
+
+rtf_to_text "$work/copy.rtf" | words >"$work/copy.words"
+page 1 | words >"$work/page1.words"
+check "LibreOffice reads page 1 in reading order ($(wc -l <"$work/page1.words") words)" \
+    $(cmp -s "$work/copy.words" "$work/page1.words"; echo $?)
+rtf_to_text "$work/append.rtf" | words >"$work/append.words"
+{ cat "$work/page1.words"; printf '*\n*\n*\n*\n*\n'; page 3 | words; } >"$work/both.words"
+check "appended document holds page 1, the asterisks and page 2" \
+    $(cmp -s "$work/append.words" "$work/both.words"; echo $?)
+check "one document" $([[ $(grep -c 'rtf1' "$work/append.rtf") -eq 1 ]]; echo $?)
+rtf_to_text "$work/other.rtf" | words >"$work/other.words"
+{ printf 'Other\nwords.\n*\n*\n*\n*\n*\n'; page 3 | words; } >"$work/other-expected.words"
+check "appended to another program's RTF" $(cmp -s "$work/other.words" "$work/other-expected.words"; echo $?)
+
+# Letters of the single-byte code page go as plain text; with Reverse on, in reading order,
+# the Hebrew letters at the code page's places (as ISO-8859-8 puts them, read as Latin-1).
+settings $'"FontAsciiBase"=dword:000000e0\n"Flags"=dword:d1140840\n'
+start_reader
+key ctrl+c
+clip TARGETS >"$work/targets224"
+check "no RTF with letter base 224" $(! grep -qx 'text/rtf' "$work/targets224"; echo $?)
+clip UTF8_STRING | tr -d '\r' | sed '/^$/d' >"$work/plain.txt"
+printf 'before\r\n' | xclip -selection clipboard -i
+sleep 0.3
+key ctrl+e
+clip UTF8_STRING | tr -d '\r' | sed '/^$/d' >"$work/appended.txt"
+stop_reader
+page 1 | iconv -f UTF-8 -t ISO-8859-8 | iconv -f ISO-8859-1 -t UTF-8 >"$work/page1-224.txt"
+check "xclip reads page 1 as plain text ($(wc -l <"$work/plain.txt") lines)" \
+    $([[ -s $work/plain.txt ]] && cmp -s "$work/plain.txt" "$work/page1-224.txt"; echo $?)
+check "appended right after another program's text" \
+    $({ echo before; cat "$work/page1-224.txt"; } | cmp -s - "$work/appended.txt"; echo $?)
+
+if [[ $failures -ne 0 ]]; then
+    echo "--- reader's standard error:"; cat "$work/stderr"
+    for f in copy append; do echo "--- $f: LibreOffice's words against the page's"; diff "$work/$f.words" "$work/$([[ $f == copy ]] && echo page1 || echo both).words" | head -n 10; done
+    echo "$failures failed"
+    exit 1
+fi
+echo "all passed"
