@@ -12,7 +12,8 @@ constexpr std::size_t kLinkTextUnits = 100;  // as much of the link's text as is
 constexpr char16_t kFallbackFace[] = u"Tahoma";
 
 bool KeptInQuery(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.' || c == u'/';
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           c == u'.' || c == u'/';
 }
 
 std::u16string LinkText(Dialog& dialog, std::uint16_t id) {
@@ -33,7 +34,8 @@ std::u16string EscapeQueryText(std::u16string_view text) {
             out += c;
         } else {
             std::u16string digits;
-            for (unsigned v = c; v != 0 || digits.size() < 2; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
+            for (unsigned v = c; v != 0 || digits.size() < 2; v >>= 4)
+                digits.insert(digits.begin(), kHex[v & 0xF]);
             out += u'%' + digits;
         }
     }
@@ -41,16 +43,21 @@ std::u16string EscapeQueryText(std::u16string_view text) {
 }
 
 std::u16string UpdateAddress() {
-    return std::u16string(kMakerSite) + kUpdatePath + EscapeQueryText(kProductId) + u"&v=" + kProgramVersion;
+    return std::u16string(kMakerSite) + kUpdatePath + EscapeQueryText(kProductId) + u"&v=" +
+           kProgramVersion;
 }
 
 void OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address) {
     if (browser) browser->Open(address);
 }
 
-void OpenWebSite(platform::WebBrowser* browser) { OpenWebAddress(browser, kMakerSite); }
+void OpenWebSite(platform::WebBrowser* browser) {
+    OpenWebAddress(browser, kMakerSite);
+}
 
-void CheckForUpdates(App& app) { OpenWebAddress(app.browser, UpdateAddress()); }
+void CheckForUpdates(App& app) {
+    OpenWebAddress(app.browser, UpdateAddress());
+}
 
 std::optional<platform::LogFont> SetUpLinkButton(Dialog& dialog) {
     platform::DeviceContext* dc = dialog.Context();
@@ -69,19 +76,22 @@ std::optional<platform::LogFont> SetUpLinkButton(Dialog& dialog) {
     dc->GetTextExtentExPoint(text.data(), static_cast<int>(text.size()), 0, nullptr, &extent);
     const platform::Size edge = dialog.EdgeSize();
     const platform::Rect r = dialog.ControlRect(kLinkButton);
-    dialog.MoveControl(kLinkButton, {r.left, r.top, r.left + extent.cx + 2 * edge.cx, r.top + extent.cy + 2 * edge.cy});
+    dialog.MoveControl(kLinkButton, {r.left, r.top, r.left + extent.cx + 2 * edge.cx,
+                                     r.top + extent.cy + 2 * edge.cy});
     dc->SelectObject(old);
     dc->DeleteObject(made);
     return font;
 }
 
-void DrawLinkButton(Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc, const platform::Rect& rect) {
+void DrawLinkButton(Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc,
+                    const platform::Rect& rect) {
     const std::u16string text = LinkText(dialog, id);
     const platform::ColorRef oldText = dc.SetTextColor(kLinkColour);
     const int oldMode = dc.SetBkMode(platform::BkMode::Transparent);
     const platform::ColorRef oldBack = dc.SetBkColor(kLinkBackground);
     dc.FillRect(rect, dc.GetStockObject(platform::Stock::WhiteBrush));
-    const platform::Rect textRect{rect.left + dialog.EdgeSize().cx / 2, rect.top, rect.right, rect.bottom};
+    const platform::Rect textRect{rect.left + dialog.EdgeSize().cx / 2, rect.top, rect.right,
+                                  rect.bottom};
     dc.DrawText(text.data(), static_cast<int>(text.size()), textRect,
                 platform::Dt::Left | platform::Dt::SingleLine | platform::Dt::NoPrefix);
     dc.SetBkColor(oldBack);
@@ -102,8 +112,11 @@ void AboutDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
             dialog.End(id);
             linkFont_.reset();
             break;
-        case kLinkButton: OpenWebSite(browser_); break;
-        default: break;
+        case kLinkButton:
+            OpenWebSite(browser_);
+            break;
+        default:
+            break;
     }
 }
 

@@ -38,10 +38,11 @@ void CheckForUpdates(App& app);
 // given to it, or nothing when the font could not be made (the button keeps its own).
 std::optional<platform::LogFont> SetUpLinkButton(platform::Dialog& dialog);
 // Paints the link: the control's rectangle white, the text blue from half an edge in.
-void DrawLinkButton(platform::Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc, const platform::Rect& rect);
+void DrawLinkButton(platform::Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc,
+                    const platform::Rect& rect);
 
 class AboutDialog final : public platform::DialogHandler {
-public:
+  public:
     explicit AboutDialog(platform::WebBrowser* browser) : browser_(browser) {}
     bool OnInit(platform::Dialog& dialog) override;
     void OnCommand(platform::Dialog& dialog, std::uint16_t id, int notification) override;
@@ -51,7 +52,7 @@ public:
     }
     const std::optional<platform::LogFont>& LinkFont() const { return linkFont_; }
 
-private:
+  private:
     platform::WebBrowser* browser_;
     std::optional<platform::LogFont> linkFont_;
 };

@@ -7,35 +7,48 @@ namespace {
 // layer may see the other; the bits must agree for the copy below.
 namespace cs = ControlStyle;
 namespace ps = platform::ControlStyle;
-static_assert(cs::TabStop == ps::TabStop && cs::Group == ps::Group && cs::Disabled == ps::Disabled &&
-              cs::Border == ps::Border && cs::Centre == ps::Centre && cs::Right == ps::Right &&
-              cs::NoPrefix == ps::NoPrefix && cs::Default == ps::Default && cs::OwnerDraw == ps::OwnerDraw &&
-              cs::Sort == ps::Sort && cs::Notify == ps::Notify && cs::NoIntegralHeight == ps::NoIntegralHeight &&
-              cs::VScroll == ps::VScroll && cs::HScroll == ps::HScroll && cs::MultiLine == ps::MultiLine &&
+static_assert(cs::TabStop == ps::TabStop && cs::Group == ps::Group &&
+              cs::Disabled == ps::Disabled && cs::Border == ps::Border &&
+              cs::Centre == ps::Centre && cs::Right == ps::Right && cs::NoPrefix == ps::NoPrefix &&
+              cs::Default == ps::Default && cs::OwnerDraw == ps::OwnerDraw &&
+              cs::Sort == ps::Sort && cs::Notify == ps::Notify &&
+              cs::NoIntegralHeight == ps::NoIntegralHeight && cs::VScroll == ps::VScroll &&
+              cs::HScroll == ps::HScroll && cs::MultiLine == ps::MultiLine &&
               cs::AutoVScroll == ps::AutoVScroll && cs::AutoHScroll == ps::AutoHScroll &&
-              cs::ReadOnly == ps::ReadOnly && cs::Vertical == ps::Vertical && cs::Horizontal == ps::Horizontal);
+              cs::ReadOnly == ps::ReadOnly && cs::Vertical == ps::Vertical &&
+              cs::Horizontal == ps::Horizontal);
 static_assert(DialogOption::Centre == platform::DialogOption::Centre &&
               DialogOption::OkButton == platform::DialogOption::OkButton &&
               DialogOption::CancelButton == platform::DialogOption::CancelButton);
 
 platform::ControlKind KindOf(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Static: return platform::ControlKind::Static;
-        case ControlKind::Bitmap: return platform::ControlKind::Bitmap;
-        case ControlKind::Button: return platform::ControlKind::Button;
-        case ControlKind::Radio: return platform::ControlKind::Radio;
-        case ControlKind::CheckBox: return platform::ControlKind::CheckBox;
-        case ControlKind::ListBox: return platform::ControlKind::ListBox;
-        case ControlKind::Edit: return platform::ControlKind::Edit;
-        case ControlKind::ScrollBar: return platform::ControlKind::ScrollBar;
-        case ControlKind::Custom: return platform::ControlKind::Custom;
+        case ControlKind::Static:
+            return platform::ControlKind::Static;
+        case ControlKind::Bitmap:
+            return platform::ControlKind::Bitmap;
+        case ControlKind::Button:
+            return platform::ControlKind::Button;
+        case ControlKind::Radio:
+            return platform::ControlKind::Radio;
+        case ControlKind::CheckBox:
+            return platform::ControlKind::CheckBox;
+        case ControlKind::ListBox:
+            return platform::ControlKind::ListBox;
+        case ControlKind::Edit:
+            return platform::ControlKind::Edit;
+        case ControlKind::ScrollBar:
+            return platform::ControlKind::ScrollBar;
+        case ControlKind::Custom:
+            return platform::ControlKind::Custom;
     }
     return platform::ControlKind::Static;
 }
 
 }  // namespace
 
-std::optional<platform::DialogLayout> DialogLayoutOf(const InterfaceResources& resources, std::uint16_t id) {
+std::optional<platform::DialogLayout> DialogLayoutOf(const InterfaceResources& resources,
+                                                     std::uint16_t id) {
     const auto t = resources.Dialog(id);
     if (!t) return std::nullopt;
     platform::DialogLayout layout;
@@ -52,7 +65,8 @@ std::optional<platform::DialogLayout> DialogLayoutOf(const InterfaceResources& r
         l.Style = c.Style;
         l.Text = c.Text;
         if (c.Kind == ControlKind::Bitmap)
-            if (const auto picture = resources.Bitmap(c.Image)) l.Image = {picture->Width, picture->Height, picture->Rows};
+            if (const auto picture = resources.Bitmap(c.Image))
+                l.Image = {picture->Width, picture->Height, picture->Rows};
         layout.Controls.push_back(std::move(l));
     }
     return layout;

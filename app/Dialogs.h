@@ -14,7 +14,8 @@ namespace orvanel {
 
 // Nothing when the template is missing or malformed; a picture that is missing leaves its
 // control empty.
-std::optional<platform::DialogLayout> DialogLayoutOf(const InterfaceResources& resources, std::uint16_t id);
+std::optional<platform::DialogLayout> DialogLayoutOf(const InterfaceResources& resources,
+                                                     std::uint16_t id);
 
 // Runs the dialog of the template with the handler and returns its result; -1 when the reader
 // has no dialogs or the template cannot be read.

@@ -35,7 +35,9 @@ void PrepareDialog(Dialog& dialog, unsigned flags, bool fullScreen) {
     dialog.MoveWindow({r.left, 0, r.right, r.bottom});
 }
 
-void ResetFontFamilies(FontDialogState& state) { state = FontDialogState{}; }
+void ResetFontFamilies(FontDialogState& state) {
+    state = FontDialogState{};
+}
 
 bool AddFontFamily(FontDialogState& state, const platform::FontFamily& family) {
     // A name longer than a face name holds could be neither stored nor made again.
@@ -48,7 +50,9 @@ bool AddFontFamily(FontDialogState& state, const platform::FontFamily& family) {
     return true;
 }
 
-void FreeFontFamilies(FontDialogState& state) { std::vector<FontFamilyEntry>().swap(state.families); }
+void FreeFontFamilies(FontDialogState& state) {
+    std::vector<FontFamilyEntry>().swap(state.families);
+}
 
 void ShowLetterPreview(Dialog& dialog, FontDialogState& state, std::int32_t base) {
     // The last letter first: shown left to right as stored, the text reads right to left.
@@ -67,9 +71,9 @@ void ReadFontChoice(Dialog& dialog, FontDialogState& state, FontChoice mode) {
         state.working.Height = ParseHeight(dialog.ListText(FontControl::Sizes, i));
 
     if (mode == FontChoice::ListPreview && !state.working.FaceName.empty()) {
-        const auto family = std::find_if(state.families.begin(), state.families.end(), [&](const FontFamilyEntry& e) {
-            return e.FaceName == state.working.FaceName;
-        });
+        const auto family = std::find_if(
+            state.families.begin(), state.families.end(),
+            [&](const FontFamilyEntry& e) { return e.FaceName == state.working.FaceName; });
         if (family != state.families.end() && family->CharSet == kHebrewCharSet &&
             !dialog.IsButtonChecked(FontControl::Base1488)) {
             dialog.CheckButton(FontControl::Base224, false);
@@ -84,31 +88,44 @@ void ReadFontChoice(Dialog& dialog, FontDialogState& state, FontChoice mode) {
     }
     FontSettings& settings = *state.settings;
     if (state.working.Height != 0) settings.Height = state.working.Height;
-    if (dialog.IsButtonChecked(FontControl::Base224)) settings.LetterBase = 224;
-    else if (dialog.IsButtonChecked(FontControl::Base97)) settings.LetterBase = 97;
-    else if (dialog.IsButtonChecked(FontControl::Base1488)) settings.LetterBase = kUnicodeLetterBase;
+    if (dialog.IsButtonChecked(FontControl::Base224))
+        settings.LetterBase = 224;
+    else if (dialog.IsButtonChecked(FontControl::Base97))
+        settings.LetterBase = 97;
+    else if (dialog.IsButtonChecked(FontControl::Base1488))
+        settings.LetterBase = kUnicodeLetterBase;
     if (!state.working.FaceName.empty()) settings.SetFaceName(state.working.FaceName);
 }
 
-void InitFontDialog(Dialog& dialog, FontDialogState& state, FontSettings& settings, platform::Dialogs& host,
-                    bool fullScreen) {
+void InitFontDialog(Dialog& dialog, FontDialogState& state, FontSettings& settings,
+                    platform::Dialogs& host, bool fullScreen) {
     PrepareDialog(dialog, kFullScreenDialog, fullScreen);
     ResetFontFamilies(state);
     state.settings = &settings;
     if (settings.LetterBase == 0) settings.LetterBase = kUnicodeLetterBase;
     ShowLetterPreview(dialog, state, settings.LetterBase);
     switch (settings.LetterBase) {
-        case 97: dialog.CheckButton(FontControl::Base97, true); break;
-        case 224: dialog.CheckButton(FontControl::Base224, true); break;
-        case kUnicodeLetterBase: dialog.CheckButton(FontControl::Base1488, true); break;
-        default: break;
+        case 97:
+            dialog.CheckButton(FontControl::Base97, true);
+            break;
+        case 224:
+            dialog.CheckButton(FontControl::Base224, true);
+            break;
+        case kUnicodeLetterBase:
+            dialog.CheckButton(FontControl::Base1488, true);
+            break;
+        default:
+            break;
     }
-    host.EnumFontFamilies([&state](const platform::FontFamily& f) { return AddFontFamily(state, f); });
+    host.EnumFontFamilies(
+        [&state](const platform::FontFamily& f) { return AddFontFamily(state, f); });
 
     dialog.ListReset(FontControl::Families);
-    for (const FontFamilyEntry& e : state.families) dialog.ListAdd(FontControl::Families, e.FaceName);
+    for (const FontFamilyEntry& e : state.families)
+        dialog.ListAdd(FontControl::Families, e.FaceName);
     // An empty name would match the first family: a first start chooses for itself.
-    if (!settings.FaceName.empty()) dialog.ListSelectPrefix(FontControl::Families, settings.FaceName);
+    if (!settings.FaceName.empty())
+        dialog.ListSelectPrefix(FontControl::Families, settings.FaceName);
 
     const std::int32_t h = settings.Height;
     dialog.ListReset(FontControl::Sizes);
@@ -126,9 +143,12 @@ void LayOutFontDialog(Dialog& dialog, std::int32_t width, std::int32_t height) {
         std::uint16_t id;
         std::int32_t x, y, w, h;
     } places[] = {
-        {FontControl::Families, 7, 7, d - 7, f - 7}, {FontControl::Sizes, d + 7, 59, u - d, f - 59},
-        {FontControl::Preview, 7, f, u, v - f},      {FontControl::Base97, d + 7, 7, u - d, 10},
-        {FontControl::Base224, d + 7, 24, u - d, 10}, {FontControl::Base1488, d + 7, 41, u - d, 10},
+        {FontControl::Families, 7, 7, d - 7, f - 7},
+        {FontControl::Sizes, d + 7, 59, u - d, f - 59},
+        {FontControl::Preview, 7, f, u, v - f},
+        {FontControl::Base97, d + 7, 7, u - d, 10},
+        {FontControl::Base224, d + 7, 24, u - d, 10},
+        {FontControl::Base1488, d + 7, 41, u - d, 10},
     };
     for (const auto& p : places) dialog.MoveControl(p.id, {p.x, p.y, p.x + p.w, p.y + p.h});
 }
@@ -150,16 +170,21 @@ void FontDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
             dialog.End(platform::kIdCancel);
             break;
         case FontControl::Families:
-        case FontControl::Sizes: ReadFontChoice(dialog, state_, FontChoice::ListPreview); break;
+        case FontControl::Sizes:
+            ReadFontChoice(dialog, state_, FontChoice::ListPreview);
+            break;
         case FontControl::Base97:
         case FontControl::Base224:
         case FontControl::Base1488: {
-            const std::int32_t base = id == FontControl::Base97 ? 97 : id == FontControl::Base224 ? 224 : kUnicodeLetterBase;
+            const std::int32_t base = id == FontControl::Base97    ? 97
+                                      : id == FontControl::Base224 ? 224
+                                                                   : kUnicodeLetterBase;
             ShowLetterPreview(dialog, state_, base);
             ReadFontChoice(dialog, state_, FontChoice::Preview);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -34,9 +34,9 @@ inline constexpr std::uint8_t kHebrewCharSet = 177;
 inline constexpr std::size_t kPreviewLetters = 27;
 // What the font and Choose Section dialogs ask of PrepareDialog: sized to the full screen,
 // input panel down, no menu bar.
-inline constexpr unsigned kFullScreenDialog = platform::PrepareFlag::Size | platform::PrepareFlag::SizeFullScreen |
-                                              platform::PrepareFlag::SipDown |
-                                              platform::PrepareFlag::FullScreenNoMenuBar;
+inline constexpr unsigned kFullScreenDialog =
+    platform::PrepareFlag::Size | platform::PrepareFlag::SizeFullScreen |
+    platform::PrepareFlag::SipDown | platform::PrepareFlag::FullScreenNoMenuBar;
 
 // The full-screen set-up of a dialog, called from its OnInit. Outside full-screen mode the
 // dialog also gets its Done button; in full-screen mode its top edge goes to the top of the
@@ -57,9 +57,9 @@ enum class FontChoice {
 // The state of the one open font dialog.
 struct FontDialogState {
     std::vector<FontFamilyEntry> families;  // in the order the display gave them
-    platform::LogFont working;               // the choice so far: FaceName and Height
-    FontSettings* settings = nullptr;        // what the dialog edits
-    std::u16string preview;                  // the letters shown
+    platform::LogFont working;              // the choice so far: FaceName and Height
+    FontSettings* settings = nullptr;       // what the dialog edits
+    std::u16string preview;                 // the letters shown
 };
 
 void ResetFontFamilies(FontDialogState& state);
@@ -74,7 +74,7 @@ void InitFontDialog(platform::Dialog& dialog, FontDialogState& state, FontSettin
 void LayOutFontDialog(platform::Dialog& dialog, std::int32_t width, std::int32_t height);
 
 class FontDialog final : public platform::DialogHandler {
-public:
+  public:
     FontDialog(FontSettings& settings, platform::Dialogs& host, bool fullScreen)
         : settings_(settings), host_(host), fullScreen_(fullScreen) {}
 
@@ -85,7 +85,7 @@ public:
     }
     const FontDialogState& State() const { return state_; }
 
-private:
+  private:
     FontDialogState state_;
     FontSettings& settings_;
     platform::Dialogs& host_;

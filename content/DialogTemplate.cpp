@@ -19,7 +19,9 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
@@ -59,8 +61,8 @@ constexpr KindInfo kKinds[] = {
     {"button", ControlKind::Button, Default | OwnerDraw, false, true},
     {"radio", ControlKind::Radio, 0, false, true},
     {"checkbox", ControlKind::CheckBox, 0, false, true},
-    {"listbox", ControlKind::ListBox, Sort | Notify | NoIntegralHeight | VScroll | HScroll | Border, false,
-     false},
+    {"listbox", ControlKind::ListBox, Sort | Notify | NoIntegralHeight | VScroll | HScroll | Border,
+     false, false},
     {"edit", ControlKind::Edit,
      MultiLine | AutoHScroll | AutoVScroll | VScroll | HScroll | Border | ReadOnly, true, true},
     {"scrollbar", ControlKind::ScrollBar, Vertical | Horizontal, false, false},
@@ -68,18 +70,19 @@ constexpr KindInfo kKinds[] = {
 };
 
 constexpr std::pair<const char*, std::uint32_t> kStyleWords[] = {
-    {"tabstop", TabStop},       {"group", Group},
-    {"disabled", Disabled},     {"border", Border},
-    {"noprefix", NoPrefix},     {"default", Default},
-    {"ownerdraw", OwnerDraw},   {"sort", Sort},
-    {"notify", Notify},         {"nointegralheight", NoIntegralHeight},
-    {"vscroll", VScroll},       {"hscroll", HScroll},
-    {"multiline", MultiLine},   {"autovscroll", AutoVScroll},
+    {"tabstop", TabStop},         {"group", Group},
+    {"disabled", Disabled},       {"border", Border},
+    {"noprefix", NoPrefix},       {"default", Default},
+    {"ownerdraw", OwnerDraw},     {"sort", Sort},
+    {"notify", Notify},           {"nointegralheight", NoIntegralHeight},
+    {"vscroll", VScroll},         {"hscroll", HScroll},
+    {"multiline", MultiLine},     {"autovscroll", AutoVScroll},
     {"autohscroll", AutoHScroll}, {"readonly", ReadOnly},
-    {"vertical", Vertical},     {"horizontal", Horizontal},
+    {"vertical", Vertical},       {"horizontal", Horizontal},
 };
 
-constexpr std::pair<const char*, std::uint32_t> kAlignments[] = {{"left", 0}, {"centre", Centre}, {"right", Right}};
+constexpr std::pair<const char*, std::uint32_t> kAlignments[] = {
+    {"left", 0}, {"centre", Centre}, {"right", Right}};
 
 constexpr std::pair<const char*, std::uint32_t> kOptions[] = {
     {"centre", DialogOption::Centre},
@@ -103,7 +106,7 @@ std::optional<std::u16string> Text(std::string_view s, std::string* what) {
 
 // Reads the statements one line at a time into the template; Fail keeps the first error.
 class DialogReader {
-public:
+  public:
     bool Line(int number, std::string_view line) {
         line_ = number;
         line = Trim(line);
@@ -111,28 +114,33 @@ public:
         const std::size_t end = std::min(line.find_first_of(" \t"), line.size());
         const std::string_view keyword = line.substr(0, end);
         const std::string_view rest = Trim(line.substr(end));
-        if (!sized_ && keyword != "dialog") return Fail("the first statement must be 'dialog WIDTH HEIGHT'");
+        if (!sized_ && keyword != "dialog")
+            return Fail("the first statement must be 'dialog WIDTH HEIGHT'");
         if (keyword == "dialog") return Size(rest);
         if (keyword == "title") return Title(rest);
         if (keyword == "font") return Font(rest);
         if (keyword == "options") return Options(rest);
         if (const KindInfo* kind = KindNamed(keyword)) return Control(*kind, rest);
-        return Fail(Quoted(keyword) +
-                    " is not a dialog statement (dialog, title, font, options, or a control: static, "
-                    "bitmap, button, radio, checkbox, listbox, edit, scrollbar, custom)");
+        return Fail(
+            Quoted(keyword) +
+            " is not a dialog statement (dialog, title, font, options, or a control: static, "
+            "bitmap, button, radio, checkbox, listbox, edit, scrollbar, custom)");
     }
 
     std::optional<DialogTemplate> Finish(ResourceError* error) {
         if (!error_.What.empty()) return Report(error);
         line_ = 1;
-        if (!sized_) Fail("the file has no 'dialog WIDTH HEIGHT' statement");
-        else if (!titled_) Fail("the dialog has no title");
-        else if (dialog_.FontFace.empty()) Fail("the dialog has no font");
+        if (!sized_)
+            Fail("the file has no 'dialog WIDTH HEIGHT' statement");
+        else if (!titled_)
+            Fail("the dialog has no title");
+        else if (dialog_.FontFace.empty())
+            Fail("the dialog has no font");
         if (!error_.What.empty()) return Report(error);
         return std::move(dialog_);
     }
 
-private:
+  private:
     bool Fail(std::string what) {
         if (error_.What.empty()) error_ = {line_, std::move(what)};
         return false;
@@ -149,8 +157,11 @@ private:
         if (sized_) return Fail("a second 'dialog' statement");
         const auto w = Words(rest);
         if (w.size() != 2) return Fail("'dialog' takes a width and a height");
-        const auto width = Number(w[0], 1, kMaxDialogUnits), height = Number(w[1], 1, kMaxDialogUnits);
-        if (!width || !height) return Fail("the size must be 1 to " + std::to_string(kMaxDialogUnits) + " units a side");
+        const auto width = Number(w[0], 1, kMaxDialogUnits),
+                   height = Number(w[1], 1, kMaxDialogUnits);
+        if (!width || !height)
+            return Fail("the size must be 1 to " + std::to_string(kMaxDialogUnits) +
+                        " units a side");
         dialog_.Width = *width;
         dialog_.Height = *height;
         sized_ = true;
@@ -190,7 +201,8 @@ private:
             const auto* o = std::find_if(std::begin(kOptions), std::end(kOptions),
                                          [&](const auto& p) { return word == p.first; });
             if (o == std::end(kOptions))
-                return Fail(Quoted(word) + " is not a dialog option (centre, okbutton, cancelbutton)");
+                return Fail(Quoted(word) +
+                            " is not a dialog option (centre, okbutton, cancelbutton)");
             if (dialog_.Options & o->second) return Fail(Quoted(word) + " is given twice");
             dialog_.Options |= o->second;
         }
@@ -214,10 +226,13 @@ private:
             rest = rest.substr(0, open);
         }
         const auto w = Words(rest);
-        if (w.size() < 5) return Fail(std::string("a ") + kind.Name + " needs an ID, X, Y, WIDTH and HEIGHT");
+        if (w.size() < 5)
+            return Fail(std::string("a ") + kind.Name + " needs an ID, X, Y, WIDTH and HEIGHT");
         if (!ControlId(w[0], &c.Id)) return false;
-        const auto x = Number(w[1], 0, kMaxDialogUnits - 1), y = Number(w[2], 0, kMaxDialogUnits - 1);
-        const auto width = Number(w[3], 1, kMaxDialogUnits), height = Number(w[4], 1, kMaxDialogUnits);
+        const auto x = Number(w[1], 0, kMaxDialogUnits - 1),
+                   y = Number(w[2], 0, kMaxDialogUnits - 1);
+        const auto width = Number(w[3], 1, kMaxDialogUnits),
+                   height = Number(w[4], 1, kMaxDialogUnits);
         if (!x || !y) return Fail("a position is 0 to " + std::to_string(kMaxDialogUnits - 1));
         if (!width || !height) return Fail("a size is 1 to " + std::to_string(kMaxDialogUnits));
         if (*x + *width > dialog_.Width || *y + *height > dialog_.Height)
@@ -235,12 +250,14 @@ private:
         const auto n = Number(word, 1, 0xFFFF);
         if (!n) return Fail(Quoted(word) + " is not a control ID (1 to 65535, or '-' for none)");
         if (const auto it = seen_.find(static_cast<std::uint16_t>(*n)); it != seen_.end())
-            return Fail("ID " + std::string(word) + " is already used on line " + std::to_string(it->second));
+            return Fail("ID " + std::string(word) + " is already used on line " +
+                        std::to_string(it->second));
         *id = static_cast<std::uint16_t>(*n);
         return true;
     }
 
-    bool StyleWords(const KindInfo& kind, std::span<const std::string_view> words, DialogControl* c) {
+    bool StyleWords(const KindInfo& kind, std::span<const std::string_view> words,
+                    DialogControl* c) {
         const std::uint32_t allowed = kind.Words | TabStop | Group | Disabled;
         bool aligned = false;
         for (std::string_view word : words) {
@@ -266,7 +283,8 @@ private:
             if (c->Style & s->second) return Fail(Quoted(word) + " is given twice");
             c->Style |= s->second;
         }
-        if (kind.Kind == ControlKind::Bitmap && c->Image == 0) return Fail("a bitmap needs image=ID");
+        if (kind.Kind == ControlKind::Bitmap && c->Image == 0)
+            return Fail("a bitmap needs image=ID");
         if (kind.Kind == ControlKind::ScrollBar &&
             ((c->Style & Vertical) != 0) == ((c->Style & Horizontal) != 0))
             return Fail("a scrollbar is vertical or horizontal");
@@ -284,14 +302,17 @@ private:
 
 const DialogControl* DialogTemplate::Find(std::uint16_t id) const {
     if (id == 0) return nullptr;
-    const auto it = std::find_if(Controls.begin(), Controls.end(), [id](const DialogControl& c) { return c.Id == id; });
+    const auto it = std::find_if(Controls.begin(), Controls.end(),
+                                 [id](const DialogControl& c) { return c.Id == id; });
     return it == Controls.end() ? nullptr : &*it;
 }
 
-std::optional<DialogTemplate> ParseDialog(std::span<const std::uint8_t> bytes, ResourceError* error) {
+std::optional<DialogTemplate> ParseDialog(std::span<const std::uint8_t> bytes,
+                                          ResourceError* error) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) {
-        if (error) *error = {1, "the file starts with a byte-order mark; save it as UTF-8 without one"};
+        if (error)
+            *error = {1, "the file starts with a byte-order mark; save it as UTF-8 without one"};
         return std::nullopt;
     }
     DialogReader reader;

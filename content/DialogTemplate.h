@@ -51,7 +51,15 @@ namespace orvanel {
 struct ResourceError;
 
 enum class ControlKind : std::uint8_t {
-    Static, Bitmap, Button, Radio, CheckBox, ListBox, Edit, ScrollBar, Custom
+    Static,
+    Bitmap,
+    Button,
+    Radio,
+    CheckBox,
+    ListBox,
+    Edit,
+    ScrollBar,
+    Custom
 };
 
 // The style words as bits; left alignment is no bit.

@@ -21,13 +21,21 @@
 namespace orvanel::platform {
 
 enum class ControlKind : std::uint8_t {
-    Static, Bitmap, Button, Radio, CheckBox, ListBox, Edit, ScrollBar, Custom
+    Static,
+    Bitmap,
+    Button,
+    Radio,
+    CheckBox,
+    ListBox,
+    Edit,
+    ScrollBar,
+    Custom
 };
 
 // The style words of the template format as bits; left alignment is no bit.
 namespace ControlStyle {
 inline constexpr std::uint32_t TabStop = 1u << 0;
-inline constexpr std::uint32_t Group = 1u << 1;      // a radio button starting a new group
+inline constexpr std::uint32_t Group = 1u << 1;  // a radio button starting a new group
 inline constexpr std::uint32_t Disabled = 1u << 2;
 inline constexpr std::uint32_t Border = 1u << 3;
 inline constexpr std::uint32_t Centre = 1u << 4;
@@ -110,7 +118,7 @@ inline Rect DialogUnitsToPixels(const Rect& units, Size base) {
 // The services of one open dialog. A call naming a control the dialog does not have does
 // nothing, and a read of one gives an empty text, false, -1 or an empty rectangle.
 class Dialog {
-public:
+  public:
     virtual ~Dialog() = default;
 
     // --- the dialog -------------------------------------------------------------------
@@ -139,11 +147,12 @@ public:
     // Gives the control a font; false when the font cannot be made (the old one stays).
     virtual bool SetItemFont(std::uint16_t id, const LogFont& font) = 0;
     virtual LogFont ItemFont(std::uint16_t id) const = 0;
-    virtual Rect ControlRect(std::uint16_t id) const = 0;  // client pixels
+    virtual Rect ControlRect(std::uint16_t id) const = 0;              // client pixels
     virtual void MoveControl(std::uint16_t id, const Rect& rect) = 0;  // client pixels
     virtual void SetFocus(std::uint16_t id) = 0;
 
     // --- buttons ------------------------------------------------------------------------
+    // Checking a radio button clears the others of its group; clearing one leaves them.
     virtual void CheckButton(std::uint16_t id, bool checked) = 0;
     virtual bool IsButtonChecked(std::uint16_t id) const = 0;
 
@@ -155,7 +164,7 @@ public:
     // -1 when none does (the selection stays as it was).
     virtual int ListSelectPrefix(std::uint16_t id, std::u16string_view text) = 0;
     virtual void ListSelect(std::uint16_t id, int index) = 0;  // -1: none
-    virtual int ListSelection(std::uint16_t id) const = 0;    // -1: none
+    virtual int ListSelection(std::uint16_t id) const = 0;     // -1: none
     virtual int ListCount(std::uint16_t id) const = 0;
     virtual std::u16string ListText(std::uint16_t id, int index) const = 0;
 
@@ -171,7 +180,7 @@ public:
 
 // The dialog procedure. Each call gets the dialog it is about.
 class DialogHandler {
-public:
+  public:
     virtual ~DialogHandler() = default;
     // The controls exist; one OnSize follows before the dialog shows. Returns true for the
     // platform to put the focus on the first tab stop, false when the handler placed it.
@@ -181,7 +190,8 @@ public:
     virtual void OnPaint(Dialog&) {}
     // An owner-drawn button or a custom area: dc has the control's font selected and draws
     // on the control, rect is its whole area.
-    virtual void OnDrawItem(Dialog&, std::uint16_t /*id*/, DeviceContext& /*dc*/, const Rect& /*rect*/) {}
+    virtual void OnDrawItem(Dialog&, std::uint16_t /*id*/, DeviceContext& /*dc*/,
+                            const Rect& /*rect*/) {}
     virtual void OnTap(Dialog&, std::int32_t /*x*/, std::int32_t /*y*/) {}  // client pixels
     virtual void OnKeyDown(Dialog&, int /*virtualKey*/) {}
     virtual void OnScroll(Dialog&, std::uint16_t /*bar*/, int /*code*/, int /*position*/) {}
@@ -196,7 +206,7 @@ struct FontFamily {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Runs the dialog modally over the main window; returns what the handler gave End.
     virtual int Run(const DialogLayout& layout, DialogHandler& handler) = 0;
@@ -205,7 +215,7 @@ public:
 };
 
 class WebBrowser {
-public:
+  public:
     virtual ~WebBrowser() = default;
     // Asks the desktop's browser to open the address; a failure is not reported.
     virtual void Open(std::u16string_view address) = 0;

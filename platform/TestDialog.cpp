@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::int32_t kWindowLeft = 0, kWindowTop = 26;
 
-char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t Fold(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool LessFolded(std::u16string_view a, std::u16string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -16,7 +18,8 @@ bool LessFolded(std::u16string_view a, std::u16string_view b) {
 
 bool StartsFolded(std::u16string_view s, std::u16string_view prefix) {
     return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
+           std::equal(prefix.begin(), prefix.end(), s.begin(),
+                      [](char16_t x, char16_t y) { return Fold(x) == Fold(y); });
 }
 
 }  // namespace
@@ -31,14 +34,17 @@ TestDialog::TestDialog(const DialogLayout& layout, DialogHandler& handler, Size 
     const Rect whole = DialogUnitsToPixels({0, 0, layout.Units.cx, layout.Units.cy}, base_);
     client_ = {whole.right, whole.bottom};
     window_ = {kWindowLeft, kWindowTop, kWindowLeft + client_.cx, kWindowTop + client_.cy};
-    const LogFont font = controlFont.value_or(LogFont{layout.FontFace, -(layout.FontPoints * 96 + 36) / 72, 400});
+    const LogFont font =
+        controlFont.value_or(LogFont{layout.FontFace, -(layout.FontPoints * 96 + 36) / 72, 400});
     int group = 0;
     bool inRadios = false;
     for (const DialogControlLayout& l : layout.Controls) {
         Control c;
         c.layout = l;
         c.rect = DialogUnitsToPixels(l.Units, base_);
-        if (l.Kind == ControlKind::Bitmap) c.rect = {c.rect.left, c.rect.top, c.rect.left + l.Image.Width, c.rect.top + l.Image.Height};
+        if (l.Kind == ControlKind::Bitmap)
+            c.rect = {c.rect.left, c.rect.top, c.rect.left + l.Image.Width,
+                      c.rect.top + l.Image.Height};
         if (l.Kind != ControlKind::ListBox) c.text = l.Text;
         c.font = font;
         const bool radio = l.Kind == ControlKind::Radio;
@@ -56,7 +62,9 @@ TestDialog::Control* TestDialog::Find(std::uint16_t id) {
     return nullptr;
 }
 
-const TestDialog::Control* TestDialog::Find(std::uint16_t id) const { return const_cast<TestDialog*>(this)->Find(id); }
+const TestDialog::Control* TestDialog::Find(std::uint16_t id) const {
+    return const_cast<TestDialog*>(this)->Find(id);
+}
 
 TestDialog::Control* TestDialog::FindKind(std::uint16_t id, ControlKind kind) {
     Control* c = Find(id);
@@ -87,7 +95,8 @@ void TestDialog::Prepare(unsigned flags) {
     ++prepares;
     prepareFlags = flags;
     if (flags & PrepareFlag::SizeFullScreen)
-        MoveWindow({window_.left, window_.top, window_.left + fullScreenClient_.cx, window_.top + fullScreenClient_.cy});
+        MoveWindow({window_.left, window_.top, window_.left + fullScreenClient_.cx,
+                    window_.top + fullScreenClient_.cy});
 }
 
 void TestDialog::End(int result) {
@@ -112,7 +121,8 @@ void TestDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     Control* c = Find(id);
     if (!c || c->layout.Kind == ControlKind::ListBox) return;
     c->text = text;
-    if (c->layout.Kind == ControlKind::Edit && c->limit > 0 && c->text.size() > static_cast<std::size_t>(c->limit))
+    if (c->layout.Kind == ControlKind::Edit && c->limit > 0 &&
+        c->text.size() > static_cast<std::size_t>(c->limit))
         c->text.resize(static_cast<std::size_t>(c->limit));
     c->selStart = c->selEnd = 0;
 }
@@ -151,7 +161,13 @@ void TestDialog::SetFocus(std::uint16_t id) {
 
 void TestDialog::CheckButton(std::uint16_t id, bool checked) {
     Control* c = Find(id);
-    if (c && (c->layout.Kind == ControlKind::Radio || c->layout.Kind == ControlKind::CheckBox)) c->checked = checked;
+    if (!c || (c->layout.Kind != ControlKind::Radio && c->layout.Kind != ControlKind::CheckBox))
+        return;
+    if (checked && c->layout.Kind == ControlKind::Radio)
+        for (Control& other : controls_)
+            if (other.layout.Kind == ControlKind::Radio && other.group == c->group)
+                other.checked = false;
+    c->checked = checked;
 }
 
 bool TestDialog::IsButtonChecked(std::uint16_t id) const {
@@ -173,8 +189,9 @@ int TestDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     if (!c) return -1;
     auto at = c->items.end();
     if (c->layout.Style & ControlStyle::Sort)
-        at = std::upper_bound(c->items.begin(), c->items.end(), text,
-                              [](std::u16string_view a, const std::u16string& b) { return LessFolded(a, b); });
+        at = std::upper_bound(
+            c->items.begin(), c->items.end(), text,
+            [](std::u16string_view a, const std::u16string& b) { return LessFolded(a, b); });
     const int index = static_cast<int>(at - c->items.begin());
     c->items.insert(at, std::u16string(text));
     if (c->selection >= index) ++c->selection;
@@ -246,9 +263,11 @@ void TestDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text
     if (!c) return;
     const std::size_t kept = c->text.size() - static_cast<std::size_t>(c->selEnd - c->selStart);
     std::size_t room = text.size();
-    if (c->limit > 0) room = std::min(room, static_cast<std::size_t>(c->limit) - std::min(kept, static_cast<std::size_t>(c->limit)));
-    c->text.replace(static_cast<std::size_t>(c->selStart), static_cast<std::size_t>(c->selEnd - c->selStart),
-                    text.substr(0, room));
+    if (c->limit > 0)
+        room = std::min(room, static_cast<std::size_t>(c->limit) -
+                                  std::min(kept, static_cast<std::size_t>(c->limit)));
+    c->text.replace(static_cast<std::size_t>(c->selStart),
+                    static_cast<std::size_t>(c->selEnd - c->selStart), text.substr(0, room));
     c->selStart = c->selEnd = c->selStart + static_cast<int>(room);
 }
 
@@ -262,9 +281,7 @@ void TestDialog::Click(std::uint16_t id) {
     Control* c = Find(id);
     if (ended_ || !c) return;
     if (c->layout.Kind == ControlKind::Radio) {
-        for (Control& other : controls_)
-            if (other.layout.Kind == ControlKind::Radio && other.group == c->group) other.checked = false;
-        c->checked = true;
+        CheckButton(id, true);
     } else if (c->layout.Kind == ControlKind::CheckBox) {
         c->checked = !c->checked;
     }
@@ -325,7 +342,8 @@ std::unique_ptr<TestDeviceContext> TestDialog::DrawItem(std::uint16_t id) {
 
 int TestDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
     ++runs;
-    auto dialog = std::make_unique<TestDialog>(layout, handler, baseUnits, controlFont, fullScreenClient);
+    auto dialog =
+        std::make_unique<TestDialog>(layout, handler, baseUnits, controlFont, fullScreenClient);
     if (opening) opening(*dialog);
     handler.OnInit(*dialog);
     dialog->opened = true;

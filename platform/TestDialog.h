@@ -28,7 +28,7 @@
 namespace orvanel::platform {
 
 class TestDialog final : public Dialog {
-public:
+  public:
     TestDialog(const DialogLayout& layout, DialogHandler& handler, Size baseUnits,
                std::optional<LogFont> controlFont, Size fullScreenClient);
 
@@ -83,7 +83,8 @@ public:
     void Ok() { Command(kIdOk); }
     void Cancel() { Command(kIdCancel); }
     void Command(std::uint16_t id, int notification = Notify::Clicked);
-    void Type(std::uint16_t id, std::u16string_view text);  // replaces the selection, reports the change
+    void Type(std::uint16_t id,
+              std::u16string_view text);  // replaces the selection, reports the change
     void Tap(std::int32_t x, std::int32_t y);
     void Key(int virtualKey);
     void Scroll(std::uint16_t bar, int code, int position);
@@ -103,7 +104,7 @@ public:
     int prepares = 0, presents = 0, invalidations = 0, sizes = 0;
     bool opened = false;  // OnInit has returned: size changes are reported
 
-private:
+  private:
     struct Control {
         DialogControlLayout layout;
         Rect rect;
@@ -136,7 +137,7 @@ private:
 };
 
 class TestDialogs final : public Dialogs {
-public:
+  public:
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
 
@@ -155,7 +156,7 @@ public:
 };
 
 class TestWebBrowser final : public WebBrowser {
-public:
+  public:
     void Open(std::u16string_view address) override { opened.emplace_back(address); }
     std::vector<std::u16string> opened;
 };

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -62,10 +63,12 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
             QObject::connect(client, &QLocalSocket::readyRead, client, [client, onStart] {
                 if (!client->canReadLine()) return;
                 client->readAll();
-                onStart();
                 client->write(kDone);
                 client->flush();
                 client->disconnectFromServer();
+                // The request may open a modal dialog: it runs from the event loop, not inside
+                // this slot, so that the second start has its answer and the socket may go.
+                QTimer::singleShot(0, QCoreApplication::instance(), onStart);
             });
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }

@@ -39,11 +39,15 @@ namespace {
 const QString kStoredOrder = QStringLiteral("\u200E\u202D");
 constexpr int kPrefix = 2;
 
-bool IsOrderMark(QChar c) { return c == QChar(0x200E) || c == QChar(0x202D); }
-constexpr int kDefaultPixelSize = 16;   // as the drawing layer makes a font of height 0
+bool IsOrderMark(QChar c) {
+    return c == QChar(0x200E) || c == QChar(0x202D);
+}
+constexpr int kDefaultPixelSize = 16;  // as the drawing layer makes a font of height 0
 constexpr int kRowMargin = 4;
 
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QImage ToImage(const MonoImage& m) {
     QImage image(std::max(1, m.Width), std::max(1, m.Height), QImage::Format_RGB32);
@@ -51,7 +55,8 @@ QImage ToImage(const MonoImage& m) {
     const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
     for (int y = 0; y < m.Height; ++y)
         for (int x = 0; x < m.Width; ++x)
-            if (m.Rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8)))
+            if (m.Rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] &
+                (0x80 >> (x % 8)))
                 image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
 }
@@ -93,28 +98,45 @@ LogFont LogFontOf(const QFont& font) {
 // The virtual keys a dialog procedure may handle.
 int VirtualKey(int key) {
     switch (key) {
-        case Qt::Key_PageUp: return 0x21;
-        case Qt::Key_PageDown: return 0x22;
-        case Qt::Key_End: return 0x23;
-        case Qt::Key_Home: return 0x24;
-        case Qt::Key_Left: return 0x25;
-        case Qt::Key_Up: return 0x26;
-        case Qt::Key_Right: return 0x27;
-        case Qt::Key_Down: return 0x28;
-        default: return 0;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        default:
+            return 0;
     }
 }
 
 int ScrollCode(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return 0;
-        case QAbstractSlider::SliderSingleStepAdd: return 1;
-        case QAbstractSlider::SliderPageStepSub: return 2;
-        case QAbstractSlider::SliderPageStepAdd: return 3;
-        case QAbstractSlider::SliderMove: return 5;
-        case QAbstractSlider::SliderToMinimum: return 6;
-        case QAbstractSlider::SliderToMaximum: return 7;
-        default: return 8;
+        case QAbstractSlider::SliderSingleStepSub:
+            return 0;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return 1;
+        case QAbstractSlider::SliderPageStepSub:
+            return 2;
+        case QAbstractSlider::SliderPageStepAdd:
+            return 3;
+        case QAbstractSlider::SliderMove:
+            return 5;
+        case QAbstractSlider::SliderToMinimum:
+            return 6;
+        case QAbstractSlider::SliderToMaximum:
+            return 7;
+        default:
+            return 8;
     }
 }
 
@@ -122,18 +144,18 @@ class QtDialog;
 
 // The client area: a backing image the handler may draw on, under the controls.
 class ClientArea final : public QWidget {
-public:
+  public:
     ClientArea(QtDialog* dialog, QWidget* parent);
     QtDeviceContext* Context() { return dc_.get(); }
     void SyncImage();
     bool needsPaint = true;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override { SyncImage(); }
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QtDialog* dialog_;
     QImage image_;
     std::unique_ptr<QtDeviceContext> dc_;
@@ -141,20 +163,20 @@ private:
 
 // An owner-drawn button or a custom area: the handler paints it.
 class OwnerDrawn final : public QAbstractButton {
-public:
+  public:
     OwnerDrawn(QtDialog* dialog, std::uint16_t id, QWidget* parent)
         : QAbstractButton(parent), dialog_(dialog), id_(id) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QtDialog* dialog_;
     std::uint16_t id_;
 };
 
 class QtDialog final : public QDialog, public Dialog {
-public:
+  public:
     QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
     int RunModal();
 
@@ -174,7 +196,9 @@ public:
     void End(int result) override;
     int PixelsPerInchY() const override { return logicalDpiY(); }
     Size EdgeSize() const override { return {2, 2}; }
-    std::int32_t ScrollBarWidth() const override { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+    std::int32_t ScrollBarWidth() const override {
+        return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
     DeviceContext* Context() override { return client_->Context(); }
     void Present() override { client_->update(); }
     void Invalidate() override {
@@ -208,7 +232,7 @@ public:
     void EditSetSelection(std::uint16_t id, int start, int end) override;
     void EditReplaceSelection(std::uint16_t id, std::u16string_view text) override;
 
-protected:
+  protected:
     // OK and Cancel, however asked for, go to the handler, which ends the dialog or not.
     void accept() override { Command(kIdOk, Notify::Clicked); }
     void reject() override { Command(kIdCancel, Notify::Clicked); }
@@ -216,7 +240,7 @@ protected:
     void resizeEvent(QResizeEvent*) override { PlaceParts(); }
     bool event(QEvent* event) override;
 
-private:
+  private:
     struct Item {
         ControlKind kind{};
         std::uint32_t style = 0;
@@ -291,7 +315,9 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dialog_->Tap(event->position().toPoint());
 }
 
-void OwnerDrawn::paintEvent(QPaintEvent*) { dialog_->PaintItem(id_, this); }
+void OwnerDrawn::paintEvent(QPaintEvent*) {
+    dialog_->PaintItem(id_, this);
+}
 
 // --- making the dialog ---------------------------------------------------------------------
 
@@ -302,7 +328,8 @@ QtDialog::QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* 
     setFont(QFont(Q(layout.FontFace), layout.FontPoints));
     // The usual measure of a dialog font: the average width of the 52 letters, rounded.
     const QFontMetrics fm(font());
-    const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int letters =
+        fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     base_ = {(letters / 26 + 1) / 2, fm.height()};
 
     client_ = new ClientArea(this, this);
@@ -325,7 +352,8 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     item.widget = w;
     if (c.Kind != ControlKind::Radio) group = nullptr;
     Rect r = DialogUnitsToPixels(c.Units, base_);
-    if (c.Kind == ControlKind::Bitmap) r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
+    if (c.Kind == ControlKind::Bitmap)
+        r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
     if (c.Style & ControlStyle::Disabled) w->setEnabled(false);
     if (w->focusPolicy() != Qt::NoFocus) {
@@ -347,7 +375,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
-            label->setText((c.Style & ControlStyle::NoPrefix) ? Q(c.Text) : WithoutMnemonics(Q(c.Text)));
+            label->setText((c.Style & ControlStyle::NoPrefix) ? Q(c.Text)
+                                                              : WithoutMnemonics(Q(c.Text)));
             if (border) label->setFrameShape(QFrame::Box);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->setFocusPolicy(Qt::NoFocus);
@@ -372,7 +401,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
                 button = push;
             }
             button->setCursor(Qt::PointingHandCursor);
-            connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id] { Command(id, Notify::Clicked); });
             return button;
         }
         case ControlKind::Radio: {
@@ -381,25 +411,30 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
             group->addButton(radio);
             item.group = group;
-            connect(radio, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            connect(radio, &QAbstractButton::clicked, this,
+                    [this, id] { Command(id, Notify::Clicked); });
             return radio;
         }
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(Q(c.Text), client_);
-            connect(box, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+            connect(box, &QAbstractButton::clicked, this,
+                    [this, id] { Command(id, Notify::Clicked); });
             return box;
         }
         case ControlKind::ListBox: {
             auto* list = new QListWidget(client_);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
-            list->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            list->setHorizontalScrollBarPolicy((c.Style & ControlStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            list->setVerticalScrollBarPolicy(
+                (c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            list->setHorizontalScrollBarPolicy(
+                (c.Style & ControlStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             if (!border) list->setFrameShape(QFrame::NoFrame);
             if (c.Style & ControlStyle::Notify) {
                 connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
                     if (!quiet_) Command(id, Notify::SelChange);
                 });
-                connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { Command(id, Notify::DoubleClick); });
+                connect(list, &QListWidget::itemDoubleClicked, this,
+                        [this, id] { Command(id, Notify::DoubleClick); });
             }
             return list;
         }
@@ -408,7 +443,9 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
                 auto* edit = new QTextEdit(client_);
                 edit->setAcceptRichText(false);
                 edit->setLineWrapMode(QTextEdit::WidgetWidth);
-                edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+                edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll)
+                                                     ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
                 edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
                 if (!border) edit->setFrameShape(QFrame::NoFrame);
@@ -426,7 +463,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             // The marks stay first: the caret never goes in front of them, and an edit that took
             // one away puts them back.
             connect(edit, &QLineEdit::cursorPositionChanged, this, [edit](int, int now) {
-                if (now < kPrefix && edit->text().startsWith(kStoredOrder)) edit->setCursorPosition(kPrefix);
+                if (now < kPrefix && edit->text().startsWith(kStoredOrder))
+                    edit->setCursorPosition(kPrefix);
             });
             connect(edit, &QLineEdit::textEdited, this, [this, edit, id](const QString& text) {
                 if (!text.startsWith(kStoredOrder)) {
@@ -443,13 +481,16 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             return edit;
         }
         case ControlKind::ScrollBar: {
-            auto* bar = new QScrollBar((c.Style & ControlStyle::Horizontal) ? Qt::Horizontal : Qt::Vertical, client_);
+            auto* bar = new QScrollBar(
+                (c.Style & ControlStyle::Horizontal) ? Qt::Horizontal : Qt::Vertical, client_);
             bar->setRange(0, 0);
             bar->setFocusPolicy(Qt::NoFocus);
             connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
-                if (opened_ && !ended_) handler_.OnScroll(*this, id, ScrollCode(action), bar->sliderPosition());
+                if (opened_ && !ended_)
+                    handler_.OnScroll(*this, id, ScrollCode(action), bar->sliderPosition());
                 // The bar shows where the program put it, not where the slider was moved to.
-                if (Item* it = Find(id, ControlKind::ScrollBar)) bar->setSliderPosition(it->scrollPosition);
+                if (Item* it = Find(id, ControlKind::ScrollBar))
+                    bar->setSliderPosition(it->scrollPosition);
             });
             return bar;
         }
@@ -535,7 +576,8 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool QtDialog::event(QEvent* event) {
-    if (opened_ && !ended_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+    if (opened_ && !ended_ &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
         handler_.OnActivate(*this, event->type() == QEvent::WindowActivate);
     return QDialog::event(event);
 }
@@ -604,7 +646,9 @@ QScrollBar* QtDialog::ScrollBarOf(std::uint16_t bar) {
         ownBar_->setObjectName("dialog-scrollbar");
         ownBar_->setFocusPolicy(Qt::NoFocus);
         connect(ownBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            if (opened_ && !ended_) handler_.OnScroll(*this, kDialogScrollBar, ScrollCode(action), ownBar_->sliderPosition());
+            if (opened_ && !ended_)
+                handler_.OnScroll(*this, kDialogScrollBar, ScrollCode(action),
+                                  ownBar_->sliderPosition());
             ownBar_->setSliderPosition(ownBarPosition_);
         });
         ownBar_->show();
@@ -616,8 +660,10 @@ QScrollBar* QtDialog::ScrollBarOf(std::uint16_t bar) {
 void QtDialog::SetScrollRange(std::uint16_t bar, int maximum, int position) {
     QScrollBar* b = ScrollBarOf(bar);
     if (!b) return;
-    if (bar == kDialogScrollBar) ownBarPosition_ = position;
-    else Find(bar, ControlKind::ScrollBar)->scrollPosition = position;
+    if (bar == kDialogScrollBar)
+        ownBarPosition_ = position;
+    else
+        Find(bar, ControlKind::ScrollBar)->scrollPosition = position;
     const QSignalBlocker quiet(b);
     b->setRange(0, std::max(0, maximum));
     b->setPageStep(1);
@@ -636,14 +682,16 @@ const QtDialog::Item* QtDialog::Find(std::uint16_t id, ControlKind kind) const {
 }
 
 std::u16string QtDialog::EditText(const Item& item) const {
-    QString text = (item.style & ControlStyle::MultiLine) ? static_cast<QTextEdit*>(item.widget)->toPlainText()
-                                                          : static_cast<QLineEdit*>(item.widget)->text();
+    QString text = (item.style & ControlStyle::MultiLine)
+                       ? static_cast<QTextEdit*>(item.widget)->toPlainText()
+                       : static_cast<QLineEdit*>(item.widget)->text();
     if (text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
     return text.toStdU16String();
 }
 
 void QtDialog::SetEditText(Item& item, std::u16string_view text) {
-    if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit)) text = text.substr(0, static_cast<std::size_t>(item.limit));
+    if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit))
+        text = text.substr(0, static_cast<std::size_t>(item.limit));
     const QString shown = kStoredOrder + Q(text);
     quiet_ = true;
     if (item.style & ControlStyle::MultiLine) {
@@ -672,7 +720,9 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     item.text = text;
     switch (item.kind) {
         case ControlKind::Static:
-            static_cast<QLabel*>(item.widget)->setText((item.style & ControlStyle::NoPrefix) ? Q(text) : WithoutMnemonics(Q(text)));
+            static_cast<QLabel*>(item.widget)
+                ->setText((item.style & ControlStyle::NoPrefix) ? Q(text)
+                                                                : WithoutMnemonics(Q(text)));
             break;
         case ControlKind::Button:
         case ControlKind::Radio:
@@ -680,8 +730,11 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
             static_cast<QAbstractButton*>(item.widget)->setText(Q(text));
             item.widget->update();
             break;
-        case ControlKind::Edit: SetEditText(item, text); break;
-        default: break;
+        case ControlKind::Edit:
+            SetEditText(item, text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -719,7 +772,8 @@ Rect QtDialog::ControlRect(std::uint16_t id) const {
 void QtDialog::MoveControl(std::uint16_t id, const Rect& rect) {
     const auto it = items_.find(id);
     if (it != items_.end())
-        it->second.widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+        it->second.widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()),
+                                       std::max(0, rect.Height()));
 }
 
 void QtDialog::SetFocus(std::uint16_t id) {
@@ -765,7 +819,8 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     int at = list->count();
     if (item->style & ControlStyle::Sort) {
         at = 0;
-        while (at < list->count() && list->item(at)->text().compare(s, Qt::CaseInsensitive) <= 0) ++at;
+        while (at < list->count() && list->item(at)->text().compare(s, Qt::CaseInsensitive) <= 0)
+            ++at;
     }
     quiet_ = true;
     list->insertItem(at, s);
@@ -828,7 +883,8 @@ void QtDialog::EditLimit(std::uint16_t id, int units) {
     if (!item) return;
     item->limit = std::max(0, units);
     if (!(item->style & ControlStyle::MultiLine))
-        static_cast<QLineEdit*>(item->widget)->setMaxLength(item->limit > 0 ? item->limit + kPrefix : 32767);
+        static_cast<QLineEdit*>(item->widget)
+            ->setMaxLength(item->limit > 0 ? item->limit + kPrefix : 32767);
 }
 
 void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
@@ -867,8 +923,10 @@ void QtDialog::EditSetSelection(std::uint16_t id, int start, int end) {
         edit->setTextCursor(c);
     } else {
         auto* edit = static_cast<QLineEdit*>(item->widget);
-        if (start == end) edit->setCursorPosition(start + kPrefix);
-        else edit->setSelection(std::min(start, end) + kPrefix, std::abs(end - start));
+        if (start == end)
+            edit->setCursorPosition(start + kPrefix);
+        else
+            edit->setSelection(std::min(start, end) + kPrefix, std::abs(end - start));
     }
 }
 
@@ -880,7 +938,9 @@ void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) 
     std::u16string now = EditText(*item);
     std::size_t room = text.size();
     const std::size_t kept = now.size() - static_cast<std::size_t>(e - s);
-    if (item->limit > 0) room = std::min(room, static_cast<std::size_t>(item->limit) - std::min(kept, static_cast<std::size_t>(item->limit)));
+    if (item->limit > 0)
+        room = std::min(room, static_cast<std::size_t>(item->limit) -
+                                  std::min(kept, static_cast<std::size_t>(item->limit)));
     now.replace(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s), text.substr(0, room));
     SetEditText(*item, now);
     EditSetSelection(id, s + static_cast<int>(room), s + static_cast<int>(room));
@@ -904,6 +964,8 @@ void QtDialogs::EnumFontFamilies(const std::function<bool(const FontFamily&)>& a
     }
 }
 
-void QtWebBrowser::Open(std::u16string_view address) { QDesktopServices::openUrl(QUrl(Q(address))); }
+void QtWebBrowser::Open(std::u16string_view address) {
+    QDesktopServices::openUrl(QUrl(Q(address)));
+}
 
 }  // namespace orvanel::platform::qt

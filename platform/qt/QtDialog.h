@@ -21,19 +21,19 @@ class QWidget;
 namespace orvanel::platform::qt {
 
 class QtDialogs final : public Dialogs {
-public:
+  public:
     // Dialogs are modal over owner, which outlives them.
     explicit QtDialogs(QWidget* owner) : owner_(owner) {}
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
     // Every public family of the font database, with 177 for those that write Hebrew.
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
 
-private:
+  private:
     QWidget* owner_;
 };
 
 class QtWebBrowser final : public WebBrowser {
-public:
+  public:
     void Open(std::u16string_view address) override;
 };
 

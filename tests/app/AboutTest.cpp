@@ -26,15 +26,18 @@ TEST(WebAddresses, TheQueryEscapesAllButLettersDigitsDotsAndSlashes) {
         {u"a b-c&d", u"a+b%2Dc%26d"},
         {u"", u""},
     };
-    for (const auto& c : cases) EXPECT_EQ(EscapeQueryText(c.text), c.escaped) << std::string(c.escaped.begin(), c.escaped.end());
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeQueryText(c.text), c.escaped)
+            << std::string(c.escaped.begin(), c.escaped.end());
 }
 
 TEST(WebAddresses, TheUpdateAddressNamesTheProductAndVersion) {
-    EXPECT_EQ(UpdateAddress(), u"https://www.corvatex.example/cgi-bin/upgrade?p=arm/Corvatex/Orvanel&v=1.84a");
+    EXPECT_EQ(UpdateAddress(),
+              u"https://www.corvatex.example/cgi-bin/upgrade?p=arm/Corvatex/Orvanel&v=1.84a");
 }
 
 class About : public testing::AppTest {
-protected:
+  protected:
     About() {
         resources_ = std::make_unique<InterfaceResources>(volume->Resources());
         app->dialogs = &host;
@@ -62,14 +65,17 @@ TEST_F(About, TheBoxShowsTheVersionTheUpdatePageIsAskedFor) {
     Run([](TestDialog& d) { d.Ok(); });
     ASSERT_TRUE(host.last);
     const auto& controls = host.last->Layout().Controls;
-    const bool found = std::any_of(controls.begin(), controls.end(), [](const platform::DialogControlLayout& c) {
-        return c.Text == std::u16string(u"Version ") + kProgramVersion;
-    });
+    const bool found =
+        std::any_of(controls.begin(), controls.end(), [](const platform::DialogControlLayout& c) {
+            return c.Text == std::u16string(u"Version ") + kProgramVersion;
+        });
     EXPECT_TRUE(found);
     EXPECT_EQ(host.last->Layout().Title, u"Orvanel");
     // The logo came with the layout.
-    const auto logo = std::find_if(controls.begin(), controls.end(),
-                                   [](const platform::DialogControlLayout& c) { return c.Kind == platform::ControlKind::Bitmap; });
+    const auto logo =
+        std::find_if(controls.begin(), controls.end(), [](const platform::DialogControlLayout& c) {
+            return c.Kind == platform::ControlKind::Bitmap;
+        });
     ASSERT_NE(logo, controls.end());
     EXPECT_EQ(std::pair(logo->Image.Width, logo->Image.Height), std::pair(63, 40));
 }
@@ -105,9 +111,11 @@ TEST_F(About, TheLinkIsTheSiteUnderlinedExtraBoldAndFittedToItsText) {
         ASSERT_TRUE(given) << c.name;
         EXPECT_FALSE(handler.LinkFont()) << c.name << ": the link font goes with OK";
         // Text extent plus an edge (2) on each side, the corner where the template put it.
-        const std::int32_t width = static_cast<std::int32_t>(std::u16string_view(kMakerSite).size()) * c.unit + 4;
+        const std::int32_t width =
+            static_cast<std::int32_t>(std::u16string_view(kMakerSite).size()) * c.unit + 4;
         const std::int32_t height = -c.link.Height + 4;
-        EXPECT_EQ(d.ControlRect(kLinkButton), (platform::Rect{7, 58, 7 + width, 58 + height})) << c.name;
+        EXPECT_EQ(d.ControlRect(kLinkButton), (platform::Rect{7, 58, 7 + width, 58 + height}))
+            << c.name;
         const auto* measured = static_cast<platform::TestDeviceContext*>(host.last->Context());
         EXPECT_EQ(measured->LiveObjects(), 0) << c.name << ": the measuring font is deleted";
     }

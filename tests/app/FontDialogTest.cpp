@@ -32,22 +32,27 @@ std::vector<std::u16string> Sizes(std::initializer_list<const char16_t*> first =
 }
 
 class FontDialogTest : public testing::AppTest {
-protected:
+  protected:
     FontDialogTest() {
         resources_ = std::make_unique<InterfaceResources>(volume->Resources());
         const auto layout = DialogLayoutOf(*resources_, kFontDialog);
         EXPECT_TRUE(layout) << "template 105 is in the built-in volume";
         if (layout) layout_ = *layout;
-        host.families = {{u"Nimbus Sans", 0}, {u"David CLM", 177}, {u"courier", 0},
-                         {u"Frank Ruehl CLM", 177}, {u"A Family Whose Name Is Too Long For It", 177}};
+        host.families = {{u"Nimbus Sans", 0},
+                         {u"David CLM", 177},
+                         {u"courier", 0},
+                         {u"Frank Ruehl CLM", 177},
+                         {u"A Family Whose Name Is Too Long For It", 177}};
     }
 
     // Runs the dialog on the settings, the test acting as the user.
-    int Run(FontSettings& settings, std::function<void(TestDialog&)> user, bool fullScreen = false) {
+    int Run(FontSettings& settings, std::function<void(TestDialog&)> user,
+            bool fullScreen = false) {
         host.user = std::move(user);
         FontDialog handler(settings, host, fullScreen);
         const int result = host.Run(layout_, handler);
-        EXPECT_TRUE(handler.State().families.empty()) << "the families are freed when the dialog closes";
+        EXPECT_TRUE(handler.State().families.empty())
+            << "the families are freed when the dialog closes";
         return result;
     }
     TestDialog& Last() { return *host.last; }
@@ -116,7 +121,8 @@ TEST_F(FontDialogTest, AHebrewFamilyTurnsToTheHebrewLetters) {
     } cases[] = {
         {"Latin range, Hebrew family", 224, u"David CLM", fc::Base1488, 0x05D0},
         {"Latin range, other family", 224, u"Nimbus Sans", fc::Base224, 224},
-        {"Hebrew range, Hebrew family", kUnicodeLetterBase, u"Frank Ruehl CLM", fc::Base1488, 0x05D0},
+        {"Hebrew range, Hebrew family", kUnicodeLetterBase, u"Frank Ruehl CLM", fc::Base1488,
+         0x05D0},
         {"Hebrew range, other family", kUnicodeLetterBase, u"courier", fc::Base1488, 0x05D0},
     };
     for (const auto& c : cases) {
@@ -126,10 +132,12 @@ TEST_F(FontDialogTest, AHebrewFamilyTurnsToTheHebrewLetters) {
             EXPECT_EQ(d.IsButtonChecked(fc::Base224), c.checked == fc::Base224) << c.name;
             EXPECT_EQ(d.IsButtonChecked(fc::Base1488), c.checked == fc::Base1488) << c.name;
             EXPECT_EQ(d.ItemText(fc::Preview), Letters(c.previewBase)) << c.name;
-            EXPECT_EQ(d.ItemFont(fc::Preview).FaceName, c.family) << c.name << ": the preview shows the family";
+            EXPECT_EQ(d.ItemFont(fc::Preview).FaceName, c.family)
+                << c.name << ": the preview shows the family";
             d.Ok();
         });
-        EXPECT_EQ(settings.LetterBase, c.checked == fc::Base224 ? 224 : kUnicodeLetterBase) << c.name;
+        EXPECT_EQ(settings.LetterBase, c.checked == fc::Base224 ? 224 : kUnicodeLetterBase)
+            << c.name;
         EXPECT_EQ(settings.FaceName, c.family) << c.name;
     }
 }
@@ -170,13 +178,15 @@ TEST_F(FontDialogTest, TheFamiliesAreTheDisplaysInOrderAndTheStoredOneIsChosen) 
         Run(settings, [&](TestDialog& d) {
             // Sorted without regard to case; a name too long to be stored is left out.
             EXPECT_EQ(d.ListItems(fc::Families),
-                      (std::vector<std::u16string>{u"courier", u"David CLM", u"Frank Ruehl CLM", u"Nimbus Sans"}));
+                      (std::vector<std::u16string>{u"courier", u"David CLM", u"Frank Ruehl CLM",
+                                                   u"Nimbus Sans"}));
             EXPECT_EQ(d.ListSelection(fc::Families), c.selected) << "case " << &c - cases;
             EXPECT_EQ(d.Focus(), fc::Families);
             d.Cancel();
         });
     }
-    EXPECT_EQ(host.enumerations, static_cast<int>(std::size(cases))) << "each opening asks the display again";
+    EXPECT_EQ(host.enumerations, static_cast<int>(std::size(cases)))
+        << "each opening asks the display again";
 }
 
 TEST_F(FontDialogTest, TheControlsFillTheClientArea) {
@@ -187,8 +197,10 @@ TEST_F(FontDialogTest, TheControlsFillTheClientArea) {
             std::uint16_t id;
             platform::Rect rect;
         } expected[] = {
-            {fc::Families, {7, 7, 7 + 143, 7 + 162}},   {fc::Sizes, {157, 59, 157 + 76, 59 + 110}},
-            {fc::Preview, {7, 169, 7 + 226, 169 + 85}}, {fc::Base224, {157, 24, 157 + 76, 24 + 10}},
+            {fc::Families, {7, 7, 7 + 143, 7 + 162}},
+            {fc::Sizes, {157, 59, 157 + 76, 59 + 110}},
+            {fc::Preview, {7, 169, 7 + 226, 169 + 85}},
+            {fc::Base224, {157, 24, 157 + 76, 24 + 10}},
             {fc::Base1488, {157, 41, 157 + 76, 41 + 10}},
         };
         for (const auto& e : expected) EXPECT_EQ(d.ControlRect(e.id), e.rect) << e.id;
@@ -211,7 +223,8 @@ TEST_F(FontDialogTest, PrepareDialogSizesFullScreenAndAddsDoneOutsideIt) {
     };
     for (const auto& c : cases) {
         FontSettings settings;
-        Run(settings, [](TestDialog& d) { d.Cancel(); }, c.fullScreen);
+        Run(
+            settings, [](TestDialog& d) { d.Cancel(); }, c.fullScreen);
         EXPECT_EQ(kFullScreenDialog, 0x1Eu);
         EXPECT_EQ(Last().prepareFlags, c.flags);
         EXPECT_EQ(Last().WindowRect(), c.window);
@@ -241,7 +254,9 @@ TEST_F(FontDialogTest, TheCommandAppliesTheChoiceOnlyAfterOkAndItIsSavedAtExit) 
         // After OK the page is drawn again, in the new font.
         int drawnInDavid = 0;
         for (const platform::DrawCall& call : shell.dc.Drawn())
-            if (call.kind == platform::DrawCall::Kind::DrawText && call.font.FaceName == u"David CLM") ++drawnInDavid;
+            if (call.kind == platform::DrawCall::Kind::DrawText &&
+                call.font.FaceName == u"David CLM")
+                ++drawnInDavid;
         EXPECT_EQ(drawnInDavid > 0, ok);
     }
     OnDestroy(*app);
@@ -268,7 +283,8 @@ TEST_F(FontDialogTest, TheFirstStartAsksOnceAndRefontsWhateverTheAnswer) {
         Reset();
         host.runs = 0;
         Store(u"FontAsciiBase", 0);
-        if (*c.storedFace) registry.Write(kProductKey, u"FontName", platform::RegValue::String(c.storedFace));
+        if (*c.storedFace)
+            registry.Write(kProductKey, u"FontName", platform::RegValue::String(c.storedFace));
         StartReader();
         host.user = [&](TestDialog& d) {
             d.Click(fc::Base224);
@@ -288,7 +304,8 @@ TEST_F(FontDialogTest, TheFontCommandCancelledLeavesThePanesAlone) {
     StartReader();
     host.user = [](TestDialog& d) { d.Cancel(); };
     OnCommand(*app, Command::Font);
-    EXPECT_EQ(app->state.fontSettings.LetterBase, kUnicodeLetterBase) << "the dialog's opening set it";
+    EXPECT_EQ(app->state.fontSettings.LetterBase, kUnicodeLetterBase)
+        << "the dialog's opening set it";
     EXPECT_EQ(app->state.mainPane->Font.LetterBase, 0) << "a cancelled command applies nothing";
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include "app/AboutBox.h"
 #include "app/App.h"
@@ -56,11 +57,12 @@ void ClickItem(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
     list->scrollToItem(found[0]);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found[0]).center());
 }
 
 class QtDialogs : public ::testing::Test {
-protected:
+  protected:
     QtDialogs() {
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -115,7 +117,9 @@ TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
         ASSERT_TRUE(families->currentItem());
         EXPECT_EQ(families->currentItem()->text(), "DejaVu Sans");
         for (int i = 1; i < families->count(); ++i)
-            EXPECT_LE(families->item(i - 1)->text().compare(families->item(i)->text(), Qt::CaseInsensitive), 0);
+            EXPECT_LE(families->item(i - 1)->text().compare(families->item(i)->text(),
+                                                            Qt::CaseInsensitive),
+                      0);
         EXPECT_EQ(sizes->currentItem()->text(), "14");
         EXPECT_EQ(d->focusWidget(), families);
 
@@ -189,8 +193,7 @@ TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
         EXPECT_GT(base.cy, 8);
         const auto layout = DialogLayoutOf(*resources_, kAboutDialog);
         ASSERT_TRUE(layout);
-        EXPECT_EQ(dialog->ClientSize(),
-                  (platform::Size{130 * base.cx / 4, 85 * base.cy / 8}));
+        EXPECT_EQ(dialog->ClientSize(), (platform::Size{130 * base.cx / 4, 85 * base.cy / 8}));
         QWidget* client = d->findChild<QWidget*>("client");
         ASSERT_TRUE(client);
         for (QLabel* label : client->findChildren<QLabel*>()) {
@@ -199,14 +202,17 @@ TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
                 EXPECT_TRUE(client->rect().contains(label->geometry())) << "the logo lies inside";
                 continue;
             }
-            const auto control = std::find_if(layout->Controls.begin(), layout->Controls.end(), [&](const auto& c) {
-                return QString::fromStdU16String(c.Text) == label->text();
-            });
+            const auto control = std::find_if(
+                layout->Controls.begin(), layout->Controls.end(),
+                [&](const auto& c) { return QString::fromStdU16String(c.Text) == label->text(); });
             ASSERT_NE(control, layout->Controls.end()) << label->text().toStdString();
             const platform::Rect r = platform::DialogUnitsToPixels(control->Units, base);
-            EXPECT_EQ(label->geometry(), QRect(r.left, r.top, r.Width(), r.Height())) << label->text().toStdString();
-            const QRect needed = label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap, label->text());
-            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString() << " fits its control";
+            EXPECT_EQ(label->geometry(), QRect(r.left, r.top, r.Width(), r.Height()))
+                << label->text().toStdString();
+            const QRect needed =
+                label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.height(), label->height())
+                << label->text().toStdString() << " fits its control";
             EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
         }
         // The link: fitted to its text, extra bold and underlined, blue on white.
@@ -252,7 +258,7 @@ TEST_F(QtDialogs, F1OpensTheAboutBox) {
 
 // A dialog procedure that does what the test tells it at each step.
 class Scripted final : public platform::DialogHandler {
-public:
+  public:
     bool OnInit(platform::Dialog& d) override {
         if (init) init(d);
         return true;
@@ -261,9 +267,13 @@ public:
         commands.push_back({id, notification});
         if (id == platform::kIdOk || id == platform::kIdCancel) d.End(id);
     }
-    void OnTap(platform::Dialog&, std::int32_t x, std::int32_t y) override { taps.push_back({x, y}); }
+    void OnTap(platform::Dialog&, std::int32_t x, std::int32_t y) override {
+        taps.push_back({x, y});
+    }
     void OnKeyDown(platform::Dialog&, int key) override { keys.push_back(key); }
-    void OnSize(platform::Dialog&, std::int32_t w, std::int32_t h) override { sizes.push_back({w, h}); }
+    void OnSize(platform::Dialog&, std::int32_t w, std::int32_t h) override {
+        sizes.push_back({w, h});
+    }
     std::function<void(platform::Dialog&)> init;
     std::vector<std::pair<int, int>> commands, taps, sizes;
     std::vector<int> keys;
@@ -275,10 +285,19 @@ platform::DialogLayout EditLayout() {
     l.Units = {126, 131};
     l.FontFace = u"System";
     l.Options = platform::DialogOption::OkButton;
-    l.Controls.push_back({platform::ControlKind::Static, 0, {7, 7, 119, 15}, platform::ControlStyle::Centre, u"Search", {}});
-    l.Controls.push_back({platform::ControlKind::Edit, 1013, {7, 21, 119, 64},
-                          platform::ControlStyle::Right | platform::ControlStyle::Border | platform::ControlStyle::TabStop,
-                          u"", {}});
+    l.Controls.push_back({platform::ControlKind::Static,
+                          0,
+                          {7, 7, 119, 15},
+                          platform::ControlStyle::Centre,
+                          u"Search",
+                          {}});
+    l.Controls.push_back({platform::ControlKind::Edit,
+                          1013,
+                          {7, 21, 119, 64},
+                          platform::ControlStyle::Right | platform::ControlStyle::Border |
+                              platform::ControlStyle::TabStop,
+                          u"",
+                          {}});
     return l;
 }
 
@@ -297,7 +316,8 @@ TEST_F(QtDialogs, EditBoxesTapsAndKeysReachTheHandler) {
             d->EditSelection(1013, &start, &end);
             d->EditSetSelection(1013, start - 1, start - 1);
         }
-        EXPECT_EQ(d->ItemText(1013), u"\u05D3\u05D2\u05D1\u05D0") << "four at most, each left of the last";
+        EXPECT_EQ(d->ItemText(1013), u"\u05D3\u05D2\u05D1\u05D0")
+            << "four at most, each left of the last";
         int start = -1, end = -1;
         d->EditSelection(1013, &start, &end);
         EXPECT_EQ(std::pair(start, end), std::pair(0, 0));
@@ -327,6 +347,98 @@ TEST_F(QtDialogs, EditBoxesTapsAndKeysReachTheHandler) {
     EXPECT_EQ(handler.keys, std::vector<int>{0x22});
     ASSERT_FALSE(handler.sizes.empty());
     EXPECT_EQ(handler.commands.back(), std::pair(1, 0));
+}
+
+// The test dialogs stand in for these in every test of a dialog's logic: one script run on
+// both must see the same controls answer the same.
+class Observer final : public platform::DialogHandler {
+  public:
+    bool OnInit(platform::Dialog& d) override {
+        for (const char16_t* t : {u"beta", u"Alpha", u"alpha", u"Gamma", u"al"})
+            Note("add", d.ListAdd(1, t));
+        const int b = d.ListAdd(2, u"b");
+        Note("unsorted add", b, d.ListAdd(2, u"a"));
+        for (int i = 0; i < d.ListCount(1); ++i) Note(d.ListText(1, i));
+        const int al = d.ListSelectPrefix(1, u"AL");
+        Note("prefix AL", al, d.ListSelection(1));
+        const int zz = d.ListSelectPrefix(1, u"zz");
+        Note("prefix zz", zz, d.ListSelection(1));
+        d.ListSelect(1, 9);
+        Note("out of range", d.ListSelection(1), d.ListCount(9));
+        for (std::uint16_t edit : {3, 4}) {
+            d.EditLimit(edit, 5);
+            d.SetItemText(edit, u"abcdefg");
+            Note(d.ItemText(edit));
+            d.EditSetSelection(edit, 1, 3);
+            Selection(d, edit);
+            d.EditReplaceSelection(edit, u"XYZ");
+            Note(d.ItemText(edit));
+            Selection(d, edit);
+            d.EditSetSelection(edit, -1, 0);
+            Selection(d, edit);
+            d.EditSetSelection(edit, 0, -1);
+            Selection(d, edit);
+            d.EditSetSelection(edit, 5, 5);
+            d.EditReplaceSelection(edit, u"!");
+            Note(d.ItemText(edit));
+        }
+        d.CheckButton(5, true);
+        d.CheckButton(7, true);
+        d.CheckButton(6, true);
+        const int first = d.IsButtonChecked(5);
+        Note("radios", first, d.IsButtonChecked(6) * 10 + d.IsButtonChecked(7));
+        d.CheckButton(6, false);
+        d.CheckButton(8, true);
+        const int group = d.IsButtonChecked(5) + d.IsButtonChecked(6);
+        Note("cleared", group, d.IsButtonChecked(7) * 10 + d.IsButtonChecked(8));
+        Note(d.ItemText(9));
+        const int has = d.HasControl(99);
+        Note("absent", has, d.ListAdd(99, u"x"));
+        d.End(1);
+        return false;
+    }
+    void OnCommand(platform::Dialog&, std::uint16_t id, int) override { Note("command", id); }
+    void Selection(platform::Dialog& d, std::uint16_t id) {
+        int s = -1, e = -1;
+        d.EditSelection(id, &s, &e);
+        Note("selection", s, e);
+    }
+    void Note(std::string_view what, int a = 0, int b = 0) {
+        seen.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+    }
+    void Note(const std::u16string& text) { Note(QString::fromStdU16String(text).toStdString()); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(QtDialogs, TheTestDialogsAnswerAsTheRealOnes) {
+    using platform::ControlKind;
+    namespace st = platform::ControlStyle;
+    platform::DialogLayout l;
+    l.Title = u"Both";
+    l.Units = {200, 160};
+    l.FontFace = u"System";
+    auto add = [&l](ControlKind kind, std::uint16_t id, std::uint32_t style,
+                    std::u16string text = {}) {
+        const std::int32_t top = static_cast<std::int32_t>(l.Controls.size()) * 16;
+        l.Controls.push_back({kind, id, {4, top, 190, top + 14}, style, std::move(text), {}});
+    };
+    add(ControlKind::ListBox, 1, st::Sort);
+    add(ControlKind::ListBox, 2, 0);
+    add(ControlKind::Edit, 3, 0);
+    add(ControlKind::Edit, 4, st::MultiLine);
+    add(ControlKind::Radio, 5, 0, u"a");
+    add(ControlKind::Radio, 6, 0, u"b");
+    add(ControlKind::Radio, 7, st::Group, u"c");
+    add(ControlKind::Radio, 8, 0, u"d");
+    add(ControlKind::Static, 9, 0, u"&Name && more");
+    Observer real, test;
+    EXPECT_EQ(dialogs_.Run(l, real), 1);
+    platform::TestDialogs stand;
+    EXPECT_EQ(stand.Run(l, test), 1);
+    EXPECT_EQ(test.seen, real.seen);
+    EXPECT_FALSE(real.seen.empty());
+    if (qEnvironmentVariableIsSet("ORVANEL_SHOW_DIALOG_SCRIPT"))
+        for (const std::string& line : real.seen) std::cout << line << "\n";
 }
 
 TEST_F(QtDialogs, TheDisplaysFamiliesCarryTheirHebrew) {

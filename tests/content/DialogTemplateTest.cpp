@@ -15,7 +15,9 @@ namespace {
 
 using namespace ControlStyle;
 
-std::span<const std::uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+std::span<const std::uint8_t> Bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 constexpr std::string_view kHead = "dialog 100 60\ntitle T\nfont 8 System\n";
 
@@ -51,8 +53,10 @@ TEST(DialogFormat, ReadsTheDialogAndEachKindOfControl) {
         {ControlKind::Button, 1025, 1, 12, 50, 8, OwnerDraw | TabStop, u"", 0},
         {ControlKind::Radio, 7, 1, 22, 20, 10, Group, u"224", 0},
         {ControlKind::CheckBox, 8, 1, 32, 20, 10, Disabled, u"On", 0},
-        {ControlKind::ListBox, 9, 30, 22, 40, 30, Sort | Notify | NoIntegralHeight | VScroll | Border | TabStop, u"", 0},
-        {ControlKind::Edit, 10, 1, 55, 50, 10, MultiLine | Centre | AutoVScroll | ReadOnly, u"\u05D0\u05D1", 0},
+        {ControlKind::ListBox, 9, 30, 22, 40, 30,
+         Sort | Notify | NoIntegralHeight | VScroll | Border | TabStop, u"", 0},
+        {ControlKind::Edit, 10, 1, 55, 50, 10, MultiLine | Centre | AutoVScroll | ReadOnly,
+         u"\u05D0\u05D1", 0},
         {ControlKind::ScrollBar, 11, 110, 0, 10, 90, Vertical, u"", 0},
         {ControlKind::Custom, 12, 75, 55, 45, 35, Border, u"", 0},
     };
@@ -147,7 +151,7 @@ TEST(DialogFormat, TheGetterFindsDialogsAndGivesNothingForBadOrMissing) {
 // --- the built-in templates -------------------------------------------------------------
 
 class BuiltInDialogs : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         auto v = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -177,7 +181,8 @@ TEST_F(BuiltInDialogs, ChooseFontHasItsListsPreviewAndTwoLetterRanges) {
     const std::vector<DialogControl> expected = {
         {ControlKind::ListBox, 1001, 7, 7, 107, 94, list | Sort, u"", 0},
         {ControlKind::ListBox, 1006, 120, 44, 25, 56, list, u"", 0},
-        {ControlKind::Edit, 1002, 7, 106, 138, 50, MultiLine | Right | AutoVScroll | Border | TabStop, u"", 0},
+        {ControlKind::Edit, 1002, 7, 106, 138, 50,
+         MultiLine | Right | AutoVScroll | Border | TabStop, u"", 0},
         {ControlKind::Radio, 1004, 116, 19, 29, 10, 0, u"224", 0},
         {ControlKind::Radio, 1005, 116, 31, 29, 10, 0, u"5D0", 0},
     };
