@@ -1,6 +1,7 @@
 #include "app/ChooseSection.h"
 
 #include "app/Dialogs.h"
+#include "app/FontDialog.h"
 #include "contents/ContentsView.h"
 
 namespace orvanel {
@@ -9,7 +10,6 @@ namespace {
 using platform::Dialog;
 
 constexpr std::uint16_t kInitialLines = 100;
-constexpr unsigned kFullScreenDialog = 0x1E;
 
 class ChooseSectionProc final : public platform::DialogHandler {
 public:
@@ -31,7 +31,7 @@ public:
             RevealArticle(view_.get(), result_);
         }
         UpdateScrollBar(d);
-        d.Prepare(kFullScreenDialog | (app_.state.fullScreen ? 0 : platform::PrepareFlag::DoneButton));
+        PrepareDialog(d, kFullScreenDialog, app_.state.fullScreen);
         return true;
     }
 

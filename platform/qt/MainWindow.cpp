@@ -74,6 +74,22 @@ int ScrollCode(int action) {
     }
 }
 
+// A menu of the command bar. Alt and its marked letter open it, as desktop menus open; a
+// plain tool button would only flash as if clicked.
+class MenuButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            showMenu();
+            return true;
+        }
+        return QToolButton::event(e);
+    }
+};
+
 }  // namespace
 
 MainWindow::MainWindow() {
@@ -119,7 +135,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
             const std::uint16_t command = item.Command;
             connect(action, &QAction::triggered, this, [this, command, action] { Command(command, action); });
         }
-        auto* button = new QToolButton(bar_);
+        auto* button = new MenuButton(bar_);
         button->setText(Text(m.Text));
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);

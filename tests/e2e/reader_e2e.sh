@@ -63,13 +63,18 @@ import -window root "$work/page5.png"
 differing=$(compare -metric AE "$work/page1.png" "$work/page5.png" null: 2>&1 | cut -d' ' -f1)
 check "page 5 looks unlike page 1 ($differing pixels differ)" $([[ ${differing%.*} -gt 1000 ]]; echo $?)
 
-# A second start while the first runs: ends at once with 0, leaving one window.
+# A second start while the first runs (and is in front): ends at once with 0, leaving one
+# window, and the running reader opens its index.
 timeout 10 "$reader"
 check "second start exits 0" $?
 windows=$(xdotool search --onlyvisible --name '^Orvanel$' | wc -l)
 check "one window ($windows)" $([[ $windows -eq 1 ]]; echo $?)
 kill -0 "$reader_pid" 2>/dev/null
 check "first reader still runs" $?
+index=$(timeout 10 xdotool search --sync --onlyvisible --name '^Choose Section$' | head -n 1)
+check "the running reader opened its index" $([[ -n $index ]]; echo $?)
+xdotool key Escape
+sleep 0.5
 
 # SIGTERM saves as closing does.
 xdotool windowfocus --sync "$window" 2>/dev/null
