@@ -3,45 +3,12 @@
 # xclip takes the clipboard's data, LibreOffice reads the RTF and turns it into text, and the
 # words are compared with the page as the volume tool shows it in reading order.
 # Usage: clipboard_e2e.sh ORVANEL ORVANEL-BOOK VOLUME
-set -u
 reader=$1
 book_tool=$2
 volume=$3
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() {  # check NAME CONDITION-STATUS
-    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/lib.sh"
+start_display 800x700
 
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export ORVANEL_REGISTRY=$work/registry.reg
-unset QT_QPA_PLATFORM
-
-settings() {  # settings [EXTRA-VALUE-LINES]: a registry file that starts on page 1
-    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"FontName"="David CLM"\n%s' "${1:-}" >"$ORVANEL_REGISTRY"
-}
-start_reader() {
-    "$reader" 2>>"$work/stderr" &
-    reader_pid=$!
-    pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
-    sleep 0.5
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-stop_reader() {
-    xdotool key ctrl+q
-    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$reader_pid"
-}
 key() {  # presses a key and gives the reader time to act on it
     xdotool key "$1"
     sleep 0.5
@@ -77,7 +44,7 @@ printf '{\\rtf1\\ansi Other words.\\par}\r\n' | xclip -selection clipboard -t te
 sleep 0.3
 key ctrl+e
 clip text/rtf >"$work/other.rtf"
-stop_reader
+quit_reader
 check "exit status 0" $?
 
 rtf_to_text "$work/copy.rtf" | words >"$work/copy.words"
@@ -105,17 +72,11 @@ printf 'before\r\n' | xclip -selection clipboard -i
 sleep 0.3
 key ctrl+e
 clip UTF8_STRING | tr -d '\r' | sed '/^$/d' >"$work/appended.txt"
-stop_reader
+quit_reader
 page 1 | iconv -f UTF-8 -t ISO-8859-8 | iconv -f ISO-8859-1 -t UTF-8 >"$work/page1-224.txt"
 check "xclip reads page 1 as plain text ($(wc -l <"$work/plain.txt") lines)" \
     $([[ -s $work/plain.txt ]] && cmp -s "$work/plain.txt" "$work/page1-224.txt"; echo $?)
 check "appended right after another program's text" \
     $({ echo before; cat "$work/page1-224.txt"; } | cmp -s - "$work/appended.txt"; echo $?)
 
-if [[ $failures -ne 0 ]]; then
-    echo "--- reader's standard error:"; cat "$work/stderr"
-    for f in copy append; do echo "--- $f: LibreOffice's words against the page's"; diff "$work/$f.words" "$work/$([[ $f == copy ]] && echo page1 || echo both).words" | head -n 10; done
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -2,48 +2,15 @@
 # The first start as a person meets it, on a virtual X display: with no settings yet the reader
 # asks for a font; the family typed into the list and OK show the page in that font, which is
 # kept, so the next start does not ask again. Usage: font_e2e.sh ORVANEL
-set -u
 reader=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() {  # check NAME CONDITION-STATUS
-    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
-}
-
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export ORVANEL_REGISTRY=$work/registry.reg
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/lib.sh"
+start_display 800x700
 : >"$ORVANEL_REGISTRY"  # an empty file: no settings at all
 
-start_reader() {
-    "$reader" "$@" 2>>"$work/stderr" &
-    reader_pid=$!
-    pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
-}
-stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
-wait_exit() {  # waits up to 10 s for the reader to end; echoes its status
-    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$reader_pid"
-}
-quit_reader() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key ctrl+q
-    wait_exit
-}
 differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # First start: the font dialog opens over the page.
-start_reader
+launch_reader
 check "window appears" $([[ -n $window ]]; echo $?)
 dialog=$(timeout 15 xdotool search --sync --onlyvisible --name '^Choose Font$' | head -n 1)
 check "the first start asks for a font" $([[ -n $dialog ]]; echo $?)
@@ -62,7 +29,7 @@ check "exit status 0" $?
 check "the family is kept" $([[ $(stored FontName) == '"FontName"="David CLM"' ]]; echo $?)
 
 # Second start: no question, and the same page in the same font.
-start_reader
+launch_reader
 sleep 2
 asked=$(xdotool search --onlyvisible --name '^Choose Font$' | wc -l)
 check "the next start does not ask again" $([[ $asked -eq 0 ]]; echo $?)
@@ -73,16 +40,11 @@ check "the page after OK is the page in David CLM ($same pixels differ)" $([[ ${
 
 # The same page in another family looks otherwise: the choice did change the font.
 sed -i 's/"FontName"="David CLM"/"FontName"="DejaVu Sans"/' "$ORVANEL_REGISTRY"
-start_reader
+launch_reader
 sleep 1
 import -window "$window" "$work/other.png"
 quit_reader
 other=$(differing "$work/chosen.png" "$work/other.png")
 check "another family draws the page otherwise ($other pixels differ)" $([[ ${other%.*} -gt 1000 ]]; echo $?)
 
-if [[ $failures -ne 0 ]]; then
-    echo "--- reader's standard error:"; cat "$work/stderr"
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

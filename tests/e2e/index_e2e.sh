@@ -2,49 +2,11 @@
 # The index as a person uses it, on a virtual X display: bookmark a page from the Go menu,
 # open the index with Ctrl+D, tap another page in the tree, and find the bookmark again as the
 # tree's first branch after a restart. Usage: index_e2e.sh ORVANEL
-set -u
 reader=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() {
-    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/lib.sh"
+start_display 480x640
+settings '"Lesson"=dword:0000002d'
 
-Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export ORVANEL_REGISTRY=$work/registry.reg
-unset QT_QPA_PLATFORM
-cat >"$ORVANEL_REGISTRY" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\Software\Corvatex\Orvanel]
-"FontName"="David CLM"
-"Lesson"=dword:0000002d
-REG
-
-start_reader() {
-    "$reader" 2>>"$work/stderr" &
-    reader_pid=$!
-    pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
-    sleep 0.5
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
-quit_reader() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key ctrl+q
-    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$reader_pid"
-}
 # Opens the index and finds the tree's lines: the bands of rows with ink in a strip of the
 # dialog near its right edge, where every name ends. Sets dialog and the arrays top/bottom.
 open_index() {
@@ -109,9 +71,4 @@ check "the bookmark's own page closes the index" $([[ $gone -eq 0 ]]; echo $?)
 quit_reader
 check "still on page 47" $([[ $(stored Lesson) == '"Lesson"=dword:0000002f' ]]; echo $?)
 
-if [[ $failures -ne 0 ]]; then
-    echo "--- reader's standard error:"; cat "$work/stderr"
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

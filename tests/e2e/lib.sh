@@ -1,0 +1,66 @@
+# Shared by the end-to-end scripts: a virtual X display of their own, a settings file of their
+# own, the reader started and ended as a person would, and the checks' tally. Sourced.
+set -u
+work=$(mktemp -d)
+pids=()
+failures=0
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check NAME CONDITION-STATUS
+    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+# start_display WIDTHxHEIGHT: an X server numbered by itself, and the settings file beside it.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$work/display")
+    export ORVANEL_REGISTRY=$work/registry.reg
+    unset QT_QPA_PLATFORM
+}
+
+# settings [EXTRA-VALUE-LINES]: a settings file holding a face name (so no font question).
+settings() {
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"FontName"="David CLM"\n%s' "${1:-}" >"$ORVANEL_REGISTRY"
+}
+
+# launch_reader [ARGS]: starts the reader and waits for its window (sets reader_pid, window).
+launch_reader() {
+    "$reader" "$@" 2>>"$work/stderr" &
+    reader_pid=$!
+    pids+=("$reader_pid")
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+}
+# start_reader [ARGS]: the same, and the window takes the keyboard.
+start_reader() {
+    launch_reader "$@"
+    sleep 0.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
+
+wait_exit() {  # waits up to 10 s for the reader to end; its status is the result
+    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$reader_pid"
+}
+quit_reader() {  # Exit from the keyboard (Ctrl+Q)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key ctrl+q
+    wait_exit
+}
+
+finish() {
+    if [[ $failures -ne 0 ]]; then
+        echo "--- reader's standard error:"
+        cat "$work/stderr" 2>/dev/null
+        echo "$failures failed"
+        exit 1
+    fi
+    echo "all passed"
+}

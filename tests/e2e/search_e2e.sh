@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The search dialog as a person uses it, on a virtual X display: open it with Alt+F3, tap a
+# word on the keyboard picture, OK; the page with the hit shows it highlighted. F3 goes on to
+# the next page that holds it, and a word that is nowhere brings "Not Found!" over the dialog
+# and leaves the page alone. Usage: search_e2e.sh ORVANEL
+set -u
+reader=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {
+    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+export ORVANEL_REGISTRY=$work/registry.reg
+unset QT_QPA_PLATFORM
+cat >"$ORVANEL_REGISTRY" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Corvatex\Orvanel]
+"FontName"="David CLM"
+"Lesson"=dword:00000001
+REG
+
+start_reader() {
+    "$reader" 2>>"$work/stderr" &
+    reader_pid=$!
+    pids+=("$reader_pid")
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+    sleep 0.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
+quit_reader() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key ctrl+q
+    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$reader_pid"
+}
+# The windows titled "Orvanel" besides the reader's own: the dialog, then any box over it.
+others() { xdotool search --onlyvisible --name '^Orvanel$' 2>/dev/null | grep -vx "$window"; }
+# Pure yellow pixels in the reader's window: the highlight and the location box.
+yellow() {
+    import -window "$window" "$work/main.png"
+    convert "$work/main.png" -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Opens the dialog and finds the keyboard picture in it: its frame's top edge is the first
+# row with a run of 154 black pixels. Sets dialog, kx and ky (the picture's top left corner).
+open_search() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key alt+F3
+    dialog=
+    for _ in $(seq 50); do
+        dialog=$(others | head -n 1)
+        [[ -n $dialog ]] && break
+        sleep 0.1
+    done
+    sleep 0.7
+    import -window "$dialog" "$work/dialog.png"
+    read -r kx ky < <(convert "$work/dialog.png" -colorspace gray -threshold 25% txt:- |
+        awk -F'[,: ]+' 'NR > 1 && /black/ {
+            if ($2 == y && $1 == last + 1) run++; else { y = $2; run = 1; start = $1 }
+            last = $1
+            if (run == 154) { print start, y; exit }
+        }')
+}
+# Taps a key: row 0 to 2 and column 0 (left) to 8 of the letters, or "space".
+tap() {
+    local x y
+    if [[ $1 == space ]]; then x=$((kx + 77)); y=$((ky + 85)); else
+        x=$((kx + $2 * 17 + 8)); y=$((ky + $1 * 25 + 12)); fi
+    xdotool mousemove --window "$dialog" "$x" "$y" click 1
+    sleep 0.1
+}
+# The letters of the default volume's word he, zayin, qof, final nun in reading order; it is
+# on pages 5, 7 and 9 and nowhere before page 5.
+tap_word() { tap 0 4; tap 0 2; tap 2 3; tap 1 2; }
+
+# Page 1: search for the word, OK.
+start_reader
+check "no highlight at the start ($(yellow))" $([[ $(yellow) -eq 0 ]]; echo $?)
+open_search
+check "the dialog opens on Alt+F3" $([[ -n $dialog ]]; echo $?)
+check "the keyboard picture is in it ($kx, $ky)" $([[ -n ${kx:-} && -n ${ky:-} ]]; echo $?)
+tap_word
+xdotool key --window "$dialog" Return
+sleep 1
+check "OK with a hit closes the dialog" $([[ -z $(others) ]]; echo $?)
+shown=$(yellow)
+check "the hit is highlighted with the location box ($shown yellow pixels)" $([[ $shown -gt 100 ]]; echo $?)
+quit_reader
+check "the reader shows page 5" $([[ $(stored Lesson) == '"Lesson"=dword:00000005' ]]; echo $?)
+check "the pattern is kept, last letter first" \
+    $([[ $(stored SearchString) == '"SearchString"=hex:70,78,67,65,00' ]]; echo $?)
+
+# Page 5 again: F3 finds the hit on this page, F3 once more the one on page 7.
+start_reader
+xdotool key F3
+sleep 0.7
+check "F3 highlights the hit on the page" $([[ $(yellow) -gt 100 ]]; echo $?)
+xdotool key F3
+sleep 0.7
+# A word that is nowhere: "Not Found!" over the dialog, which stays open.
+open_search
+tap 2 8; tap 0 2; tap space; tap 2 8; tap 0 2
+xdotool key --window "$dialog" Return
+box=
+for _ in $(seq 30); do
+    box=$(others | grep -vx "$dialog" | head -n 1)
+    [[ -n $box ]] && break
+    sleep 0.1
+done
+check "a word that is nowhere brings a box" $([[ -n $box ]]; echo $?)
+if [[ -n $box ]]; then
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+    sleep 0.5
+fi
+check "the dialog stays open after the box" $([[ $(others | grep -cx "$dialog") -eq 1 ]]; echo $?)
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key Escape
+sleep 0.5
+check "Cancel closes it" $([[ -z $(others) ]]; echo $?)
+quit_reader
+check "the page is the one F3 went to, 7" $([[ $(stored Lesson) == '"Lesson"=dword:00000007' ]]; echo $?)
+check "OK stored the word that is nowhere" \
+    $([[ $(stored SearchString) == '"SearchString"=hex:73,67,20,73,67,00' ]]; echo $?)
+
+if [[ $failures -ne 0 ]]; then
+    echo "--- reader's standard error:"; cat "$work/stderr"
+    echo "$failures failed"
+    exit 1
+fi
+echo "all passed"
