@@ -158,6 +158,29 @@ TEST_F(BookTool, CheckReportsEachDamageWithItsCode) {
     }
 }
 
+TEST_F(BookTool, CheckReadsTheInterfaceResourcesAsTheReaderDoes) {
+    std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
+    std::string error;
+    auto c = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(c) << error;
+    for (const ResourceEntry& e : c->Entries())
+        if (e.Type == 4 && e.Id == 102) {
+            // The menu's first statement made unknown, its checksum made to match again.
+            const std::string_view text(reinterpret_cast<const char*>(&bytes[e.Offset]), e.Size);
+            const std::size_t at = e.Offset + text.find("popup");
+            bytes[at] = 'X';
+            const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(&bytes[e.Offset], e.Size));
+            const std::size_t index = 16 + 16 * static_cast<std::size_t>(&e - c->Entries().data()) + 12;
+            for (int i = 0; i < 4; ++i) bytes[index + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+        }
+    const fs::path p = dir_ / "menu.orv";
+    WriteBytes(p, bytes);
+    ToolRun r = Tool({"check", p.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("resource 102 (type 4): line "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("checksum mismatch"), std::string::npos) << r.out;
+}
+
 TEST_F(BookTool, CheckOnATruncatedFileReportsTheCutResources) {
     std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
     bytes.resize(bytes.size() - 2000);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "content/ArticleStore.h"
+#include "content/InterfaceResources.h"
 #include "content/Records.h"
 #include "content/Volume.h"
 #include "tools/book/BookSource.h"
@@ -238,8 +239,19 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     std::ostringstream alerts;
     const ArticleStore store(*c, StderrAlert(alerts));
     for (const ResourceEntry& e : c->Entries()) {
-        if (e.Type != kRcData) continue;
         const bool crcOk = Crc32(c->Bytes(e)) == e.Crc;
+        if (e.Type != kRcData) {
+            // An interface resource is checked by the parser the reader reads it with.
+            ResourceError problem;
+            const bool parsed = !IsInterfaceType(e.Type) || ValidateInterfaceResource(e.Type, c->Bytes(e), &problem);
+            if (parsed && crcOk) continue;
+            ++failed;
+            out << a[1] << ": resource " << e.Id << " (type " << e.Type << ")";
+            if (!crcOk) out << ": checksum mismatch";
+            if (!parsed) out << ": line " << problem.Line << ": " << problem.What;
+            out << "\n";
+            continue;
+        }
         // The article number whose resource this is, as the store forms identifiers in 16 bits.
         const int number = (e.Id + 0x10000 - kArticleIdBase) & 0xFFFF;
         int code = 0;
