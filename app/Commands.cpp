@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/ChooseSection.h"
 #include "app/FontDialog.h"
+#include "app/SearchDialog.h"
 
 namespace orvanel {
 namespace {
@@ -81,6 +82,7 @@ bool IsCommandAvailable(std::uint16_t id) {
         case Command::Next:
         case Command::Copy:
         case Command::Append:
+        case Command::Search:
         case Command::SearchAgain:
         case Command::Exit: return true;
         default: return IsShare(id);
@@ -107,6 +109,7 @@ bool OnCommand(App& app, std::uint16_t id) {
         case Command::IndexToo: OpenIndex(app); return true;
         case Command::Copy: ExportActivePane(app, false); return true;
         case Command::Append: ExportActivePane(app, true); return true;
+        case Command::Search: OpenSearch(app); return true;
         case Command::SearchAgain: SearchBook(app, app.shell); return true;
         case Command::Exit: app.shell.CloseMainWindow(); return true;
         default: break;

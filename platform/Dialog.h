@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Drawing.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 
 namespace orvanel::platform {
@@ -116,8 +117,9 @@ inline Rect DialogUnitsToPixels(const Rect& units, Size base) {
 }
 
 // The services of one open dialog. A call naming a control the dialog does not have does
-// nothing, and a read of one gives an empty text, false, -1 or an empty rectangle.
-class Dialog {
+// nothing, and a read of one gives an empty text, false, -1 or an empty rectangle. Its message
+// boxes (MessageBoxes::Show) are owned by the dialog and stand over it.
+class Dialog : public MessageBoxes {
   public:
     virtual ~Dialog() = default;
 

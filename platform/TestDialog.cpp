@@ -271,6 +271,14 @@ void TestDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text
     c->selStart = c->selEnd = c->selStart + static_cast<int>(room);
 }
 
+int TestDialog::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {
+    messages.push_back({std::u16string(text), std::u16string(caption), type, ended_});
+    if (answers.empty()) return Mb::IdOk;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
 // --- the user -----------------------------------------------------------------------------
 
 void TestDialog::Command(std::uint16_t id, int notification) {

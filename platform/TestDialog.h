@@ -46,6 +46,8 @@ class TestDialog final : public Dialog {
     void Present() override { ++presents; }
     void Invalidate() override { ++invalidations; }
     void SetScrollRange(std::uint16_t bar, int maximum, int position) override;
+    // Recorded in messages; answers from answers in turn, then IdOk.
+    int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
 
     bool HasControl(std::uint16_t id) const override { return Find(id) != nullptr; }
     void SetItemText(std::uint16_t id, std::u16string_view text) override;
@@ -100,6 +102,13 @@ class TestDialog final : public Dialog {
     std::uint16_t Focus() const { return focus_; }
     std::vector<std::u16string> ListItems(std::uint16_t id) const;
     std::pair<int, int> ScrollRange(std::uint16_t bar) const;
+    struct Message {
+        std::u16string text, caption;
+        unsigned type = 0;
+        bool ended = false;  // the dialog had already ended when the box was shown
+    };
+    std::vector<Message> messages;
+    std::vector<int> answers;
     unsigned prepareFlags = 0;
     int prepares = 0, presents = 0, invalidations = 0, sizes = 0;
     bool opened = false;  // OnInit has returned: size changes are reported

@@ -30,6 +30,7 @@
 #include <memory>
 
 #include "platform/qt/QtDrawing.h"
+#include "platform/qt/QtMessages.h"
 
 namespace orvanel::platform::qt {
 namespace {
@@ -206,6 +207,9 @@ class QtDialog final : public QDialog, public Dialog {
         client_->update();
     }
     void SetScrollRange(std::uint16_t bar, int maximum, int position) override;
+    int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override {
+        return QtMessageBoxes(this).Show(text, caption, type);
+    }
 
     bool HasControl(std::uint16_t id) const override { return items_.count(id) != 0; }
     void SetItemText(std::uint16_t id, std::u16string_view text) override;

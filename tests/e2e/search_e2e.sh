@@ -68,7 +68,7 @@ open_search() {
     sleep 0.7
     import -window "$dialog" "$work/dialog.png"
     read -r kx ky < <(convert "$work/dialog.png" -colorspace gray -threshold 25% txt:- |
-        awk -F'[,: ]+' 'NR > 1 && /black/ {
+        awk -F'[,: ]+' 'NR > 1 && /#000000/ {
             if ($2 == y && $1 == last + 1) run++; else { y = $2; run = 1; start = $1 }
             last = $1
             if (run == 154) { print start, y; exit }
@@ -82,18 +82,22 @@ tap() {
     xdotool mousemove --window "$dialog" "$x" "$y" click 1
     sleep 0.1
 }
+ok_dialog() {
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    xdotool key Return
+}
 # The letters of the default volume's word he, zayin, qof, final nun in reading order; it is
 # on pages 5, 7 and 9 and nowhere before page 5.
-tap_word() { tap 0 4; tap 0 2; tap 2 3; tap 1 2; }
+tap_word() { tap 0 4; tap 0 2; tap 2 3; tap 1 1; }
 
-# Page 1: search for the word, OK.
+# Page 1: search for the word, OK: page 5 shows it.
 start_reader
 check "no highlight at the start ($(yellow))" $([[ $(yellow) -eq 0 ]]; echo $?)
 open_search
 check "the dialog opens on Alt+F3" $([[ -n $dialog ]]; echo $?)
 check "the keyboard picture is in it ($kx, $ky)" $([[ -n ${kx:-} && -n ${ky:-} ]]; echo $?)
 tap_word
-xdotool key --window "$dialog" Return
+ok_dialog
 sleep 1
 check "OK with a hit closes the dialog" $([[ -z $(others) ]]; echo $?)
 shown=$(yellow)
@@ -103,17 +107,22 @@ check "the reader shows page 5" $([[ $(stored Lesson) == '"Lesson"=dword:0000000
 check "the pattern is kept, last letter first" \
     $([[ $(stored SearchString) == '"SearchString"=hex:70,78,67,65,00' ]]; echo $?)
 
-# Page 5 again: F3 finds the hit on this page, F3 once more the one on page 7.
+# Back on page 1 at its top, with the word kept: F3 finds it on page 5 as OK did, and F3 once
+# more goes on below the highlight to page 7.
+sed -i -e 's/^"Lesson"=.*/"Lesson"=dword:00000001/' -e '/^"LastPosition"=/d' "$ORVANEL_REGISTRY"
 start_reader
 xdotool key F3
 sleep 0.7
-check "F3 highlights the hit on the page" $([[ $(yellow) -gt 100 ]]; echo $?)
+check "F3 highlights the hit" $([[ $(yellow) -gt 100 ]]; echo $?)
+cp "$work/main.png" "$work/first.png"
 xdotool key F3
 sleep 0.7
+check "F3 again shows another hit" \
+    $([[ $(yellow) -gt 100 && $(compare -metric AE "$work/first.png" "$work/main.png" null: 2>&1) != 0 ]]; echo $?)
 # A word that is nowhere: "Not Found!" over the dialog, which stays open.
 open_search
 tap 2 8; tap 0 2; tap space; tap 2 8; tap 0 2
-xdotool key --window "$dialog" Return
+ok_dialog
 box=
 for _ in $(seq 30); do
     box=$(others | grep -vx "$dialog" | head -n 1)
@@ -132,12 +141,13 @@ xdotool key Escape
 sleep 0.5
 check "Cancel closes it" $([[ -z $(others) ]]; echo $?)
 quit_reader
-check "the page is the one F3 went to, 7" $([[ $(stored Lesson) == '"Lesson"=dword:00000007' ]]; echo $?)
+check "the page is still the one F3 went to, 7" $([[ $(stored Lesson) == '"Lesson"=dword:00000007' ]]; echo $?)
 check "OK stored the word that is nowhere" \
-    $([[ $(stored SearchString) == '"SearchString"=hex:73,67,20,73,67,00' ]]; echo $?)
+    $([[ $(stored SearchString) == '"SearchString"=hex:67,73,20,67,73,00' ]]; echo $?)
 
 if [[ $failures -ne 0 ]]; then
     echo "--- reader's standard error:"; cat "$work/stderr"
+    echo "--- settings:"; cat "$ORVANEL_REGISTRY"
     echo "$failures failed"
     exit 1
 fi
