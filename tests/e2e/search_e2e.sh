@@ -3,49 +3,11 @@
 # word on the keyboard picture, OK; the page with the hit shows it highlighted. F3 goes on to
 # the next page that holds it, and a word that is nowhere brings "Not Found!" over the dialog
 # and leaves the page alone. Usage: search_e2e.sh ORVANEL
-set -u
 reader=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-check() {
-    if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/lib.sh"
+start_display 480x640
+settings '"Lesson"=dword:00000001'
 
-Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export ORVANEL_REGISTRY=$work/registry.reg
-unset QT_QPA_PLATFORM
-cat >"$ORVANEL_REGISTRY" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\Software\Corvatex\Orvanel]
-"FontName"="David CLM"
-"Lesson"=dword:00000001
-REG
-
-start_reader() {
-    "$reader" 2>>"$work/stderr" &
-    reader_pid=$!
-    pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
-    sleep 0.5
-    xdotool windowfocus --sync "$window" 2>/dev/null
-}
-stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
-quit_reader() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key ctrl+q
-    for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$reader_pid"
-}
 # The windows titled "Orvanel" besides the reader's own: the dialog, then any box over it.
 others() { xdotool search --onlyvisible --name '^Orvanel$' 2>/dev/null | grep -vx "$window"; }
 # Pure yellow pixels in the reader's window: the highlight and the location box.
@@ -160,10 +122,4 @@ check "the typed word finds page 5" $([[ $(stored Lesson) == '"Lesson"=dword:000
 check "and is stored as the tapped one" \
     $([[ $(stored SearchString) == '"SearchString"=hex:70,78,67,65,00' ]]; echo $?)
 
-if [[ $failures -ne 0 ]]; then
-    echo "--- reader's standard error:"; cat "$work/stderr"
-    echo "--- settings:"; cat "$ORVANEL_REGISTRY"
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish
