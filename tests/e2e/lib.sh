@@ -47,6 +47,12 @@ stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
 
 wait_exit() {  # waits up to 10 s for the reader to end; its status is the result
     for _ in $(seq 100); do kill -0 "$reader_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$reader_pid" 2>/dev/null; then
+        # Still running (a dialog left open takes the keys): end it so the test goes on.
+        echo "FAIL the reader did not end"
+        failures=$((failures + 1))
+        kill -KILL "$reader_pid" 2>/dev/null
+    fi
     wait "$reader_pid"
 }
 quit_reader() {  # Exit from the keyboard (Ctrl+Q)

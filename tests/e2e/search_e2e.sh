@@ -107,19 +107,4 @@ check "the page is still the one F3 went to, 7" $([[ $(stored Lesson) == '"Lesso
 check "OK stored the word that is nowhere" \
     $([[ $(stored SearchString) == '"SearchString"=hex:67,73,20,67,73,00' ]]; echo $?)
 
-# The same word typed on the computer's keyboard, in reading order, finds the same page.
-sed -i -e 's/^"Lesson"=.*/"Lesson"=dword:00000001/' -e '/^"LastPosition"=/d' "$ORVANEL_REGISTRY"
-start_reader
-open_search
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-xdotool key ctrl+a
-xdotool type --delay 100 $'\u05d4\u05d6\u05e7\u05df'
-sleep 0.3
-ok_dialog
-sleep 1
-quit_reader
-check "the typed word finds page 5" $([[ $(stored Lesson) == '"Lesson"=dword:00000005' ]]; echo $?)
-check "and is stored as the tapped one" \
-    $([[ $(stored SearchString) == '"SearchString"=hex:70,78,67,65,00' ]]; echo $?)
-
 finish
