@@ -32,9 +32,9 @@ class WebBrowser;
 namespace Flag {
 inline constexpr std::uint32_t ScrollBars = 0x000000C0;  // either bit: scroll bars are updated
 inline constexpr std::uint32_t Reverse = 0x00000800;
-inline constexpr std::uint32_t KeyPage = 0x00700000;     // 2 or 4: keys page by half a page
-inline constexpr std::uint32_t TapPage = 0x07000000;     // 2 or 4: taps page by half a page
-inline constexpr std::uint32_t TapHalves = 0x10000000;   // set: upper and lower halves
+inline constexpr std::uint32_t KeyPage = 0x00700000;    // 2 or 4: keys page by half a page
+inline constexpr std::uint32_t TapPage = 0x07000000;    // 2 or 4: taps page by half a page
+inline constexpr std::uint32_t TapHalves = 0x10000000;  // set: upper and lower halves
 inline constexpr std::uint32_t TapScroll = 0x80000000;
 inline constexpr std::uint32_t Default = 0xD1140040;
 }  // namespace Flag
@@ -117,7 +117,8 @@ struct AppState {
 
 // The reader: its state and the services it works through.
 struct App {
-    App(platform::Registry& r, platform::Shell& s, const ArticleStore& a) : registry(r), shell(s), store(a) {}
+    App(platform::Registry& r, platform::Shell& s, const ArticleStore& a)
+        : registry(r), shell(s), store(a) {}
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -135,13 +136,16 @@ struct App {
 };
 
 // --- settings ------------------------------------------------------------------------
-std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name, std::uint32_t fallback);
+std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name,
+                                std::uint32_t fallback);
 std::optional<std::u16string> ReadSettingString(App& app, std::u16string_view name);
 // The stored bytes (null and size 0 when absent); the caller owns the buffer.
-std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name, std::size_t* size);
+std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name,
+                                                 std::size_t* size);
 bool WriteSettingNumber(App& app, std::u16string_view name, std::uint32_t value);
 bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view text);
-bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data, std::size_t size);
+bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data,
+                       std::size_t size);
 void ReadSharedOptions(App& app);
 void LoadSettings(App& app);
 void SaveSettingsAndQuit(App& app);

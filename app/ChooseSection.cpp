@@ -12,7 +12,7 @@ using platform::Dialog;
 constexpr std::uint16_t kInitialLines = 100;
 
 class ChooseSectionProc final : public platform::DialogHandler {
-public:
+  public:
     ChooseSectionProc(App& app, std::uint16_t current, const FontSettings& font)
         : app_(app), result_(current), font_(font) {}
 
@@ -24,10 +24,12 @@ public:
         const platform::Size client = d.ClientSize();
         const platform::Rect rect{0, 0, client.cx - d.ScrollBarWidth(), client.cy};
         ArticleText contents = app_.store.LoadArticle(kContentsArticle);
-        RecordBlock block = contents ? MakeRecordBlock(contents.data(), contents.Size) : RecordBlock{};
+        RecordBlock block =
+            contents ? MakeRecordBlock(contents.data(), contents.Size) : RecordBlock{};
         view_ = CreateContentsView(dc, &app_.state.letters, rect, font_, kInitialLines, bitmaps_);
         if (view_) {
-            SetContentsText(view_.get(), PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
+            SetContentsText(view_.get(),
+                            PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
             RevealArticle(view_.get(), result_);
         }
         UpdateScrollBar(d);
@@ -53,8 +55,10 @@ public:
 
     void OnKeyDown(Dialog& d, int key) override {
         int delta = 0;
-        if (key == Vk::Prior || key == Vk::Up) delta = -1;
-        else if (key == Vk::Next || key == Vk::Down) delta = 1;
+        if (key == Vk::Prior || key == Vk::Up)
+            delta = -1;
+        else if (key == Vk::Next || key == Vk::Down)
+            delta = 1;
         if (delta == 0 || !view_) return;
         ScrollContents(view_.get(), delta);
         d.Present();
@@ -65,15 +69,30 @@ public:
         if (!view_) return;
         int delta = 0;
         switch (code) {
-            case Sb::LineUp: delta = -1; break;
-            case Sb::LineDown: delta = 1; break;
-            case Sb::PageUp: delta = -view_->RowsPainted; break;
-            case Sb::PageDown: delta = view_->RowsPainted; break;
+            case Sb::LineUp:
+                delta = -1;
+                break;
+            case Sb::LineDown:
+                delta = 1;
+                break;
+            case Sb::PageUp:
+                delta = -view_->RowsPainted;
+                break;
+            case Sb::PageDown:
+                delta = view_->RowsPainted;
+                break;
             case Sb::ThumbPosition:
-            case Sb::ThumbTrack: delta = static_cast<std::int16_t>(position) - view_->FirstRow; break;
-            case Sb::Top: delta = -view_->FirstRow; break;
-            case Sb::Bottom: delta = 1; break;  // one line, not to the end
-            default: break;
+            case Sb::ThumbTrack:
+                delta = static_cast<std::int16_t>(position) - view_->FirstRow;
+                break;
+            case Sb::Top:
+                delta = -view_->FirstRow;
+                break;
+            case Sb::Bottom:
+                delta = 1;
+                break;  // one line, not to the end
+            default:
+                break;
         }
         if (delta == 0) return;
         ScrollContents(view_.get(), delta);
@@ -110,12 +129,13 @@ public:
         bitmaps_ = {};
     }
 
-private:
+  private:
     void MakeBitmaps(platform::DeviceContext* dc) {
         if (!dc || !app_.resources) return;
         platform::Handle* slots[3] = {&bitmaps_.Collapsed, &bitmaps_.Expanded, &bitmaps_.Leaf};
         for (int i = 0; i < 3; ++i)
-            if (const auto b = app_.resources->Bitmap(kTreeBitmaps[i])) *slots[i] = dc->CreateMonoBitmap(b->Width, b->Height, b->Rows);
+            if (const auto b = app_.resources->Bitmap(kTreeBitmaps[i]))
+                *slots[i] = dc->CreateMonoBitmap(b->Width, b->Height, b->Rows);
     }
 
     void Paint(Dialog& d) {
@@ -124,7 +144,8 @@ private:
     }
 
     void UpdateScrollBar(Dialog& d) {
-        if (view_) d.SetScrollRange(platform::kDialogScrollBar, view_->MaxFirstRow, view_->FirstRow);
+        if (view_)
+            d.SetScrollRange(platform::kDialogScrollBar, view_->MaxFirstRow, view_->FirstRow);
     }
 
     App& app_;

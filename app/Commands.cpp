@@ -18,8 +18,9 @@ void ScrollActive(App& app, int n) {
     TextView* pane = ActivePane(app);
     if (!pane) return;
     if (ScrollBy(pane, n, 0, true) != kScrollUnchanged)
-        RepaintPanes(app, pane == app.state.mainPane.get() ? PaintFlag::FillMain | PaintFlag::Main
-                                                          : PaintFlag::FillMain | PaintFlag::Commentary);
+        RepaintPanes(app, pane == app.state.mainPane.get()
+                              ? PaintFlag::FillMain | PaintFlag::Main
+                              : PaintFlag::FillMain | PaintFlag::Commentary);
     UpdateScrollBar(app, app.state.activeScrollBar);
 }
 
@@ -64,8 +65,10 @@ int SwitchArticle(App& app, int number) {
 
 int StepArticle(App& app, int step) {
     int n = app.state.currentArticle + step;
-    if (n > kLastArticle) n = 1;
-    else if (n < 1) n = kLastMainText;
+    if (n > kLastArticle)
+        n = 1;
+    else if (n < 1)
+        n = kLastMainText;
     return SwitchArticle(app, n);
 }
 
@@ -84,8 +87,10 @@ bool IsCommandAvailable(std::uint16_t id) {
         case Command::Append:
         case Command::Search:
         case Command::SearchAgain:
-        case Command::Exit: return true;
-        default: return IsShare(id);
+        case Command::Exit:
+            return true;
+        default:
+            return IsShare(id);
     }
 }
 
@@ -97,22 +102,46 @@ bool OnCommand(App& app, std::uint16_t id) {
             RepaintPanes(app, PaintFlag::All);
             return true;
         case Command::Bookmark:
-            ToggleBookmark(s.bookmarks, s.currentArticle, IsBookmarked(s.bookmarks, s.currentArticle), app.shell);
+            ToggleBookmark(s.bookmarks, s.currentArticle,
+                           IsBookmarked(s.bookmarks, s.currentArticle), app.shell);
             RefreshBookmarkCheck(app, CheckMode::Set);
             return true;
-        case Command::Previous: StepArticle(app, -2); return true;
-        case Command::Next: StepArticle(app, +2); return true;
-        case Command::About: ShowAbout(app); return true;
-        case Command::CheckForUpdates: CheckForUpdates(app); return true;
-        case Command::Font: ChooseFont(app); return true;
+        case Command::Previous:
+            StepArticle(app, -2);
+            return true;
+        case Command::Next:
+            StepArticle(app, +2);
+            return true;
+        case Command::About:
+            ShowAbout(app);
+            return true;
+        case Command::CheckForUpdates:
+            CheckForUpdates(app);
+            return true;
+        case Command::Font:
+            ChooseFont(app);
+            return true;
         case Command::Index:
-        case Command::IndexToo: OpenIndex(app); return true;
-        case Command::Copy: ExportActivePane(app, false); return true;
-        case Command::Append: ExportActivePane(app, true); return true;
-        case Command::Search: OpenSearch(app); return true;
-        case Command::SearchAgain: SearchBook(app, app.shell); return true;
-        case Command::Exit: app.shell.CloseMainWindow(); return true;
-        default: break;
+        case Command::IndexToo:
+            OpenIndex(app);
+            return true;
+        case Command::Copy:
+            ExportActivePane(app, false);
+            return true;
+        case Command::Append:
+            ExportActivePane(app, true);
+            return true;
+        case Command::Search:
+            OpenSearch(app);
+            return true;
+        case Command::SearchAgain:
+            SearchBook(app, app.shell);
+            return true;
+        case Command::Exit:
+            app.shell.CloseMainWindow();
+            return true;
+        default:
+            break;
     }
     if (IsShare(id)) {
         ChangeShare(app, id);
@@ -125,22 +154,40 @@ void OnKeyDown(App& app, int key) {
     AppState& s = app.state;
     TextView* pane = ActivePane(app);
     switch (key) {
-        case Vk::Left: StepArticle(app, -2); return;
-        case Vk::Right: StepArticle(app, +2); return;
+        case Vk::Left:
+            StepArticle(app, -2);
+            return;
+        case Vk::Right:
+            StepArticle(app, +2);
+            return;
         case Vk::Return:
             if (SearchPatternLength(s) > 0) SearchBook(app, app.shell);
             return;
-        default: break;
+        default:
+            break;
     }
     if (!pane) return;
     switch (key) {
-        case Vk::Prior: ScrollActive(app, -KeyPageAmount(s, *pane)); break;
-        case Vk::Next: ScrollActive(app, KeyPageAmount(s, *pane)); break;
-        case Vk::End: ScrollActive(app, pane->MaxFirstRow != 0 ? pane->MaxFirstRow : KeyPageAmount(s, *pane)); break;
-        case Vk::Home: ScrollActive(app, -(pane->FirstRow != 0 ? pane->FirstRow : KeyPageAmount(s, *pane))); break;
-        case Vk::Up: ScrollActive(app, -1); break;
-        case Vk::Down: ScrollActive(app, 1); break;
-        default: break;
+        case Vk::Prior:
+            ScrollActive(app, -KeyPageAmount(s, *pane));
+            break;
+        case Vk::Next:
+            ScrollActive(app, KeyPageAmount(s, *pane));
+            break;
+        case Vk::End:
+            ScrollActive(app, pane->MaxFirstRow != 0 ? pane->MaxFirstRow : KeyPageAmount(s, *pane));
+            break;
+        case Vk::Home:
+            ScrollActive(app, -(pane->FirstRow != 0 ? pane->FirstRow : KeyPageAmount(s, *pane)));
+            break;
+        case Vk::Up:
+            ScrollActive(app, -1);
+            break;
+        case Vk::Down:
+            ScrollActive(app, 1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -149,20 +196,36 @@ void OnScrollBar(App& app, int code, int thumb, ScrollBarId bar) {
     const bool commentary = bar == ScrollBarId::Commentary;
     s.activeScrollBar = commentary ? ScrollBarId::Commentary : ScrollBarId::Main;
     s.activePane = commentary ? s.commentaryPane.get() : s.mainPane.get();
-    const unsigned flags = commentary ? PaintFlag::Main | PaintFlag::Commentary : PaintFlag::FillMain | PaintFlag::Main;
+    const unsigned flags = commentary ? PaintFlag::Main | PaintFlag::Commentary
+                                      : PaintFlag::FillMain | PaintFlag::Main;
     TextView* pane = s.activePane;
     if (!pane) return;
     int n = 0;
     switch (code) {
-        case Sb::LineUp: n = -1; break;
-        case Sb::LineDown: n = 1; break;
-        case Sb::PageUp: n = 1 - pane->RowsPainted; break;
-        case Sb::PageDown: n = pane->RowsPainted - 1; break;
+        case Sb::LineUp:
+            n = -1;
+            break;
+        case Sb::LineDown:
+            n = 1;
+            break;
+        case Sb::PageUp:
+            n = 1 - pane->RowsPainted;
+            break;
+        case Sb::PageDown:
+            n = pane->RowsPainted - 1;
+            break;
         case Sb::ThumbPosition:
-        case Sb::ThumbTrack: n = static_cast<std::int16_t>(thumb) - pane->FirstRow; break;
-        case Sb::Top: n = -pane->FirstRow; break;
-        case Sb::Bottom: n = 1; break;  // one row, as a line down, not to the end
-        default: break;
+        case Sb::ThumbTrack:
+            n = static_cast<std::int16_t>(thumb) - pane->FirstRow;
+            break;
+        case Sb::Top:
+            n = -pane->FirstRow;
+            break;
+        case Sb::Bottom:
+            n = 1;
+            break;  // one row, as a line down, not to the end
+        default:
+            break;
     }
     if (n == 0) return;
     if (ScrollBy(pane, n, 0, true) != kScrollUnchanged) RepaintPanes(app, flags);
@@ -180,7 +243,8 @@ int SetMenuCheck(App& app, CheckMode mode, std::uint16_t id, bool state) {
 }
 
 void RefreshBookmarkCheck(App& app, CheckMode mode) {
-    SetMenuCheck(app, mode, Command::Bookmark, IsBookmarked(app.state.bookmarks, app.state.currentArticle));
+    SetMenuCheck(app, mode, Command::Bookmark,
+                 IsBookmarked(app.state.bookmarks, app.state.currentArticle));
 }
 
 void SyncReverseCheck(App& app, CheckMode mode) {
@@ -198,6 +262,8 @@ void OnCreate(App& app) {
     RefreshBookmarkCheck(app, CheckMode::Set);
 }
 
-void OnDestroy(App& app) { SaveSettingsAndQuit(app); }
+void OnDestroy(App& app) {
+    SaveSettingsAndQuit(app);
+}
 
 }  // namespace orvanel

@@ -49,14 +49,19 @@ void PaintCommentaryFrame(App& app, platform::DeviceContext& dc) {
 
 }  // namespace
 
-TextView* ActivePane(App& app) { return app.state.activePane ? app.state.activePane : app.state.mainPane.get(); }
+TextView* ActivePane(App& app) {
+    return app.state.activePane ? app.state.activePane : app.state.mainPane.get();
+}
 
 void CreatePanes(App& app) {
     AppState& s = app.state;
     platform::DeviceContext* dc = app.shell.WindowContext();
     const platform::Size client = app.shell.ClientSize();
     Rect r{0, 0, client.cx, client.cy};
-    if (s.menuBarAtBottom) r.bottom -= s.menuBarHeight; else r.top += s.menuBarHeight;
+    if (s.menuBarAtBottom)
+        r.bottom -= s.menuBarHeight;
+    else
+        r.top += s.menuBarHeight;
     const std::int32_t g = s.gutter;
     if (r.bottom - r.top > 2 * g) r.top += g, r.bottom -= 2 * g;
     if (r.right - r.left > 2 * g) r.left += g, r.right -= 2 * g;
@@ -65,7 +70,8 @@ void CreatePanes(App& app) {
     app.shell.CheckMenuRadioItem(Command::FirstShare, Command::LastShare,
                                  static_cast<std::uint16_t>(s.bottomSection + 400));
 
-    s.commentaryPane = CreateTextView(dc, &s.letters, &s.commentaryFrame, s.fontSettings, kInitialLines);
+    s.commentaryPane =
+        CreateTextView(dc, &s.letters, &s.commentaryFrame, s.fontSettings, kInitialLines);
     if (s.commentaryPane) {
         s.scrollBars = app.shell.CreateScrollBars();
         s.activeScrollBar = ScrollBarId::Main;
@@ -100,8 +106,9 @@ void LoadCommentary(App& app) {
 
 void LayoutPanes(App& app, std::uint32_t sizeWord) {
     AppState& s = app.state;
-    if (sizeWord != kRelayoutMarker) s.clientSize = {static_cast<std::int32_t>(sizeWord & 0xFFFF),
-                                                     static_cast<std::int32_t>(sizeWord >> 16)};
+    if (sizeWord != kRelayoutMarker)
+        s.clientSize = {static_cast<std::int32_t>(sizeWord & 0xFFFF),
+                        static_cast<std::int32_t>(sizeWord >> 16)};
     const std::int32_t g = s.gutter;
     const std::int32_t w = s.clientSize.cx > 2 * g ? s.clientSize.cx - 2 * g : s.clientSize.cx;
     const std::int32_t h = s.clientSize.cy > 2 * g ? s.clientSize.cy - 2 * g : s.clientSize.cy;
@@ -122,9 +129,12 @@ void LayoutPanes(App& app, std::uint32_t sizeWord) {
         SetViewSize(s.commentaryPane.get(), w - sx, c - 1);
     }
     if (s.scrollBars) {
-        app.shell.MoveScrollBar(ScrollBarId::Main, Rect{f.right + g, main.Top - g - 2, f.right + g + sx, main.Top - g - 2 + m + g});
+        app.shell.MoveScrollBar(
+            ScrollBarId::Main,
+            Rect{f.right + g, main.Top - g - 2, f.right + g + sx, main.Top - g - 2 + m + g});
         const std::int32_t ch = (s.commentaryPane ? s.commentaryPane->Height : 0) + g + 2;
-        app.shell.MoveScrollBar(ScrollBarId::Commentary, Rect{f.right + g, f.top - 2, f.right + g + sx, f.top - 2 + ch});
+        app.shell.MoveScrollBar(ScrollBarId::Commentary,
+                                Rect{f.right + g, f.top - 2, f.right + g + sx, f.top - 2 + ch});
     }
     SetViewSize(&main, w - sx, m - 2);
     UpdateScrollBars(app);
@@ -134,7 +144,8 @@ void PaintPanes(App& app, unsigned flags) {
     AppState& s = app.state;
     platform::DeviceContext* dc = app.shell.WindowContext();
     if (!dc) return;
-    if ((flags & PaintFlag::Main) && s.mainPane) PaintView(s.mainPane.get(), (flags & PaintFlag::FillMain) != 0);
+    if ((flags & PaintFlag::Main) && s.mainPane)
+        PaintView(s.mainPane.get(), (flags & PaintFlag::FillMain) != 0);
     if (flags & PaintFlag::Commentary) {
         PaintCommentaryFrame(app, *dc);
         if (s.commentaryPane) {
@@ -174,16 +185,20 @@ bool TapPane(App& app, TextView* pane, std::int32_t x, std::int32_t y, bool pain
     AppState& s = app.state;
     if (!pane) return false;
     const std::int32_t g = s.gutter;
-    if (x < pane->Left - g || x > pane->Left + pane->Width + g || y < pane->Top - g || y > pane->Top + pane->Height)
+    if (x < pane->Left - g || x > pane->Left + pane->Width + g || y < pane->Top - g ||
+        y > pane->Top + pane->Height)
         return false;
     s.activePane = pane;
-    s.activeScrollBar = pane == s.commentaryPane.get() ? ScrollBarId::Commentary : ScrollBarId::Main;
+    s.activeScrollBar =
+        pane == s.commentaryPane.get() ? ScrollBarId::Commentary : ScrollBarId::Main;
     if (!(s.appFlags & Flag::TapScroll)) return false;
     const bool halves = s.appFlags & Flag::TapHalves;
     const std::int32_t coordinate = halves ? y : x;
-    const std::int32_t middle = halves ? pane->Top + pane->Height / 2 : pane->Left + pane->Width / 2;
+    const std::int32_t middle =
+        halves ? pane->Top + pane->Height / 2 : pane->Left + pane->Width / 2;
     const std::uint32_t code = s.appFlags & Flag::TapPage;
-    const int amount = std::abs((code == 0x2000000 || code == 0x4000000) ? pane->RowsPainted / 2 : pane->RowsPainted - 1);
+    const int amount = std::abs((code == 0x2000000 || code == 0x4000000) ? pane->RowsPainted / 2
+                                                                         : pane->RowsPainted - 1);
     ScrollBy(pane, coordinate < middle ? -amount : amount, paintNow ? 1 : 0, true);
     if (paintNow) app.shell.Present();
     UpdateScrollBar(app, s.activeScrollBar);

@@ -13,9 +13,12 @@ struct ButtonSpec {
 
 // The tool buttons, in order, with their images in the strip.
 constexpr ButtonSpec kButtons[] = {
-    {0, Command::Previous, u"Previous Article"}, {1, Command::Index, u"Choose Article"},
-    {2, Command::Next, u"Next Article"},         {3, Command::Font, u"Choose Font"},
-    {4, Command::Search, u"Search"},             {5, Command::SearchAgain, u"Search Again"},
+    {0, Command::Previous, u"Previous Article"},
+    {1, Command::Index, u"Choose Article"},
+    {2, Command::Next, u"Next Article"},
+    {3, Command::Font, u"Choose Font"},
+    {4, Command::Search, u"Search"},
+    {5, Command::SearchAgain, u"Search Again"},
 };
 
 platform::MonoImage Image(const std::optional<MonoBitmap>& b) {
@@ -25,7 +28,8 @@ platform::MonoImage Image(const std::optional<MonoBitmap>& b) {
 
 }  // namespace
 
-platform::WindowDescription DescribeWindow(const InterfaceResources& resources, const AppState& state) {
+platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
+                                           const AppState& state) {
     platform::WindowDescription d;
     d.Title = kWindowTitle;
     if (const auto menu = resources.Menu(kMainMenu)) {
@@ -43,7 +47,8 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources, 
     d.Icon = Image(resources.Icon(kWindowIcon));
     if (const auto keys = resources.Accelerators(kAcceleratorTable))
         for (const Accelerator& a : *keys)
-            d.Keys.push_back({a.Key, (a.Modifiers & KeyModifier::Ctrl) != 0, (a.Modifiers & KeyModifier::Alt) != 0,
+            d.Keys.push_back({a.Key, (a.Modifiers & KeyModifier::Ctrl) != 0,
+                              (a.Modifiers & KeyModifier::Alt) != 0,
                               (a.Modifiers & KeyModifier::Shift) != 0, a.Command});
     d.MenuBarAtBottom = state.menuBarAtBottom;
     d.FullScreen = state.fullScreen;
@@ -51,10 +56,13 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources, 
     return d;
 }
 
-void ReaderWindow::OnHelp() { ShowAbout(app_); }
+void ReaderWindow::OnHelp() {
+    ShowAbout(app_);
+}
 
 void ReaderWindow::OnSize(std::int32_t width, std::int32_t height) {
-    LayoutPanes(app_, static_cast<std::uint32_t>(width & 0xFFFF) | static_cast<std::uint32_t>(height & 0xFFFF) << 16);
+    LayoutPanes(app_, static_cast<std::uint32_t>(width & 0xFFFF) |
+                          static_cast<std::uint32_t>(height & 0xFFFF) << 16);
 }
 
 }  // namespace orvanel

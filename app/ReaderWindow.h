@@ -15,17 +15,20 @@ inline constexpr std::uint16_t kAcceleratorTable = 3;
 inline constexpr char16_t kWindowTitle[] = u"Orvanel";
 
 // The menus, tool buttons, icon and keys of the main window, and where its bar goes.
-platform::WindowDescription DescribeWindow(const InterfaceResources& resources, const AppState& state);
+platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
+                                           const AppState& state);
 
 class ReaderWindow final : public platform::WindowHandler {
-public:
+  public:
     explicit ReaderWindow(App& app) : app_(app) {}
     void OnCreate() override { orvanel::OnCreate(app_); }
     void OnSize(std::int32_t width, std::int32_t height) override;
     void OnPaint() override { PaintPanes(app_, PaintFlag::All); }
     void OnKeyDown(int virtualKey) override { orvanel::OnKeyDown(app_, virtualKey); }
     bool OnCommand(std::uint16_t command) override { return orvanel::OnCommand(app_, command); }
-    bool IsCommandAvailable(std::uint16_t command) const override { return orvanel::IsCommandAvailable(command); }
+    bool IsCommandAvailable(std::uint16_t command) const override {
+        return orvanel::IsCommandAvailable(command);
+    }
     void OnScrollBar(int code, int position, platform::ScrollBarId bar) override {
         orvanel::OnScrollBar(app_, code, position, bar);
     }
@@ -33,7 +36,7 @@ public:
     void OnHelp() override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }
 
-private:
+  private:
     App& app_;
 };
 

@@ -20,7 +20,8 @@ platform::Rect KeyboardRect(platform::Size base) {
 }
 
 bool IsLetterOf(char16_t c, std::int32_t letterBase) {
-    const std::int32_t first = static_cast<std::int32_t>(static_cast<std::uint32_t>(letterBase) & 0xFFFF);
+    const std::int32_t first =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(letterBase) & 0xFFFF);
     return c >= first && c < first + kLetterCount;
 }
 
@@ -76,7 +77,8 @@ bool PatternFromDisplay(std::u16string_view text, std::int32_t letterBase,
                         std::array<std::uint8_t, kSearchPatternSize>& pattern) {
     std::array<std::uint8_t, kSearchPatternSize> out{};
     std::size_t n = 0;
-    const std::int32_t first = static_cast<std::int32_t>(static_cast<std::uint32_t>(letterBase) & 0xFFFF);
+    const std::int32_t first =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(letterBase) & 0xFFFF);
     for (std::size_t i = 0; i < text.size() && n + 1 < out.size(); ++i) {
         const char16_t c = text[i];
         if (c == 0) break;
@@ -105,7 +107,8 @@ bool SearchDialog::OnInit(Dialog& d) {
     // pattern.
     LetterConverter letters;
     letters.LetterBase = s.letters.LetterBase;
-    const UnitString shown = letters.ConvertLettersOwned(s.searchPattern.data(), SearchPatternLength(s));
+    const UnitString shown =
+        letters.ConvertLettersOwned(s.searchPattern.data(), SearchPatternLength(s));
     if (s.mainPane) {
         platform::LogFont font;
         font.FaceName = s.mainPane->Font.FaceName;

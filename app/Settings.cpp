@@ -24,7 +24,9 @@ std::uint16_t UnitAt(const std::vector<std::uint8_t>& data, std::size_t i) {
     return static_cast<std::uint16_t>(low | high << 8);
 }
 
-std::size_t UnitCount(const std::vector<std::uint8_t>& data) { return (data.size() + 1) / 2; }
+std::size_t UnitCount(const std::vector<std::uint8_t>& data) {
+    return (data.size() + 1) / 2;
+}
 
 // The value's bytes copied into memory from AllocOrAbort, as every registry buffer is.
 std::unique_ptr<std::uint8_t[]> Buffer(App& app, const std::vector<std::uint8_t>& data) {
@@ -37,14 +39,16 @@ std::unique_ptr<std::uint8_t[]> Buffer(App& app, const std::vector<std::uint8_t>
 
 std::unique_ptr<std::uint8_t[]> AllocOrAbort(App& app, std::size_t size) {
     std::unique_ptr<std::uint8_t[]> memory =
-        app.allocate ? app.allocate(size) : std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
+        app.allocate ? app.allocate(size)
+                     : std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
     if (memory) return memory;
     app.shell.Show(kOutOfMemory, kErrorCaption, kIconError);
     SaveSettingsAndQuit(app);
     return nullptr;
 }
 
-std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name, std::uint32_t fallback) {
+std::uint32_t ReadSettingNumber(App& app, std::u16string_view key, std::u16string_view name,
+                                std::uint32_t fallback) {
     const auto value = app.registry.Read(key, name);
     if (!value) return fallback;
     if (value->Type == RegType::Dword && value->Data.size() >= 4) {
@@ -76,7 +80,8 @@ std::optional<std::u16string> ReadSettingString(App& app, std::u16string_view na
     return text;
 }
 
-std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name, std::size_t* size) {
+std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name,
+                                                 std::size_t* size) {
     *size = 0;
     const auto value = app.registry.Read(kProductKey, name);
     if (!value) return nullptr;
@@ -93,13 +98,15 @@ bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view 
     return app.registry.Write(kProductKey, name, RegValue::String(text));
 }
 
-bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data, std::size_t size) {
+bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data,
+                       std::size_t size) {
     return app.registry.Write(kProductKey, name, RegValue::Bytes(data, size));
 }
 
 std::size_t SearchPatternLength(const AppState& state) {
-    return static_cast<std::size_t>(std::find(state.searchPattern.begin(), state.searchPattern.end(), 0) -
-                                    state.searchPattern.begin());
+    return static_cast<std::size_t>(
+        std::find(state.searchPattern.begin(), state.searchPattern.end(), 0) -
+        state.searchPattern.begin());
 }
 
 void ApplyLetterSettings(App& app) {
@@ -113,31 +120,39 @@ void ReadSharedOptions(App& app) {
     s.fullScreen = ReadSettingNumber(app, kSharedKey, u"FullScreen", 0) != 0;
     s.allowSipInSearch = ReadSettingNumber(app, kSharedKey, u"AllowSipInHebrewSearch", 1) != 0;
     s.menuBarAtBottom = ReadSettingNumber(app, kSharedKey, u"MenuBarOnBottom", 0) != 0;
-    s.gutter = static_cast<std::int32_t>(ReadSettingNumber(app, kSharedKey, u"SurroundingGutter", 0));
+    s.gutter =
+        static_cast<std::int32_t>(ReadSettingNumber(app, kSharedKey, u"SurroundingGutter", 0));
 }
 
 void LoadSettings(App& app) {
     AppState& s = app.state;
     const std::u16string path = app.shell.ModuleFileName();
     if (!path.empty()) WriteSettingString(app, u"Program Path", path);
-    if (const auto face = ReadSettingString(app, u"FontName"); face && !face->empty()) s.fontSettings.SetFaceName(*face);
+    if (const auto face = ReadSettingString(app, u"FontName"); face && !face->empty())
+        s.fontSettings.SetFaceName(*face);
 
     std::size_t size = 0;
-    if (const auto pattern = ReadSettingBytes(app, u"SearchString", &size); pattern && size > 0 && pattern[0] != 0) {
-        const std::size_t n = std::min<std::size_t>(
-            std::find(pattern.get(), pattern.get() + size, 0) - pattern.get(), kSearchPatternSize - 1);
+    if (const auto pattern = ReadSettingBytes(app, u"SearchString", &size);
+        pattern && size > 0 && pattern[0] != 0) {
+        const std::size_t n =
+            std::min<std::size_t>(std::find(pattern.get(), pattern.get() + size, 0) - pattern.get(),
+                                  kSearchPatternSize - 1);
         s.searchPattern.fill(0);
         std::copy(pattern.get(), pattern.get() + n, s.searchPattern.begin());
     }
-    s.fontSettings.Height = static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontSize", 0));
-    s.fontSettings.LetterBase =
-        static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontAsciiBase", kDefaultLetterBase));
-    s.lastPosition = static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"LastPosition", 0));
+    s.fontSettings.Height =
+        static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontSize", 0));
+    s.fontSettings.LetterBase = static_cast<std::int32_t>(
+        ReadSettingNumber(app, kProductKey, u"FontAsciiBase", kDefaultLetterBase));
+    s.lastPosition =
+        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"LastPosition", 0));
     s.appFlags = ReadSettingNumber(app, kProductKey, u"Flags", Flag::Default);
-    s.currentArticle = static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"Lesson", 0));
-    s.bottomSection = static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"BottomSection", kDefaultShare));
-    s.bottomSectionLastPosition =
-        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"BottomSectionLastPosition", 0));
+    s.currentArticle =
+        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"Lesson", 0));
+    s.bottomSection = static_cast<std::int32_t>(
+        ReadSettingNumber(app, kProductKey, u"BottomSection", kDefaultShare));
+    s.bottomSectionLastPosition = static_cast<std::uint16_t>(
+        ReadSettingNumber(app, kProductKey, u"BottomSectionLastPosition", 0));
 
     FreeBookmarks(s.bookmarks);
     const auto stored = ReadSettingBytes(app, u"Bookmarks", &size);
@@ -149,11 +164,15 @@ void SaveSettingsAndQuit(App& app) {
     AppState& s = app.state;
     // Once only: a second save after the panes and the bookmarks are gone would store less.
     if (s.quitPosted) return;
-    if (const std::size_t n = SearchPatternLength(s); n > 0) WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
-    if (!s.fontSettings.FaceName.empty()) WriteSettingString(app, u"FontName", s.fontSettings.FaceName);
-    if (s.fontSettings.Height != 0) WriteSettingNumber(app, u"FontSize", static_cast<std::uint32_t>(s.fontSettings.Height));
+    if (const std::size_t n = SearchPatternLength(s); n > 0)
+        WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
+    if (!s.fontSettings.FaceName.empty())
+        WriteSettingString(app, u"FontName", s.fontSettings.FaceName);
+    if (s.fontSettings.Height != 0)
+        WriteSettingNumber(app, u"FontSize", static_cast<std::uint32_t>(s.fontSettings.Height));
     if (s.fontSettings.LetterBase != 0)
-        WriteSettingNumber(app, u"FontAsciiBase", static_cast<std::uint32_t>(s.fontSettings.LetterBase));
+        WriteSettingNumber(app, u"FontAsciiBase",
+                           static_cast<std::uint32_t>(s.fontSettings.LetterBase));
     if (s.mainPane) WriteSettingNumber(app, u"LastPosition", s.mainPane->FirstRow);
     WriteSettingNumber(app, u"Flags", s.appFlags);
     if (s.currentArticle != 0) WriteSettingNumber(app, u"Lesson", s.currentArticle);

@@ -67,10 +67,12 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, &options)) return kBadVolume;
 
     std::string error;
-    auto builtIn = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(), orvanel::kDefaultVolumeName, &error);
+    auto builtIn = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(),
+                                              orvanel::kDefaultVolumeName, &error);
     std::optional<orvanel::Volume> book;
     if (builtIn && options.BookPath) book = orvanel::Volume::OpenFile(*options.BookPath, &error);
-    const orvanel::Volume* volume = options.BookPath ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
+    const orvanel::Volume* volume =
+        options.BookPath ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
     if (!volume) {
         std::cerr << "orvanel: " << error << "\n";
         return kBadVolume;
@@ -86,8 +88,8 @@ int main(int argc, char** argv) {
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());
     orvanel::platform::qt::QtMessageBoxes alerts;
-    const orvanel::ArticleStore store(volume->Resources(),
-                                      [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); });
+    const orvanel::ArticleStore store(
+        volume->Resources(), [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); });
 
     orvanel::platform::qt::MainWindow window;
     orvanel::platform::qt::QtDialogs dialogs(&window);
@@ -104,7 +106,9 @@ int main(int argc, char** argv) {
     // ORVANEL_TRACE_STARTUP=1 reports how long the first page took, for the benchmark script.
     const bool trace = qEnvironmentVariableIsSet("ORVANEL_TRACE_STARTUP");
     window.SetFirstPaintCallback([&sinceStart, &app, &window, trace] {
-        if (trace) std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000 << " us after start\n";
+        if (trace)
+            std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000
+                      << " us after start\n";
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });

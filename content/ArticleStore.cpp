@@ -7,7 +7,9 @@
 namespace orvanel {
 namespace {
 
-std::uint16_t GetBig16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t GetBig16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 void PutBig16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
     out.push_back(static_cast<std::uint8_t>(v));
@@ -22,12 +24,18 @@ ArticleText Failed(int* code, int value) {
 
 const char* LoadCode::Meaning(int code) {
     switch (code) {
-        case NoResource: return "no resource with that identifier";
-        case Unloadable: return "the resource is empty or cannot be loaded, or no memory for the text";
-        case BadHeader: return "record length below 5, or compressed size 0";
-        case BadSize: return "uncompressed size 0";
-        case ShortStream: return "the compressed stream ended or broke before the text was complete";
-        default: return "unknown failure";
+        case NoResource:
+            return "no resource with that identifier";
+        case Unloadable:
+            return "the resource is empty or cannot be loaded, or no memory for the text";
+        case BadHeader:
+            return "record length below 5, or compressed size 0";
+        case BadSize:
+            return "uncompressed size 0";
+        case ShortStream:
+            return "the compressed stream ended or broke before the text was complete";
+        default:
+            return "unknown failure";
     }
 }
 
@@ -149,7 +157,8 @@ std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> comp
 
 ArticleText ArticleStore::LoadArticle(int number, int* code) const {
     if (number < 1) return {};
-    const auto id = static_cast<std::uint16_t>((kArticleIdBase + static_cast<unsigned>(number)) & 0xFFFF);
+    const auto id =
+        static_cast<std::uint16_t>((kArticleIdBase + static_cast<unsigned>(number)) & 0xFFFF);
     const auto resource = volume_.Find(kRcData, id);
     if (!resource) return Failed(code, LoadCode::NoResource);
     if (resource->empty()) return Failed(code, LoadCode::Unloadable);
@@ -160,7 +169,8 @@ ArticleText ArticleStore::LoadArticle(int number, int* code) const {
     // The stream is limited to the resource's own bytes; a size field that claims more makes
     // the stream run out, which is reported as a damaged stream.
     const std::size_t available = resource->size() - kArticleHeaderSize;
-    const auto stream = resource->subspan(kArticleHeaderSize, std::min<std::size_t>(h.CompressedSize, available));
+    const auto stream =
+        resource->subspan(kArticleHeaderSize, std::min<std::size_t>(h.CompressedSize, available));
     return UnCompress(stream, h.UncompressedSize, code, alert_);
 }
 

@@ -19,10 +19,10 @@ namespace orvanel {
 // Failure codes of LoadArticle and UnCompress.
 namespace LoadCode {
 inline constexpr int NoResource = 1;
-inline constexpr int Unloadable = 2;  // empty resource, or no memory for the output
-inline constexpr int BadHeader = 3;   // record length below 5, or compressed size 0
-inline constexpr int BadSize = 4;     // uncompressed size 0
-inline constexpr int ShortStream = 5; // the stream ended (or broke) before the output was full
+inline constexpr int Unloadable = 2;   // empty resource, or no memory for the output
+inline constexpr int BadHeader = 3;    // record length below 5, or compressed size 0
+inline constexpr int BadSize = 4;      // uncompressed size 0
+inline constexpr int ShortStream = 5;  // the stream ended (or broke) before the output was full
 const char* Meaning(int code);
 }  // namespace LoadCode
 
@@ -77,7 +77,7 @@ std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> comp
                                               std::uint16_t reserved1, std::uint16_t reserved2);
 
 class ArticleStore {
-public:
+  public:
     ArticleStore(const ResourceContainer& volume, Alert alert)
         : volume_(volume), alert_(std::move(alert)) {}
 
@@ -85,7 +85,7 @@ public:
     // nothing and leave *code alone.
     ArticleText LoadArticle(int number, int* code = nullptr) const;
 
-private:
+  private:
     const ResourceContainer& volume_;
     Alert alert_;
 };

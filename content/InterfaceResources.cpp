@@ -18,7 +18,9 @@ std::optional<T> Fail(ResourceError* error, int line, std::string what) {
     return std::nullopt;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimEnd(std::string_view s) {
     while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
@@ -29,7 +31,9 @@ std::string_view TrimStart(std::string_view s) {
     return s;
 }
 
-bool StartsWithBom(std::string_view s) { return s.starts_with("\xEF\xBB\xBF"); }
+bool StartsWithBom(std::string_view s) {
+    return s.starts_with("\xEF\xBB\xBF");
+}
 constexpr const char* kBomMessage =
     "the file starts with a byte-order mark; save it as UTF-8 without one";
 
@@ -130,7 +134,8 @@ std::optional<std::u16string> MenuText(std::string_view s, std::string* what) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '&') continue;
         if (i + 1 == s.size()) {
-            *what = "the '&' at the end of " + Quoted(s) + " marks nothing (write && for an ampersand)";
+            *what =
+                "the '&' at the end of " + Quoted(s) + " marks nothing (write && for an ampersand)";
             return std::nullopt;
         }
         if (s[i + 1] == '&') {
@@ -257,8 +262,9 @@ std::optional<std::u16string> DecodeString(std::span<const std::uint8_t> bytes,
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\n' || c == '\r') return Fail<std::u16string>(error, 2, "a string is one line");
         if (c < 0x20 || c == 0x7F)
-            return Fail<std::u16string>(error, 1, "control character " + std::to_string(c) +
-                                                      " at byte " + std::to_string(i + 1));
+            return Fail<std::u16string>(
+                error, 1,
+                "control character " + std::to_string(c) + " at byte " + std::to_string(i + 1));
     }
     std::size_t bad = 0;
     auto out = Utf16Of(text, &bad);
@@ -277,7 +283,7 @@ bool IsPbmSpace(std::uint8_t c) {
 
 // Reads a PBM file byte by byte, counting lines, skipping blanks and comments on request.
 class PbmReader {
-public:
+  public:
     explicit PbmReader(std::span<const std::uint8_t> b) : b_(b) {}
 
     int Line() const { return line_; }
@@ -317,15 +323,16 @@ public:
         if (pos_ == start)
             return Fail<std::int32_t>(error, line_, std::string("the header has no ") + name);
         if (v < 1 || v > kMaxBitmapSide)
-            return Fail<std::int32_t>(error, line_, std::string("the ") + name + " must be 1 to " +
-                                                        std::to_string(kMaxBitmapSide));
+            return Fail<std::int32_t>(
+                error, line_,
+                std::string("the ") + name + " must be 1 to " + std::to_string(kMaxBitmapSide));
         if (AtEnd() || !IsPbmSpace(Peek()))
-            return Fail<std::int32_t>(error, line_, std::string("the ") + name +
-                                                        " must be followed by a blank");
+            return Fail<std::int32_t>(error, line_,
+                                      std::string("the ") + name + " must be followed by a blank");
         return v;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> b_;
     std::size_t pos_ = 0;
     int line_ = 1;
@@ -349,20 +356,23 @@ std::optional<MonoBitmap> ParseBitmap(std::span<const std::uint8_t> bytes, Resou
     bm.Height = *height;
     const std::size_t stride = bm.Stride();
     bm.Rows.assign(stride * static_cast<std::size_t>(bm.Height), 0);
-    const std::size_t pixels = static_cast<std::size_t>(bm.Width) * static_cast<std::size_t>(bm.Height);
+    const std::size_t pixels =
+        static_cast<std::size_t>(bm.Width) * static_cast<std::size_t>(bm.Height);
     const std::string size = std::to_string(bm.Width) + " x " + std::to_string(bm.Height);
 
     if (!plain) {
         r.Skip(1);  // the one blank that ends the header
         const std::size_t need = bm.Rows.size();
         if (r.Left() < need)
-            return Fail<MonoBitmap>(error, r.Line(), "the raster of a " + size + " image needs " +
-                                                         std::to_string(need) + " bytes, the file has " +
-                                                         std::to_string(r.Left()));
+            return Fail<MonoBitmap>(error, r.Line(),
+                                    "the raster of a " + size + " image needs " +
+                                        std::to_string(need) + " bytes, the file has " +
+                                        std::to_string(r.Left()));
         if (r.Left() > need)
-            return Fail<MonoBitmap>(error, r.Line(), std::to_string(r.Left() - need) +
-                                                         " bytes follow the raster");
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(r.Position()), need, bm.Rows.begin());
+            return Fail<MonoBitmap>(error, r.Line(),
+                                    std::to_string(r.Left() - need) + " bytes follow the raster");
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(r.Position()), need,
+                    bm.Rows.begin());
         // The padding at the end of each row is undefined in the file; keep it clear.
         if (const int used = bm.Width % 8; used != 0) {
             const auto mask = static_cast<std::uint8_t>(0xFF00 >> used);
@@ -375,13 +385,14 @@ std::optional<MonoBitmap> ParseBitmap(std::span<const std::uint8_t> bytes, Resou
     for (std::size_t i = 0; i < pixels; ++i) {
         r.SkipSpace();
         if (r.AtEnd())
-            return Fail<MonoBitmap>(error, r.Line(), "the " + size + " image ends after " +
-                                                         std::to_string(i) + " of its " +
-                                                         std::to_string(pixels) + " pixels");
+            return Fail<MonoBitmap>(error, r.Line(),
+                                    "the " + size + " image ends after " + std::to_string(i) +
+                                        " of its " + std::to_string(pixels) + " pixels");
         const std::uint8_t c = r.Peek();
         if (c != '0' && c != '1')
-            return Fail<MonoBitmap>(error, r.Line(), Quoted(std::string(1, static_cast<char>(c))) +
-                                                         " is not a pixel (0 or 1)");
+            return Fail<MonoBitmap>(
+                error, r.Line(),
+                Quoted(std::string(1, static_cast<char>(c))) + " is not a pixel (0 or 1)");
         if (c == '1') {
             const std::size_t x = i % static_cast<std::size_t>(bm.Width);
             const std::size_t y = i / static_cast<std::size_t>(bm.Width);
@@ -391,8 +402,9 @@ std::optional<MonoBitmap> ParseBitmap(std::span<const std::uint8_t> bytes, Resou
     }
     r.SkipSpace();
     if (!r.AtEnd())
-        return Fail<MonoBitmap>(error, r.Line(), "more than the " + std::to_string(pixels) +
-                                                     " pixels of a " + size + " image");
+        return Fail<MonoBitmap>(
+            error, r.Line(),
+            "more than the " + std::to_string(pixels) + " pixels of a " + size + " image");
     return bm;
 }
 
@@ -400,9 +412,9 @@ std::optional<MonoBitmap> ParseBitmap(std::span<const std::uint8_t> bytes, Resou
 
 namespace {
 
-constexpr std::array<const char*, 14> kNamedKeys = {
-    "Left",   "Right",  "Up",     "Down",   "PageUp", "PageDown", "Home",
-    "End",    "Return", "Escape", "Delete", "Insert", "Tab",      "Space"};
+constexpr std::array<const char*, 14> kNamedKeys = {"Left",     "Right",  "Up",  "Down",   "PageUp",
+                                                    "PageDown", "Home",   "End", "Return", "Escape",
+                                                    "Delete",   "Insert", "Tab", "Space"};
 
 // The key's name as it is stored, or nothing when it is not a key we bind.
 std::optional<std::string> KeyName(std::string_view s) {
@@ -466,7 +478,8 @@ std::optional<std::vector<Accelerator>> ParseAccelerators(std::span<const std::u
                 return Lower(k.first) == Lower(part);
             });
             if (m == kModifiers.end())
-                return fail(Quoted(part) + " in " + Quoted(key) + " is not a modifier (Ctrl, Alt, Shift)");
+                return fail(Quoted(part) + " in " + Quoted(key) +
+                            " is not a modifier (Ctrl, Alt, Shift)");
             if (a.Modifiers & m->second) return fail(Quoted(key) + " names " + m->first + " twice");
             a.Modifiers |= m->second;
             parts.remove_prefix(plus + 1);
@@ -500,15 +513,21 @@ bool IsInterfaceType(std::uint16_t type) {
 bool ValidateInterfaceResource(std::uint16_t type, std::span<const std::uint8_t> bytes,
                                ResourceError* error) {
     switch (type) {
-    case kBitmapResource:
-    case kIconResource: return ParseBitmap(bytes, error).has_value();
-    case kMenuResource: return ParseMenu(bytes, error).has_value();
-    case kStringResource: return DecodeString(bytes, error).has_value();
-    case kAcceleratorResource: return ParseAccelerators(bytes, error).has_value();
-    case kDialogResource: return ParseDialog(bytes, error).has_value();
-    default:
-        if (error) *error = {0, "type " + std::to_string(type) + " is not an interface resource"};
-        return false;
+        case kBitmapResource:
+        case kIconResource:
+            return ParseBitmap(bytes, error).has_value();
+        case kMenuResource:
+            return ParseMenu(bytes, error).has_value();
+        case kStringResource:
+            return DecodeString(bytes, error).has_value();
+        case kAcceleratorResource:
+            return ParseAccelerators(bytes, error).has_value();
+        case kDialogResource:
+            return ParseDialog(bytes, error).has_value();
+        default:
+            if (error)
+                *error = {0, "type " + std::to_string(type) + " is not an interface resource"};
+            return false;
     }
 }
 

@@ -125,7 +125,7 @@ bool ValidateInterfaceResource(std::uint16_t type, std::span<const std::uint8_t>
 // The interface resources of a volume. Each getter gives nothing when the resource is missing
 // or malformed. Keeps a reference to the container, which must outlive it.
 class InterfaceResources {
-public:
+  public:
     explicit InterfaceResources(const ResourceContainer& resources) : resources_(&resources) {}
 
     std::optional<orvanel::Menu> Menu(std::uint16_t id) const;
@@ -135,7 +135,7 @@ public:
     std::optional<std::vector<Accelerator>> Accelerators(std::uint16_t id) const;
     std::optional<DialogTemplate> Dialog(std::uint16_t id) const;
 
-private:
+  private:
     const ResourceContainer* resources_;
 };
 

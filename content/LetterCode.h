@@ -38,7 +38,7 @@ using UnitString = std::unique_ptr<char16_t[]>;
 // The application-wide inputs of the conversion and the one shared output buffer.
 // Results in the shared buffer stay valid until the next conversion into it.
 class LetterConverter {
-public:
+  public:
     std::int32_t LetterBase = kUnicodeLetterBase;
     bool Reverse = false;  // the Reverse option (settings flag 0x800)
 
@@ -54,21 +54,23 @@ public:
     // Turns the Reverse option off for the life of the guard: measuring is always done on the
     // stored order of the characters.
     class StoredOrder {
-    public:
+      public:
         explicit StoredOrder(LetterConverter& c) : c_(c), saved_(c.Reverse) { c.Reverse = false; }
         ~StoredOrder() { c_.Reverse = saved_; }
         StoredOrder(const StoredOrder&) = delete;
         StoredOrder& operator=(const StoredOrder&) = delete;
 
-    private:
+      private:
         LetterConverter& c_;
         bool saved_;
     };
 
-private:
+  private:
     // Fills out (room for n + 1 units) and returns the number of units written before the 0.
     std::size_t Fill(char16_t* out, const std::uint8_t* text, std::size_t n) const;
-    bool ShouldReverse(std::size_t n) const { return n > 0 && LetterBase != kLatinLetterBase && Reverse; }
+    bool ShouldReverse(std::size_t n) const {
+        return n > 0 && LetterBase != kLatinLetterBase && Reverse;
+    }
 
     std::unique_ptr<char16_t[]> shared_;
     std::size_t capacity_ = 0;

@@ -32,13 +32,17 @@ inline constexpr std::uint8_t LeadIn = 0x51;
 inline constexpr std::uint8_t Commentary = 0xB2;
 inline constexpr std::uint8_t LeftToRightNote = 0x82;
 
-inline constexpr bool IsSpacer(std::uint8_t style) { return (style & KindMask) == Spacer; }
+inline constexpr bool IsSpacer(std::uint8_t style) {
+    return (style & KindMask) == Spacer;
+}
 }  // namespace Style
 
 namespace Layout {
 inline constexpr std::uint8_t IndentMask = 0x3F;
 inline constexpr int LabelShift = 6;
-inline constexpr int LabelLevel(std::uint8_t layout) { return layout >> LabelShift; }
+inline constexpr int LabelLevel(std::uint8_t layout) {
+    return layout >> LabelShift;
+}
 }  // namespace Layout
 
 // One record seen in place; String points into the article and is 0-terminated.

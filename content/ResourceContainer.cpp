@@ -8,7 +8,9 @@
 namespace orvanel {
 namespace {
 
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t Get16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::uint32_t Get32(const std::uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
@@ -118,24 +120,25 @@ std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std:
         ResourceEntry e{Get16(p), Get16(p + 2), Get32(p + 4), Get32(p + 8), Get32(p + 12)};
         if (std::uint64_t{e.Offset} + e.Size > bytes.size()) {
             problems->push_back(Describe(e) + " is cut off: " + std::to_string(e.Size) +
-                                " bytes at offset " + std::to_string(e.Offset) + " run past the end");
+                                " bytes at offset " + std::to_string(e.Offset) +
+                                " run past the end");
             e.Offset = std::min<std::uint32_t>(e.Offset, static_cast<std::uint32_t>(bytes.size()));
             e.Size = static_cast<std::uint32_t>(bytes.size() - e.Offset);
         }
         c.entries_.push_back(e);
     }
-    std::stable_sort(c.entries_.begin(), c.entries_.end(), [](const ResourceEntry& a, const ResourceEntry& b) {
-        return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);
-    });
+    std::stable_sort(c.entries_.begin(), c.entries_.end(),
+                     [](const ResourceEntry& a, const ResourceEntry& b) {
+                         return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);
+                     });
     return c;
 }
 
 std::optional<std::span<const std::uint8_t>> ResourceContainer::Find(std::uint16_t type,
-                                                                      std::uint16_t id) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), std::tie(type, id),
-                               [](const ResourceEntry& e, const auto& key) {
-                                   return std::tie(e.Type, e.Id) < key;
-                               });
+                                                                     std::uint16_t id) const {
+    auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), std::tie(type, id),
+        [](const ResourceEntry& e, const auto& key) { return std::tie(e.Type, e.Id) < key; });
     if (it == entries_.end() || it->Type != type || it->Id != id) return std::nullopt;
     return Bytes(*it);
 }

@@ -31,7 +31,7 @@ inline constexpr std::uint32_t EntrySize = 16;
 }  // namespace Container
 
 class ResourceContainer {
-public:
+  public:
     // Checks the header and the index: every resource lies inside the bytes, the index is
     // sorted by type and identifier without repeats. On failure returns nothing and sets
     // *error to a sentence saying what is wrong. The container keeps a view of bytes, which
@@ -56,7 +56,7 @@ public:
     // Checks every resource's CRC; returns the entries that fail.
     std::vector<ResourceEntry> CorruptEntries() const;
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::vector<ResourceEntry> entries_;
 };

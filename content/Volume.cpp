@@ -38,9 +38,10 @@ std::optional<Volume> Volume::Open(std::vector<std::uint8_t> owned,
         const auto bad = v.container_->CorruptEntries();
         if (!bad.empty()) {
             if (error)
-                *error = name + ": resource " + std::to_string(bad.front().Id) + " (type " +
-                         std::to_string(bad.front().Type) + ") is damaged (checksum mismatch)" +
-                         (bad.size() > 1 ? ", and " + std::to_string(bad.size() - 1) + " more" : "");
+                *error =
+                    name + ": resource " + std::to_string(bad.front().Id) + " (type " +
+                    std::to_string(bad.front().Type) + ") is damaged (checksum mismatch)" +
+                    (bad.size() > 1 ? ", and " + std::to_string(bad.size() - 1) + " more" : "");
             return std::nullopt;
         }
     }

@@ -15,7 +15,7 @@
 namespace orvanel {
 
 class Volume {
-public:
+  public:
     // Reads and checks a file: the container's structure and every resource's checksum.
     // On failure returns nothing and sets *error to "FILE: what is wrong".
     static std::optional<Volume> OpenFile(const std::string& path, std::string* error);
@@ -29,7 +29,7 @@ public:
     Volume(Volume&&) noexcept = default;
     Volume& operator=(Volume&&) noexcept = default;
 
-private:
+  private:
     Volume() = default;
     static std::optional<Volume> Open(std::vector<std::uint8_t> owned,
                                       std::span<const std::uint8_t> bytes, const std::string& name,

@@ -46,8 +46,9 @@ bool IsBookmarked(const BookmarkList& list, std::uint16_t article) {
 
 void AddBookmark(BookmarkList& list, std::uint16_t article) {
     if (IsBookmarked(list, article)) return;
-    std::vector<std::uint16_t> grown(list.Entries.begin(),
-                                     list.Entries.begin() + std::min<std::size_t>(list.Count, list.Entries.size()));
+    std::vector<std::uint16_t> grown(
+        list.Entries.begin(),
+        list.Entries.begin() + std::min<std::size_t>(list.Count, list.Entries.size()));
     grown.push_back(article);
     grown.push_back(0);
     list.Entries = std::move(grown);
@@ -76,10 +77,15 @@ void ToggleBookmark(BookmarkList& list, std::uint16_t article, bool isBookmarked
         return;
     }
     if (!list.DontAskRemove) {
-        switch (messages.Show(kRemoveBookmarkQuestion, kBookmarkCaption, platform::Mb::YesNoCancel)) {
-            case platform::Mb::IdYes: break;
-            case platform::Mb::IdCancel: list.DontAskRemove = true; break;
-            default: return;
+        switch (
+            messages.Show(kRemoveBookmarkQuestion, kBookmarkCaption, platform::Mb::YesNoCancel)) {
+            case platform::Mb::IdYes:
+                break;
+            case platform::Mb::IdCancel:
+                list.DontAskRemove = true;
+                break;
+            default:
+                return;
         }
     }
     RemoveBookmark(list, article);

@@ -16,8 +16,8 @@ namespace orvanel {
 struct BookmarkList {
     // The entries and the closing 0; empty (no list at all) means no bookmarks.
     std::vector<std::uint16_t> Entries;
-    std::uint16_t Count = 0;       // entries before the closing 0
-    bool DontAskRemove = false;    // set by answering Cancel; never stored
+    std::uint16_t Count = 0;     // entries before the closing 0
+    bool DontAskRemove = false;  // set by answering Cancel; never stored
 };
 
 // Replaces the list with the stored bytes (none: no list). A stored list whose last word is
@@ -34,7 +34,8 @@ void RemoveBookmark(BookmarkList& list, std::uint16_t article);
 void ToggleBookmark(BookmarkList& list, std::uint16_t article, bool isBookmarked,
                     platform::MessageBoxes& messages);
 
-inline constexpr char16_t kRemoveBookmarkQuestion[] = u"Remove Bookmark?\n\nCancel - Don't ask again";
+inline constexpr char16_t kRemoveBookmarkQuestion[] =
+    u"Remove Bookmark?\n\nCancel - Don't ask again";
 inline constexpr char16_t kBookmarkCaption[] = u"Bookmark";
 
 }  // namespace orvanel

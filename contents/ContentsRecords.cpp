@@ -30,7 +30,8 @@ void PutRecord(std::uint8_t*& p, std::uint16_t key, std::uint8_t flags, std::uin
 // The first record of the block with exactly this key.
 ContentsRecord FindRecord(const RecordBlock& block, std::uint16_t key) {
     const std::uint8_t* end = block.data() + block.Size;
-    for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0; r = ReadContentsRecord(r.Next(), end))
+    for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0;
+         r = ReadContentsRecord(r.Next(), end))
         if (r.Key == key) return r;
     return {};
 }
@@ -42,7 +43,8 @@ ContentsRecord ReadContentsRecord(const std::uint8_t* p, const std::uint8_t* end
     r.Start = p;
     if (p + kRecordHeader >= end || p[2] == 0) return r;
     const std::uint8_t* name = p + kRecordHeader;
-    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(name, 0, static_cast<std::size_t>(end - name)));
+    const auto* zero = static_cast<const std::uint8_t*>(
+        std::memchr(name, 0, static_cast<std::size_t>(end - name)));
     if (!zero) return r;  // a name that runs off the block ends it
     r.Key = static_cast<std::uint16_t>(p[0] | p[1] << 8);
     r.Flags = p[2];
@@ -56,7 +58,8 @@ std::uint16_t MeasureRecords(const RecordBlock& block) {
     if (!block) return 0;
     std::uint16_t size = 0;
     const std::uint8_t* end = block.data() + block.Size;
-    for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0; r = ReadContentsRecord(r.Next(), end))
+    for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0;
+         r = ReadContentsRecord(r.Next(), end))
         size = static_cast<std::uint16_t>(size + r.Size());
     return size;
 }
@@ -83,8 +86,10 @@ RecordBlock BuildBookmarkBranch(const BookmarkList& list, const RecordBlock* con
     RecordBlock block = Allocate(std::size_t{size} + kTerminatorSize);
     if (!block) return block;
     std::uint8_t* p = block.Bytes.get();
-    PutRecord(p, kBookmarkBranchKey, ContentsFlag::Shown | ContentsFlag::Expanded | 0x01, 1, kBookmarkTitle, 4);
-    for (const ContentsRecord& r : found) PutRecord(p, r.Key, ContentsFlag::Shown | 0x01, 2, r.Name, r.NameLength);
+    PutRecord(p, kBookmarkBranchKey, ContentsFlag::Shown | ContentsFlag::Expanded | 0x01, 1,
+              kBookmarkTitle, 4);
+    for (const ContentsRecord& r : found)
+        PutRecord(p, r.Key, ContentsFlag::Shown | 0x01, 2, r.Name, r.NameLength);
     return block;  // the terminator's five zero bytes are already there
 }
 

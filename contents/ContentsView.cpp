@@ -10,21 +10,28 @@ namespace {
 
 constexpr std::uint16_t kFirstTableCapacity = 128;
 
-bool IsBranch(const ContentsLine& l) { return (l.Key & kBranchKey) != 0; }
-bool IsShown(const ContentsLine& l) { return (l.Flags & ContentsFlag::Shown) != 0; }
-bool IsEnd(const ContentsLine& l) { return l.Flags == 0; }
+bool IsBranch(const ContentsLine& l) {
+    return (l.Key & kBranchKey) != 0;
+}
+bool IsShown(const ContentsLine& l) {
+    return (l.Flags & ContentsFlag::Shown) != 0;
+}
+bool IsEnd(const ContentsLine& l) {
+    return l.Flags == 0;
+}
 
 // Selects back the font that was current when an operation began.
 class FontRestorer {
-public:
-    FontRestorer(platform::DeviceContext& dc, platform::Handle previous) : dc_(dc), previous_(previous) {}
+  public:
+    FontRestorer(platform::DeviceContext& dc, platform::Handle previous)
+        : dc_(dc), previous_(previous) {}
     ~FontRestorer() {
         if (previous_) dc_.SelectObject(previous_);
     }
     FontRestorer(const FontRestorer&) = delete;
     FontRestorer& operator=(const FontRestorer&) = delete;
 
-private:
+  private:
     platform::DeviceContext& dc_;
     platform::Handle previous_;
 };
@@ -62,15 +69,17 @@ std::size_t FirstDrawnLine(const ContentsView& v) {
 
 void DrawLineIcon(ContentsView& v, const ContentsLine& line, std::int32_t y) {
     const platform::Handle bitmap =
-        IsBranch(line) ? ((line.Flags & ContentsFlag::Expanded) ? v.Bitmaps.Expanded : v.Bitmaps.Collapsed) : v.Bitmaps.Leaf;
+        IsBranch(line)
+            ? ((line.Flags & ContentsFlag::Expanded) ? v.Bitmaps.Expanded : v.Bitmaps.Collapsed)
+            : v.Bitmaps.Leaf;
     if (!bitmap) return;
     std::unique_ptr<platform::DeviceContext> memory = v.DeviceContext->CreateCompatibleDC();
     if (!memory) return;
     const platform::Handle previous = memory->SelectObject(bitmap);
     const std::int32_t dy = (line.Height - kIconSize) / 2;
     if (dy > 0) y += dy;
-    v.DeviceContext->StretchBlt(line.X + line.Width + 4, y, kIconSize, kIconSize, *memory, 0, 0, kIconSize, kIconSize,
-                                platform::SrcCopy);
+    v.DeviceContext->StretchBlt(line.X + line.Width + 4, y, kIconSize, kIconSize, *memory, 0, 0,
+                                kIconSize, kIconSize, platform::SrcCopy);
     memory->SelectObject(previous);
 }
 
@@ -88,7 +97,8 @@ int LayOut(ContentsView& v) {
     std::size_t i = 0;
     const std::uint8_t* base = v.Text.data();
     const std::uint8_t* end = base + v.Text.Size;
-    for (ContentsRecord r = ReadContentsRecord(base, end); r.Flags != 0; r = ReadContentsRecord(r.Next(), end)) {
+    for (ContentsRecord r = ReadContentsRecord(base, end); r.Flags != 0;
+         r = ReadContentsRecord(r.Next(), end)) {
         std::int32_t indent = r.Level * kLevelIndent;
         const auto n = static_cast<std::int32_t>(r.NameLength);
         if ((r.Flags ^ previousStyle) & ContentsFlag::KeyMask) {
@@ -153,8 +163,9 @@ std::int32_t LineIndent(const ContentsView& v, const ContentsLine& line) {
     return v.Left + v.Width - line.X - line.Width;
 }
 
-ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters, const platform::Rect& rect,
-                                   const FontSettings& font, std::uint16_t capacity, TreeBitmaps bitmaps) {
+ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
+                                   const platform::Rect& rect, const FontSettings& font,
+                                   std::uint16_t capacity, TreeBitmaps bitmaps) {
     if (!dc || !letters) return nullptr;
     ContentsViewPtr v(new (std::nothrow) ContentsView);
     if (!v) return nullptr;
@@ -179,7 +190,8 @@ platform::Handle SelectContentsFont(ContentsView* view, unsigned request) {
     auto entry = std::find_if(view->FontCache.begin(), view->FontCache.end(),
                               [key](const FontCacheEntry& e) { return e.Key == key; });
     if (entry == view->FontCache.end() || !entry->Font) {
-        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)), key};
+        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)),
+                             key};
         entry = view->FontCache.insert(view->FontCache.begin(), fresh);
     }
     if (request & kWithColour) {
@@ -267,8 +279,10 @@ int PaintContents(ContentsView* view) {
 int ScrollContents(ContentsView* view, int delta) {
     if (!view) return -1;
     int target = view->FirstRow + delta;
-    if (target < 0) target = 0;
-    else if (target > view->MaxFirstRow) target = view->MaxFirstRow;
+    if (target < 0)
+        target = 0;
+    else if (target > view->MaxFirstRow)
+        target = view->MaxFirstRow;
     if (target == view->FirstRow) return 1;
     view->FirstRow = static_cast<std::uint16_t>(target);
     return PaintContents(view);
@@ -312,7 +326,8 @@ std::int32_t HitTestContents(ContentsView* view, std::int32_t x, std::int32_t y)
         bottom += l.Height;
         if (y > bottom) continue;
         if (x < l.X) return 0;
-        if (x <= l.X + l.Width + kLevelIndent) return IsBranch(l) ? ToggleBranch(view, i) : (l.Key & kKeyNumberMask);
+        if (x <= l.X + l.Width + kLevelIndent)
+            return IsBranch(l) ? ToggleBranch(view, i) : (l.Key & kKeyNumberMask);
         return IsBranch(l) ? ToggleBranch(view, i) : 0;
     }
 }
@@ -321,7 +336,8 @@ void ShowRecordLines(ContentsView* view, std::size_t index, int direction) {
     std::vector<ContentsLine>& t = view->LineTable;
     const std::uint16_t key = t[index].Key;
     for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(index);
-         k >= 0 && k < static_cast<std::ptrdiff_t>(t.size()) && !IsEnd(t[k]) && t[k].Key == key; k += direction) {
+         k >= 0 && k < static_cast<std::ptrdiff_t>(t.size()) && !IsEnd(t[k]) && t[k].Key == key;
+         k += direction) {
         if (IsShown(t[k])) continue;
         t[k].Flags |= ContentsFlag::Shown;
         ++view->ShownRows;
@@ -333,7 +349,8 @@ void RevealArticle(ContentsView* view, std::uint16_t article) {
     if (!view || !view->Text || view->LineTable.empty() || article == 0) return;
     std::vector<ContentsLine>& t = view->LineTable;
     std::size_t found = 0;
-    while (!IsEnd(t[found]) && ((t[found].Key & kKeyNumberMask) != article || IsBranch(t[found]))) ++found;
+    while (!IsEnd(t[found]) && ((t[found].Key & kKeyNumberMask) != article || IsBranch(t[found])))
+        ++found;
     if (IsEnd(t[found]) || IsShown(t[found])) return;
     const std::uint16_t before = view->ShownRows;
     ShowRecordLines(view, found, +1);
@@ -351,7 +368,8 @@ void RevealArticle(ContentsView* view, std::uint16_t article) {
 }
 
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view) {
-    if (!view || !view->Text || view->LineTable.empty() || IsEnd(view->LineTable[0])) return nullptr;
+    if (!view || !view->Text || view->LineTable.empty() || IsEnd(view->LineTable[0]))
+        return nullptr;
     auto state = std::make_unique<BranchState>();
     bool any = false;
     std::uint16_t previous = 0;
@@ -387,6 +405,8 @@ int RestoreBranchState(ContentsView* view, const BranchState* state) {
     return 0;
 }
 
-void DestroyContentsView(ContentsViewPtr view) { view.reset(); }
+void DestroyContentsView(ContentsViewPtr view) {
+    view.reset();
+}
 
 }  // namespace orvanel

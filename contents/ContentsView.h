@@ -59,8 +59,9 @@ using ContentsViewPtr = std::unique_ptr<ContentsView>;
 // A branch's key with its expanded bit, as SaveBranchState keeps them.
 using BranchState = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
 
-ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters, const platform::Rect& rect,
-                                   const FontSettings& font, std::uint16_t capacity, TreeBitmaps bitmaps);
+ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
+                                   const platform::Rect& rect, const FontSettings& font,
+                                   std::uint16_t capacity, TreeBitmaps bitmaps);
 int SetContentsText(ContentsView* view, RecordBlock block);
 int ResizeContentsView(ContentsView* view, std::int32_t width, std::int32_t height);
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view);

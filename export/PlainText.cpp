@@ -13,7 +13,9 @@ namespace {
 constexpr std::int32_t kLargestByteLetterBase = 256;  // above it the letters are Unicode
 constexpr std::size_t kWidestPixelSpacer = 160;
 
-char16_t* Units(std::uint8_t* bytes) { return static_cast<char16_t*>(static_cast<void*>(bytes)); }
+char16_t* Units(std::uint8_t* bytes) {
+    return static_cast<char16_t*>(static_cast<void*>(bytes));
+}
 
 // Converts one paragraph onto the output; false when the converter had no buffer.
 bool WriteParagraph(LetterConverter& letters, const ParagraphRecord& r, bool readingOrder,

@@ -25,13 +25,35 @@ Class ClassOf(std::uint8_t b) {
     if (b >= '0' && b <= '9') return kEN;
     if (b >= 'A' && b <= 'Z') return kL;
     switch (b) {
-        case 0xB2: case 0xB3: case 0xB9: return kEN;  // superscript digits
-        case '+': case '-': return kES;
-        case ',': case '.': case '/': case ':': case 0xA0: return kCS;
-        case '#': case '$': case '%': case 0xA2: case 0xA3: case 0xA4: case 0xA5: case 0xB0:
-        case 0xB1: return kET;
-        case 0xAA: case 0xB5: case 0xBA: return kL;
-        default: break;
+        case 0xB2:
+        case 0xB3:
+        case 0xB9:
+            return kEN;  // superscript digits
+        case '+':
+        case '-':
+            return kES;
+        case ',':
+        case '.':
+        case '/':
+        case ':':
+        case 0xA0:
+            return kCS;
+        case '#':
+        case '$':
+        case '%':
+        case 0xA2:
+        case 0xA3:
+        case 0xA4:
+        case 0xA5:
+        case 0xB0:
+        case 0xB1:
+            return kET;
+        case 0xAA:
+        case 0xB5:
+        case 0xBA:
+            return kL;
+        default:
+            break;
     }
     if (b >= 0xC0 && b != 0xD7 && b != 0xF7) return kL;
     return kON;

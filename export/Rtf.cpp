@@ -42,7 +42,7 @@ namespace {
 // The two passes of the body writer: counting adds each rule's bound, writing puts its bytes
 // and never goes past the room it was given, keeping the last byte for the NUL.
 class BodySink {
-public:
+  public:
     BodySink(std::uint8_t* out, std::size_t capacity)
         : out_(out), room_(capacity > 0 ? capacity - 1 : 0) {}
 
@@ -66,7 +66,7 @@ public:
         return count_;
     }
 
-private:
+  private:
     std::uint8_t* out_;
     std::size_t room_;
     std::size_t count_ = 0;
@@ -74,11 +74,15 @@ private:
 
 constexpr std::size_t kCountStart = 13;  // the closing line break and some to spare
 constexpr std::size_t kLineBreakBound = 12;
-constexpr std::size_t kPointBound = 6;   // the replacements are all four-digit points
+constexpr std::size_t kPointBound = 6;  // the replacements are all four-digit points
 
-std::size_t EscapeBound(char16_t unit) { return unit < 1000 ? 5 : unit < 10000 ? 6 : 7; }
+std::size_t EscapeBound(char16_t unit) {
+    return unit < 1000 ? 5 : unit < 10000 ? 6 : 7;
+}
 
-bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+bool IsDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
 
 // Writes a character that is not printable ASCII as \u escapes.
 void WriteEscaped(BodySink& sink, char16_t unit) {

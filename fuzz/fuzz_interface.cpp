@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     refused(orvanel::ParseMenu(s, &error).has_value());
     refused(orvanel::DecodeString(s, &error).has_value());
     if (const auto bitmap = orvanel::ParseBitmap(s, &error)) {
-        if (bitmap->Rows.size() != bitmap->Stride() * static_cast<std::size_t>(bitmap->Height)) std::abort();
+        if (bitmap->Rows.size() != bitmap->Stride() * static_cast<std::size_t>(bitmap->Height))
+            std::abort();
     } else {
         refused(false);
     }

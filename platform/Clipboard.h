@@ -22,7 +22,7 @@ enum class ClipboardFormat {
 inline constexpr char16_t kRtfFormatName[] = u"Rich Text Format";
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     // A copy of the data in a format, whichever program put it there, without a terminator of
     // its own added. None when the clipboard cannot be read or holds nothing in that format.

@@ -19,11 +19,18 @@ namespace orvanel::platform {
 // A colour as 0x00BBGGRR.
 using ColorRef = std::uint32_t;
 inline constexpr ColorRef Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return static_cast<ColorRef>(r) | static_cast<ColorRef>(g) << 8 | static_cast<ColorRef>(b) << 16;
+    return static_cast<ColorRef>(r) | static_cast<ColorRef>(g) << 8 |
+           static_cast<ColorRef>(b) << 16;
 }
-inline constexpr std::uint8_t RedOf(ColorRef c) { return c & 0xFF; }
-inline constexpr std::uint8_t GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
-inline constexpr std::uint8_t BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+inline constexpr std::uint8_t RedOf(ColorRef c) {
+    return c & 0xFF;
+}
+inline constexpr std::uint8_t GreenOf(ColorRef c) {
+    return (c >> 8) & 0xFF;
+}
+inline constexpr std::uint8_t BlueOf(ColorRef c) {
+    return (c >> 16) & 0xFF;
+}
 
 struct Rect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -93,7 +100,7 @@ inline constexpr unsigned NoPrefix = 0x800;
 inline constexpr std::uint32_t SrcCopy = 0x00CC0020;
 
 class DeviceContext {
-public:
+  public:
     virtual ~DeviceContext() = default;
 
     // Objects. Creation returns a null handle on failure. Deleting a selected object fails.
@@ -135,10 +142,10 @@ public:
 
     // Bitmaps.
     virtual std::unique_ptr<DeviceContext> CreateCompatibleDC() = 0;  // null on failure
-    virtual bool StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width,
-                            std::int32_t height, DeviceContext& source, std::int32_t sourceX,
-                            std::int32_t sourceY, std::int32_t sourceWidth,
-                            std::int32_t sourceHeight, std::uint32_t rop) = 0;
+    virtual bool StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                            DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY,
+                            std::int32_t sourceWidth, std::int32_t sourceHeight,
+                            std::uint32_t rop) = 0;
 };
 
 }  // namespace orvanel::platform

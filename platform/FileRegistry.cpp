@@ -18,7 +18,9 @@ namespace {
 
 constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -30,7 +32,9 @@ std::string_view TrimRight(std::string_view s) {
     return s;
 }
 
-std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string_view Trim(std::string_view s) {
+    return TrimRight(TrimLeft(s));
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -67,15 +71,24 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     if (b0 < 0x80) return 1;
     std::size_t n;
     unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
-    else if (b0 == 0xE0) n = 3, lo = 0xA0;
-    else if (b0 >= 0xE1 && b0 <= 0xEC) n = 3;
-    else if (b0 == 0xED) n = 3, hi = 0x9F;
-    else if (b0 >= 0xEE && b0 <= 0xEF) n = 3;
-    else if (b0 == 0xF0) n = 4, lo = 0x90;
-    else if (b0 >= 0xF1 && b0 <= 0xF3) n = 4;
-    else if (b0 == 0xF4) n = 4, hi = 0x8F;
-    else return 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        n = 2;
+    else if (b0 == 0xE0)
+        n = 3, lo = 0xA0;
+    else if (b0 >= 0xE1 && b0 <= 0xEC)
+        n = 3;
+    else if (b0 == 0xED)
+        n = 3, hi = 0x9F;
+    else if (b0 >= 0xEE && b0 <= 0xEF)
+        n = 3;
+    else if (b0 == 0xF0)
+        n = 4, lo = 0x90;
+    else if (b0 >= 0xF1 && b0 <= 0xF3)
+        n = 4;
+    else if (b0 == 0xF4)
+        n = 4, hi = 0x8F;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -94,9 +107,15 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         };
         char32_t cp;
         switch (n) {
-            case 1: cp = b(0); break;
-            case 2: cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F); break;
-            case 3: cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F); break;
+            case 1:
+                cp = b(0);
+                break;
+            case 2:
+                cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+                break;
+            case 3:
+                cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+                break;
             default:
                 cp = (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
                 break;
@@ -143,7 +162,9 @@ bool Utf16ToUtf8(std::u16string_view s, std::string& out) {
 }
 
 // What a line of the file may not hold: control characters other than tab.
-bool IsControl(char16_t u) { return u < 0x20 && u != u'\t'; }
+bool IsControl(char16_t u) {
+    return u < 0x20 && u != u'\t';
+}
 
 // A key or value name this file can hold.
 bool IsWritableName(std::u16string_view name) {
@@ -235,10 +256,12 @@ std::string ValueText(std::u16string_view name, const RegValue& value) {
     return out;
 }
 
-bool IsBlankLine(const Line& line) { return !line.isValue && Trim(line.text).empty(); }
+bool IsBlankLine(const Line& line) {
+    return !line.isValue && Trim(line.text).empty();
+}
 
 class Parser {
-public:
+  public:
     Parser(Document& document, ParseError& error) : doc_(document), error_(error) {}
 
     bool Run(std::string_view bytes) {
@@ -272,7 +295,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Fail(std::size_t line, std::string what) {
         error_.line = line;
         error_.what = std::move(what);
@@ -468,9 +491,11 @@ private:
             const std::size_t end = comma == std::string::npos ? joined.size() : comma;
             const std::string_view token = Trim(std::string_view(joined).substr(pos, end - pos));
             if (token.empty())
-                return Fail(lineAt(pos), "bad hex: a missing byte between commas or after the last");
+                return Fail(lineAt(pos),
+                            "bad hex: a missing byte between commas or after the last");
             if (token.size() != 2 || HexDigit(token[0]) < 0 || HexDigit(token[1]) < 0)
-                return Fail(lineAt(pos), "bad hex byte \"" + std::string(token) + "\" (two hex digits)");
+                return Fail(lineAt(pos),
+                            "bad hex byte \"" + std::string(token) + "\" (two hex digits)");
             const int byte = HexDigit(token[0]) << 4 | HexDigit(token[1]);
             value.Data.push_back(static_cast<std::uint8_t>(byte));
             if (comma == std::string::npos) break;
@@ -508,7 +533,9 @@ std::string Format(const Document& document) {
 
 namespace {
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
 
 // Reads the whole file. errno-style code: 0, or why it could not be read.
 int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
@@ -669,7 +696,7 @@ bool FileRegistry::Save() {
         }
         // The file keeps its permissions; a new one gets the usual ones (0666 less the umask).
         mode_t mode = 0666;
-        struct stat st{};
+        struct stat st {};
         const bool existed = ::stat(path_.c_str(), &st) == 0;
         if (existed) mode = st.st_mode & 07777;
         static std::atomic<unsigned> counter = 0;
@@ -684,7 +711,7 @@ bool FileRegistry::Save() {
             failure = "cannot create " + candidate.string() + ": " + ErrorText(errno);
             break;
         }
-        temp = std::move(candidate);  // ours from here on: removed unless renamed
+        temp = std::move(candidate);      // ours from here on: removed unless renamed
         if (existed) ::fchmod(fd, mode);  // past the umask; a failure leaves the usual mode
         if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
             failure = "cannot write " + temp.string() + ": " + ErrorText(errno);
@@ -716,8 +743,7 @@ bool FileRegistry::Save() {
     }
     if (!saveFailureReported_) {
         messages_ << "Orvanel: the settings could not be saved to " << path_.string() << ": "
-                  << failure
-                  << ". The changes hold until the program ends.\n";
+                  << failure << ". The changes hold until the program ends.\n";
         saveFailureReported_ = true;
     }
     return false;

@@ -81,7 +81,7 @@ std::string Format(const Document& document);
 }  // namespace regfile
 
 class FileRegistry final : public Registry {
-public:
+  public:
     // Reads the file; what goes wrong is told to messages.
     explicit FileRegistry(std::filesystem::path path, std::ostream& messages = std::cerr);
     FileRegistry(const FileRegistry&) = delete;
@@ -104,7 +104,7 @@ public:
     // False when the file is never to be written: it was unreadable, or damaged and not moved.
     bool CanSave() const { return canSave_; }
 
-private:
+  private:
     void Load();
     bool MoveAside(std::string& error);
     bool Save();

@@ -12,7 +12,7 @@
 namespace orvanel::platform {
 
 class MemoryClipboard final : public Clipboard {
-public:
+  public:
     std::optional<std::vector<std::uint8_t>> Read(ClipboardFormat format) override {
         if (Locked) return std::nullopt;
         const auto it = Data.find(format);

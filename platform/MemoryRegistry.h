@@ -17,7 +17,7 @@
 namespace orvanel::platform {
 
 class MemoryRegistry final : public Registry {
-public:
+  public:
     std::optional<RegValue> Read(std::u16string_view key, std::u16string_view name) const override;
     bool KeyExists(std::u16string_view key) const override;
     bool Write(std::u16string_view key, std::u16string_view name, const RegValue& value) override;
@@ -32,7 +32,7 @@ public:
     // While on, Write keeps nothing and returns false, as a store that cannot save.
     void FailWrites(bool on) { failWrites_ = on; }
 
-private:
+  private:
     struct Key {
         std::u16string spelling;
         std::vector<std::pair<std::u16string, RegValue>> values;

@@ -19,7 +19,7 @@ inline constexpr int IdNo = 7;
 }  // namespace Mb
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows text under caption (empty: the system's default caption) and returns the answer.
     virtual int Show(std::u16string_view text, std::u16string_view caption, unsigned type) = 0;

@@ -37,13 +37,15 @@ struct RegValue {
 };
 
 class Registry {
-public:
+  public:
     virtual ~Registry() = default;
     // Nothing when the key or the value is missing.
-    virtual std::optional<RegValue> Read(std::u16string_view key, std::u16string_view name) const = 0;
+    virtual std::optional<RegValue> Read(std::u16string_view key,
+                                         std::u16string_view name) const = 0;
     virtual bool KeyExists(std::u16string_view key) const = 0;
     // Creates the key (and its parents) when missing. False when the value could not be kept.
-    virtual bool Write(std::u16string_view key, std::u16string_view name, const RegValue& value) = 0;
+    virtual bool Write(std::u16string_view key, std::u16string_view name,
+                       const RegValue& value) = 0;
 };
 
 // How the stores compare names. Each UTF-16 unit is upper-cased (ASCII, Latin-1, Latin

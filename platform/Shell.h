@@ -18,7 +18,7 @@ namespace orvanel::platform {
 enum class ScrollBarId { Commentary, Main };
 
 class Shell : public MessageBoxes {
-public:
+  public:
     // The device context of the main window's client area, shared by both panes.
     virtual DeviceContext* WindowContext() = 0;
     // The client area (the command bar included, as it is a child window inside it).
@@ -33,7 +33,8 @@ public:
     // Check marks of the menu, by command id.
     virtual void CheckMenuItem(std::uint16_t command, bool checked) = 0;
     virtual bool IsMenuItemChecked(std::uint16_t command) const = 0;
-    virtual void CheckMenuRadioItem(std::uint16_t first, std::uint16_t last, std::uint16_t command) = 0;
+    virtual void CheckMenuRadioItem(std::uint16_t first, std::uint16_t last,
+                                    std::uint16_t command) = 0;
 
     // The scroll bars beside the panes.
     virtual bool CreateScrollBars() = 0;

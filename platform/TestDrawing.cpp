@@ -15,7 +15,8 @@ struct TestDeviceContext::Surface {
     std::int32_t width = 0, height = 0;
     std::vector<ColorRef> pixels;
     Surface(std::int32_t w, std::int32_t h, ColorRef colour)
-        : width(std::max(w, 0)), height(std::max(h, 0)),
+        : width(std::max(w, 0)),
+          height(std::max(h, 0)),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour) {}
 };
 
@@ -30,7 +31,8 @@ std::string Utf8(const std::u16string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -57,7 +59,9 @@ std::string Colour(ColorRef c) {
     return s.str();
 }
 
-std::string Colour(const std::optional<ColorRef>& c) { return c ? Colour(*c) : "null"; }
+std::string Colour(const std::optional<ColorRef>& c) {
+    return c ? Colour(*c) : "null";
+}
 
 std::string Box(const Rect& r) {
     std::ostringstream s;
@@ -83,10 +87,12 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc =
 }
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void PutChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
     PutBig32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -321,9 +327,15 @@ Handle TestDeviceContext::SelectObject(Handle object) {
     Handle previous;
     if (Shared::Object* o = shared_->Find(object)) {
         switch (o->kind) {
-            case ObjectKind::Font: previous = Select(state_.font, object); break;
-            case ObjectKind::Pen: previous = Select(state_.pen, object); break;
-            case ObjectKind::Brush: previous = Select(state_.brush, object); break;
+            case ObjectKind::Font:
+                previous = Select(state_.font, object);
+                break;
+            case ObjectKind::Pen:
+                previous = Select(state_.pen, object);
+                break;
+            case ObjectKind::Brush:
+                previous = Select(state_.brush, object);
+                break;
             case ObjectKind::Bitmap:
                 // Only a memory context holds a bitmap, and a bitmap is in one context at a time.
                 if (id_ != 0 && (o->stock || o->selections == 0 || state_.bitmap == object))
@@ -406,8 +418,10 @@ bool TestDeviceContext::GetTextExtentExPoint(const char16_t* text, int n, int ma
     const std::int32_t w = h / 2;
     *size = Size{n * w, h};
     if (fit) {
-        if (maxExtent < 0) *fit = 0;
-        else *fit = w == 0 ? n : std::min(n, maxExtent / w);
+        if (maxExtent < 0)
+            *fit = 0;
+        else
+            *fit = w == 0 ? n : std::min(n, maxExtent / w);
     }
     return true;
 }
@@ -427,10 +441,14 @@ int TestDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, u
     const std::int32_t w = h / 2;
     const std::int32_t extent = n * w;
     std::int32_t x = rect.left, y = rect.top;
-    if (format & Dt::Center) x = rect.left + (rect.Width() - extent) / 2;
-    else if (format & Dt::Right) x = rect.right - extent;
-    if (format & Dt::VCenter) y = rect.top + (rect.Height() - h) / 2;
-    else if (format & Dt::Bottom) y = rect.bottom - h;
+    if (format & Dt::Center)
+        x = rect.left + (rect.Width() - extent) / 2;
+    else if (format & Dt::Right)
+        x = rect.right - extent;
+    if (format & Dt::VCenter)
+        y = rect.top + (rect.Height() - h) / 2;
+    else if (format & Dt::Bottom)
+        y = rect.bottom - h;
     call.cell = Rect{x, y, x + extent, y + h};
 
     if (state_.bkMode == BkMode::Opaque) Fill(x, y, x + extent, y + h, state_.bkColor, &rect);
@@ -510,10 +528,9 @@ std::unique_ptr<DeviceContext> TestDeviceContext::CreateCompatibleDC() {
 }
 
 bool TestDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width,
-                                   std::int32_t height, DeviceContext& source,
-                                   std::int32_t sourceX, std::int32_t sourceY,
-                                   std::int32_t sourceWidth, std::int32_t sourceHeight,
-                                   std::uint32_t rop) {
+                                   std::int32_t height, DeviceContext& source, std::int32_t sourceX,
+                                   std::int32_t sourceY, std::int32_t sourceWidth,
+                                   std::int32_t sourceHeight, std::uint32_t rop) {
     DrawCall call = Record(DrawCall::Kind::StretchBlt);
     call.rect = Rect{x, y, x + width, y + height};
     call.source = Rect{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
@@ -529,7 +546,8 @@ bool TestDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t 
             const std::int32_t dy = y + j;
             if (sy < 0 || sy >= copy.height || dy < 0 || dy >= to.height) continue;
             for (std::int32_t i = 0; i < width; ++i) {
-                const std::int64_t sx = sourceX + static_cast<std::int64_t>(i) * sourceWidth / width;
+                const std::int64_t sx =
+                    sourceX + static_cast<std::int64_t>(i) * sourceWidth / width;
                 const std::int32_t dx = x + i;
                 if (sx < 0 || sx >= copy.width || dx < 0 || dx >= to.width) continue;
                 to.pixels[static_cast<std::size_t>(dy) * to.width + dx] =
@@ -554,7 +572,9 @@ DrawCall TestDeviceContext::Record(DrawCall::Kind kind) const {
     return call;
 }
 
-void TestDeviceContext::Append(DrawCall call) { shared_->log.push_back(std::move(call)); }
+void TestDeviceContext::Append(DrawCall call) {
+    shared_->log.push_back(std::move(call));
+}
 
 LogFont TestDeviceContext::SelectedFont() const {
     const auto* o = shared_->Find(state_.font);
@@ -571,7 +591,9 @@ std::optional<ColorRef> TestDeviceContext::SelectedBrush() const {
     return o ? o->colour : std::nullopt;
 }
 
-const std::vector<DrawCall>& TestDeviceContext::Log() const { return shared_->log; }
+const std::vector<DrawCall>& TestDeviceContext::Log() const {
+    return shared_->log;
+}
 
 std::vector<DrawCall> TestDeviceContext::Drawn() const {
     std::vector<DrawCall> out;
@@ -584,7 +606,9 @@ std::vector<DrawCall> TestDeviceContext::Drawn() const {
     return out;
 }
 
-void TestDeviceContext::ClearLog() { shared_->log.clear(); }
+void TestDeviceContext::ClearLog() {
+    shared_->log.clear();
+}
 
 std::string TestDeviceContext::LogText() const {
     std::string out;
@@ -592,7 +616,9 @@ std::string TestDeviceContext::LogText() const {
     return out;
 }
 
-bool TestDeviceContext::IsLive(Handle object) const { return shared_->Find(object) != nullptr; }
+bool TestDeviceContext::IsLive(Handle object) const {
+    return shared_->Find(object) != nullptr;
+}
 
 int TestDeviceContext::LiveObjects() const {
     return static_cast<int>(std::count_if(shared_->objects.begin(), shared_->objects.end(),
@@ -609,8 +635,12 @@ const TestDeviceContext::Surface& TestDeviceContext::Target() const {
     return *shared_->Find(state_.bitmap)->bitmap;
 }
 
-std::int32_t TestDeviceContext::Width() const { return Target().width; }
-std::int32_t TestDeviceContext::Height() const { return Target().height; }
+std::int32_t TestDeviceContext::Width() const {
+    return Target().width;
+}
+std::int32_t TestDeviceContext::Height() const {
+    return Target().height;
+}
 
 ColorRef TestDeviceContext::Pixel(std::int32_t x, std::int32_t y) const {
     const Surface& s = Target();
@@ -629,23 +659,40 @@ bool TestDeviceContext::WritePng(const std::string& path) const {
 std::string ToString(DrawCall::Kind kind) {
     using K = DrawCall::Kind;
     switch (kind) {
-        case K::CreateFont: return "CreateFont";
-        case K::CreatePen: return "CreatePen";
-        case K::CreateBrush: return "CreateBrush";
-        case K::CreateBitmap: return "CreateBitmap";
-        case K::GetStockObject: return "GetStockObject";
-        case K::DeleteObject: return "DeleteObject";
-        case K::SelectObject: return "SelectObject";
-        case K::SetTextColor: return "SetTextColor";
-        case K::SetBkColor: return "SetBkColor";
-        case K::SetBkMode: return "SetBkMode";
-        case K::GetTextMetrics: return "GetTextMetrics";
-        case K::GetTextExtent: return "GetTextExtent";
-        case K::DrawText: return "DrawText";
-        case K::Rectangle: return "Rectangle";
-        case K::FillRect: return "FillRect";
-        case K::CreateCompatibleDC: return "CreateCompatibleDC";
-        case K::StretchBlt: return "StretchBlt";
+        case K::CreateFont:
+            return "CreateFont";
+        case K::CreatePen:
+            return "CreatePen";
+        case K::CreateBrush:
+            return "CreateBrush";
+        case K::CreateBitmap:
+            return "CreateBitmap";
+        case K::GetStockObject:
+            return "GetStockObject";
+        case K::DeleteObject:
+            return "DeleteObject";
+        case K::SelectObject:
+            return "SelectObject";
+        case K::SetTextColor:
+            return "SetTextColor";
+        case K::SetBkColor:
+            return "SetBkColor";
+        case K::SetBkMode:
+            return "SetBkMode";
+        case K::GetTextMetrics:
+            return "GetTextMetrics";
+        case K::GetTextExtent:
+            return "GetTextExtent";
+        case K::DrawText:
+            return "DrawText";
+        case K::Rectangle:
+            return "Rectangle";
+        case K::FillRect:
+            return "FillRect";
+        case K::CreateCompatibleDC:
+            return "CreateCompatibleDC";
+        case K::StretchBlt:
+            return "StretchBlt";
     }
     return "?";
 }
@@ -660,18 +707,43 @@ std::string ToString(const DrawCall& c) {
           << '/' << int{c.font.CharSet};
     };
     switch (c.kind) {
-        case K::CreateFont: s << " #" << c.object.value; font(); break;
+        case K::CreateFont:
+            s << " #" << c.object.value;
+            font();
+            break;
         case K::CreatePen:
-        case K::CreateBrush: s << " #" << c.object.value << ' ' << Colour(static_cast<ColorRef>(c.value)); break;
-        case K::CreateBitmap: s << " #" << c.object.value << ' ' << c.rect.right << 'x' << c.rect.bottom; break;
-        case K::GetStockObject: s << ' ' << c.value << " -> #" << c.object.value; break;
-        case K::DeleteObject: s << " #" << c.object.value; break;
-        case K::SelectObject: s << " #" << c.object.value << " (was #" << c.previous.value << ')'; break;
+        case K::CreateBrush:
+            s << " #" << c.object.value << ' ' << Colour(static_cast<ColorRef>(c.value));
+            break;
+        case K::CreateBitmap:
+            s << " #" << c.object.value << ' ' << c.rect.right << 'x' << c.rect.bottom;
+            break;
+        case K::GetStockObject:
+            s << ' ' << c.value << " -> #" << c.object.value;
+            break;
+        case K::DeleteObject:
+            s << " #" << c.object.value;
+            break;
+        case K::SelectObject:
+            s << " #" << c.object.value << " (was #" << c.previous.value << ')';
+            break;
         case K::SetTextColor:
-        case K::SetBkColor: s << ' ' << Colour(static_cast<ColorRef>(c.value)); break;
-        case K::SetBkMode: s << ' ' << (c.value == BkMode::Opaque ? "opaque" : c.value == BkMode::Transparent ? "transparent" : std::to_string(c.value)); break;
-        case K::GetTextMetrics: font(); break;
-        case K::GetTextExtent: s << " \"" << Utf8(c.text) << "\" max=" << c.value; font(); break;
+        case K::SetBkColor:
+            s << ' ' << Colour(static_cast<ColorRef>(c.value));
+            break;
+        case K::SetBkMode:
+            s << ' '
+              << (c.value == BkMode::Opaque        ? "opaque"
+                  : c.value == BkMode::Transparent ? "transparent"
+                                                   : std::to_string(c.value));
+            break;
+        case K::GetTextMetrics:
+            font();
+            break;
+        case K::GetTextExtent:
+            s << " \"" << Utf8(c.text) << "\" max=" << c.value;
+            font();
+            break;
         case K::DrawText: {
             char fmt[16];
             std::snprintf(fmt, sizeof fmt, "0x%X", c.format);
@@ -682,10 +754,18 @@ std::string ToString(const DrawCall& c) {
               << (c.state.bkMode == BkMode::Opaque ? "opaque" : "transparent");
             break;
         }
-        case K::Rectangle: s << ' ' << Box(c.rect) << " pen=" << Colour(c.pen) << " brush=" << Colour(c.brush); break;
-        case K::FillRect: s << ' ' << Box(c.rect) << " brush=" << Colour(c.brush); break;
-        case K::CreateCompatibleDC: s << " -> dc" << c.value; break;
-        case K::StretchBlt: s << ' ' << Box(c.rect) << " from " << Box(c.source); break;
+        case K::Rectangle:
+            s << ' ' << Box(c.rect) << " pen=" << Colour(c.pen) << " brush=" << Colour(c.brush);
+            break;
+        case K::FillRect:
+            s << ' ' << Box(c.rect) << " brush=" << Colour(c.brush);
+            break;
+        case K::CreateCompatibleDC:
+            s << " -> dc" << c.value;
+            break;
+        case K::StretchBlt:
+            s << ' ' << Box(c.rect) << " from " << Box(c.source);
+            break;
     }
     return s.str();
 }

@@ -53,26 +53,42 @@ struct DrawState {
 
 struct DrawCall {
     enum class Kind {
-        CreateFont, CreatePen, CreateBrush, CreateBitmap, GetStockObject, DeleteObject,
-        SelectObject, SetTextColor, SetBkColor, SetBkMode, GetTextMetrics, GetTextExtent,
-        DrawText, Rectangle, FillRect, CreateCompatibleDC, StretchBlt
+        CreateFont,
+        CreatePen,
+        CreateBrush,
+        CreateBitmap,
+        GetStockObject,
+        DeleteObject,
+        SelectObject,
+        SetTextColor,
+        SetBkColor,
+        SetBkMode,
+        GetTextMetrics,
+        GetTextExtent,
+        DrawText,
+        Rectangle,
+        FillRect,
+        CreateCompatibleDC,
+        StretchBlt
     };
     Kind kind{};
-    int dc = 0;            // which context: 0 the first, then memory contexts in order
-    bool ok = true;        // false when the call failed
-    Handle object;         // created, deleted or selected; FillRect's brush
-    Handle previous;       // SelectObject: the object it returned
-    std::u16string text;   // DrawText, GetTextExtent
-    Rect rect;             // DrawText's rectangle, Rectangle's corners, FillRect's, StretchBlt's destination
-    Rect cell;             // DrawText: where the text went (before clipping)
-    Rect source;           // StretchBlt: the source rectangle (left, top, left + width, top + height)
-    unsigned format = 0;   // DrawText's flags, StretchBlt's raster operation
-    std::int64_t value = 0;  // Set*: the value set; GetTextExtent: maxExtent; GetStockObject: the index
+    int dc = 0;           // which context: 0 the first, then memory contexts in order
+    bool ok = true;       // false when the call failed
+    Handle object;        // created, deleted or selected; FillRect's brush
+    Handle previous;      // SelectObject: the object it returned
+    std::u16string text;  // DrawText, GetTextExtent
+    Rect rect;    // DrawText's rectangle, Rectangle's corners, FillRect's, StretchBlt's destination
+    Rect cell;    // DrawText: where the text went (before clipping)
+    Rect source;  // StretchBlt: the source rectangle (left, top, left + width, top + height)
+    unsigned format = 0;  // DrawText's flags, StretchBlt's raster operation
+    std::int64_t value =
+        0;  // Set*: the value set; GetTextExtent: maxExtent; GetStockObject: the index
     // The context when the call was made (for Set* and SelectObject: after it).
     DrawState state;
-    LogFont font;                   // the selected font; CreateFont: the one created
-    std::optional<ColorRef> pen;    // the selected pen's colour; none for the null pen
-    std::optional<ColorRef> brush;  // the selected brush's colour (FillRect: its brush's); none for null
+    LogFont font;                 // the selected font; CreateFont: the one created
+    std::optional<ColorRef> pen;  // the selected pen's colour; none for the null pen
+    std::optional<ColorRef>
+        brush;  // the selected brush's colour (FillRect: its brush's); none for null
 };
 
 std::string ToString(DrawCall::Kind kind);
@@ -80,7 +96,7 @@ std::string ToString(DrawCall::Kind kind);
 std::string ToString(const DrawCall& call);
 
 class TestDeviceContext final : public DeviceContext {
-public:
+  public:
     // A context drawing on a width x height raster, white at first.
     explicit TestDeviceContext(std::int32_t width = 640, std::int32_t height = 480);
     ~TestDeviceContext() override;
@@ -151,7 +167,7 @@ public:
     static std::int32_t FontHeight(const LogFont& font);
     static std::int32_t UnitWidth(const LogFont& font) { return FontHeight(font) / 2; }
 
-private:
+  private:
     struct Shared;
     struct Surface;
     TestDeviceContext(std::shared_ptr<Shared> shared, int id);

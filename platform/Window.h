@@ -17,7 +17,7 @@ struct WindowMenuItem {
     std::u16string Text;        // '&' marks the mnemonic
     std::u16string Hint;        // shown at the right, e.g. u"Ctrl+F"
     bool Separator = false;
-    bool Radio = false;         // one of a group of exclusive choices
+    bool Radio = false;  // one of a group of exclusive choices
 };
 
 struct WindowMenu {
@@ -56,7 +56,7 @@ struct WindowDescription {
 
 // The window procedure: what the window passes on to the reader.
 class WindowHandler {
-public:
+  public:
     virtual ~WindowHandler() = default;
     virtual void OnCreate() = 0;
     virtual void OnSize(std::int32_t width, std::int32_t height) = 0;

@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev
     libfribidi-dev
     libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     culmus fonts-dejavu-core
     xvfb xdotool imagemagick xclip libreoffice-writer-nogui
 )

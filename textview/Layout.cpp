@@ -14,15 +14,16 @@ constexpr std::int32_t kFirstMeasurePiece = 128;
 
 // Selects back the font that was current when the layout began, on every way out.
 class FontRestorer {
-public:
-    FontRestorer(platform::DeviceContext& dc, platform::Handle previous) : dc_(dc), previous_(previous) {}
+  public:
+    FontRestorer(platform::DeviceContext& dc, platform::Handle previous)
+        : dc_(dc), previous_(previous) {}
     ~FontRestorer() {
         if (previous_) dc_.SelectObject(previous_);
     }
     FontRestorer(const FontRestorer&) = delete;
     FontRestorer& operator=(const FontRestorer&) = delete;
 
-private:
+  private:
     platform::DeviceContext& dc_;
     platform::Handle previous_;
 };
@@ -34,8 +35,9 @@ bool IsMalformed(const std::uint8_t* text) {
 
 // The working state of one layout pass.
 class LayoutPass {
-public:
-    LayoutPass(TextView& view, const std::uint8_t* text) : v_(view), dc_(*view.DeviceContext), text_(text) {}
+  public:
+    LayoutPass(TextView& view, const std::uint8_t* text)
+        : v_(view), dc_(*view.DeviceContext), text_(text) {}
 
     // Returns 0 or -2.
     int Run() {
@@ -47,7 +49,7 @@ public:
         return Finish();
     }
 
-private:
+  private:
     void ReadLineHeight() {
         platform::TextMetrics m;
         if (!dc_.GetTextMetrics(&m)) m = {};
@@ -55,7 +57,9 @@ private:
         maxCharWidth_ = m.MaxCharWidth;
     }
 
-    std::uint16_t OffsetOf(const std::uint8_t* p) const { return static_cast<std::uint16_t>(p - text_); }
+    std::uint16_t OffsetOf(const std::uint8_t* p) const {
+        return static_cast<std::uint16_t>(p - text_);
+    }
 
     int MakeRoom() {
         if (lineIndex_ < v_.LineCapacity) return 0;
@@ -68,7 +72,8 @@ private:
         int level = Layout::LabelLevel(r.LayoutByte);
         const bool continuation = level > 0 && r.Length > 0 && r.String[0] == ' ' && lineIndex_ > 0;
         if (continuation) {
-            const int delta = (r.LayoutByte & Layout::IndentMask) - (previousLayout_ & Layout::IndentMask);
+            const int delta =
+                (r.LayoutByte & Layout::IndentMask) - (previousLayout_ & Layout::IndentMask);
             indent_ = static_cast<std::uint16_t>(indent_ + delta);
             level = 0;
         } else {
@@ -81,7 +86,8 @@ private:
     int Spacer(const ParagraphRecord& r) {
         if (r.LayoutByte == 0) return 0;
         if (MakeRoom() != 0) return -2;
-        std::int32_t w = r.LayoutByte <= 160 ? r.LayoutByte : (r.LayoutByte - 160) * v_.Width * 2 / 100;
+        std::int32_t w =
+            r.LayoutByte <= 160 ? r.LayoutByte : (r.LayoutByte - 160) * v_.Width * 2 / 100;
         w = std::min(w, v_.Width);
         LineEntry& e = v_.LineTable[lineIndex_];
         e = LineEntry{};
@@ -97,9 +103,12 @@ private:
 
     std::int32_t AlignedX(std::uint8_t style, std::int32_t w) const {
         switch (style & Style::AlignMask) {
-            case Style::AlignRight: return v_.Left + v_.Width - w;
-            case Style::AlignCentre: return v_.Left + (v_.Width - w) / 2;
-            default: return v_.Left;
+            case Style::AlignRight:
+                return v_.Left + v_.Width - w;
+            case Style::AlignCentre:
+                return v_.Left + (v_.Width - w) / 2;
+            default:
+                return v_.Left;
         }
     }
 
@@ -171,9 +180,16 @@ private:
             e.Height = static_cast<std::uint16_t>(lineHeight_);
             const std::int32_t t = indent_ + labelWidth_;
             switch (r.StyleByte & Style::AlignMask) {
-                case Style::AlignRight: e.X = static_cast<std::uint16_t>(v_.Left + v_.Width - t - width); break;
-                case Style::AlignCentre: e.X = static_cast<std::uint16_t>(v_.Left + indent_ + (v_.Width - t - width) / 2); break;
-                default: e.X = static_cast<std::uint16_t>(v_.Left + t); break;
+                case Style::AlignRight:
+                    e.X = static_cast<std::uint16_t>(v_.Left + v_.Width - t - width);
+                    break;
+                case Style::AlignCentre:
+                    e.X =
+                        static_cast<std::uint16_t>(v_.Left + indent_ + (v_.Width - t - width) / 2);
+                    break;
+                default:
+                    e.X = static_cast<std::uint16_t>(v_.Left + t);
+                    break;
             }
             indent_ = static_cast<std::uint16_t>(t);
             if (label) {
@@ -195,7 +211,8 @@ private:
 
     // A line that would end inside a word goes back to the last space (the line ends before
     // it) or hyphen (which stays on the line); a word longer than the line is cut.
-    void BreakBack(const std::uint8_t* s, std::int32_t p, std::int32_t* count, std::int32_t* width) {
+    void BreakBack(const std::uint8_t* s, std::int32_t p, std::int32_t* count,
+                   std::int32_t* width) {
         const std::uint8_t next = s[p + *count];
         if (next == 0 || next == ' ') return;
         std::int32_t m = *count - 1;

@@ -25,8 +25,8 @@ struct Fitted {
 Fitted Fit(TextView& v, const FoundString& s) {
     Fitted f{s, 0, 0};
     if (s)
-        MeasureFit(*v.DeviceContext, *v.Letters, s.Start, v.Width, static_cast<std::int32_t>(s.Length), &f.Count,
-                   &f.Width);
+        MeasureFit(*v.DeviceContext, *v.Letters, s.Start, v.Width,
+                   static_cast<std::int32_t>(s.Length), &f.Count, &f.Width);
     return f;
 }
 
@@ -92,8 +92,8 @@ void DrawLocationBox(TextView* view) {
     std::int32_t y = r.top;
     for (const Fitted* f : {&t, &s}) {
         if (f->Count == 0) continue;
-        DrawColouredRun(dc, *v.Letters, f->String.Start, f->Count, r.left + (inner - f->Width) / 2, y, f->Width,
-                        h, ViewColour::Red, ViewColour::Yellow);
+        DrawColouredRun(dc, *v.Letters, f->String.Start, f->Count, r.left + (inner - f->Width) / 2,
+                        y, f->Width, h, ViewColour::Red, ViewColour::Yellow);
         y += h;
     }
     if (previousFont) dc.SelectObject(previousFont);

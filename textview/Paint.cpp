@@ -58,7 +58,8 @@ Label RightToLeftLabel(const std::uint8_t* text, const LineEntry& e) {
     return {p, static_cast<std::int32_t>(end - p)};
 }
 
-platform::Size MeasureRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* p, std::int32_t n) {
+platform::Size MeasureRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* p,
+                          std::int32_t n) {
     platform::Size size;
     if (n <= 0) return size;
     LetterConverter::StoredOrder stored(letters);
@@ -90,14 +91,16 @@ void DrawTextLine(TextView& v, const LineEntry& e, std::int32_t y) {
 }
 
 void DrawSpacer(DeviceContext& dc, const LineEntry& e, std::int32_t y) {
-    const platform::Handle previous = dc.SelectObject(dc.GetStockObject(platform::Stock::BlackBrush));
+    const platform::Handle previous =
+        dc.SelectObject(dc.GetStockObject(platform::Stock::BlackBrush));
     const std::int32_t middle = y + e.Height / 2;
     dc.Rectangle(e.X, middle, e.X + e.Width, middle + 1);
     dc.SelectObject(previous);
 }
 
 // Highlights the part of the run of n characters at p (drawn at x, y) that lies in the range.
-void HighlightPart(TextView& v, const std::uint8_t* p, std::int32_t n, std::int32_t x, std::int32_t y) {
+void HighlightPart(TextView& v, const std::uint8_t* p, std::int32_t n, std::int32_t x,
+                   std::int32_t y) {
     DeviceContext& dc = *v.DeviceContext;
     const std::uint8_t* text = v.Text.data();
     const std::int32_t a = v.HighlightStart - static_cast<std::int32_t>(p - text);
@@ -111,7 +114,8 @@ void HighlightPart(TextView& v, const std::uint8_t* p, std::int32_t n, std::int3
     n = std::min<std::int32_t>(n, static_cast<std::int32_t>(text + v.HighlightEnd - p));
     if (n <= 0) return;
     const platform::Size size = MeasureRun(dc, *v.Letters, p, n);
-    DrawColouredRun(dc, *v.Letters, p, n, x + shift, y, size.cx, size.cy, ViewColour::Blue, ViewColour::Yellow);
+    DrawColouredRun(dc, *v.Letters, p, n, x + shift, y, size.cx, size.cy, ViewColour::Blue,
+                    ViewColour::Yellow);
 }
 
 void HighlightLine(TextView& v, const LineEntry& e, std::int32_t y) {
@@ -130,8 +134,9 @@ void HighlightLine(TextView& v, const LineEntry& e, std::int32_t y) {
     const Label label = RightToLeftLabel(text, e);
     std::int32_t count = 0, w = 0;
     MeasureFit(*v.DeviceContext, *v.Letters, label.Start, e.LabelWidth, label.Length, &count, &w);
-    DrawColouredRun(*v.DeviceContext, *v.Letters, label.Start, count, e.X + e.Width + e.LabelWidth - w, y, w,
-                    e.Height, ViewColour::Blue, ViewColour::Yellow);
+    DrawColouredRun(*v.DeviceContext, *v.Letters, label.Start, count,
+                    e.X + e.Width + e.LabelWidth - w, y, w, e.Height, ViewColour::Blue,
+                    ViewColour::Yellow);
     HighlightPart(v, text + e.Offset, e.Length, e.X, y);
 }
 
@@ -152,7 +157,8 @@ int PaintView(TextView* view, bool fillBackground) {
     const LineEntry* line = &v.LineTable[first.Index];
     std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
     const platform::Handle previousFont = SelectStyleFont(&v, current | kWithColour);
-    if (fillBackground) FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
+    if (fillBackground)
+        FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
 
     for (; line->Style != 0; ++line) {
         if (room < line->Height) break;
@@ -188,7 +194,8 @@ int PaintHighlight(TextView* view) {
     std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
     const platform::Handle previousFont = SelectStyleFont(&v, current);
     for (; line->Style != 0 && room >= line->Height; ++line) {
-        const bool touched = v.HighlightEnd >= line->Offset && v.HighlightStart <= line->Offset + line->Length;
+        const bool touched =
+            v.HighlightEnd >= line->Offset && v.HighlightStart <= line->Offset + line->Length;
         if (!Style::IsSpacer(line->Style) && touched) {
             if ((line->Style ^ current) & Style::KeyMask) {
                 SelectStyleFont(&v, line->Style);
@@ -210,7 +217,8 @@ int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd) {
     if (target < 0) {
         target = 0;
     } else if (stopAtEnd || target > view->TotalRows) {
-        if (target >= view->FirstRow && view->FirstRow >= view->MaxFirstRow) return kScrollUnchanged;
+        if (target >= view->FirstRow && view->FirstRow >= view->MaxFirstRow)
+            return kScrollUnchanged;
         if (target > view->TotalRows) target = view->MaxFirstRow;
     }
     if (repaint == 1 && target == view->FirstRow) return kScrollUnchanged;
@@ -243,9 +251,10 @@ void DrawRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* te
     dc.DrawText(units, length, platform::Rect{x, y, x + width, y + height}, kRunFormat);
 }
 
-void DrawColouredRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
-                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                     platform::ColorRef textColour, platform::ColorRef background) {
+void DrawColouredRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
+                     std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height, platform::ColorRef textColour,
+                     platform::ColorRef background) {
     const int mode = dc.SetBkMode(platform::BkMode::Opaque);
     const platform::ColorRef oldText = dc.SetTextColor(textColour);
     const platform::ColorRef oldBack = dc.SetBkColor(background);
@@ -255,8 +264,8 @@ void DrawColouredRun(DeviceContext& dc, LetterConverter& letters, const std::uin
     dc.SetBkMode(mode);
 }
 
-void FillViewRect(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                  int stockBrush) {
+void FillViewRect(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, int stockBrush) {
     dc.FillRect(platform::Rect{x, y, x + width, y + height}, dc.GetStockObject(stockBrush));
 }
 

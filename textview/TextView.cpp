@@ -81,7 +81,9 @@ int SetViewFonts(TextView* view, const FontSettings& font) {
     return PaintView(view, true);
 }
 
-void DestroyTextView(TextViewPtr view) { view.reset(); }
+void DestroyTextView(TextViewPtr view) {
+    view.reset();
+}
 
 platform::Handle SelectStyleFont(TextView* view, unsigned request) {
     if (!view) return {};
@@ -90,7 +92,8 @@ platform::Handle SelectStyleFont(TextView* view, unsigned request) {
                               [key](const FontCacheEntry& e) { return e.Key == key; });
     if (entry == view->FontCache.end() || !entry->Font) {
         // A font that could not be made stays in the cache as it is; a new entry goes in front.
-        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)), key};
+        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)),
+                             key};
         entry = view->FontCache.insert(view->FontCache.begin(), fresh);
     }
     if (request & kWithColour) view->DeviceContext->SetTextColor(StyleColour(key));

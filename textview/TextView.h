@@ -125,8 +125,8 @@ void DrawColouredRun(platform::DeviceContext& dc, LetterConverter& letters,
                      const std::uint8_t* text, std::int32_t n, std::int32_t x, std::int32_t y,
                      std::int32_t width, std::int32_t height, platform::ColorRef textColour,
                      platform::ColorRef background);
-void FillViewRect(platform::DeviceContext& dc, std::int32_t x, std::int32_t y,
-                  std::int32_t width, std::int32_t height, int stockBrush);
+void FillViewRect(platform::DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, int stockBrush);
 
 // Results of ScrollBy.
 inline constexpr int kScrollUnchanged = 1;

@@ -10,9 +10,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace orvanel::platform::qt {
 namespace {
@@ -33,7 +33,8 @@ void SignalHandler(int) {
 
 SingleInstance::SingleInstance(const std::string& settingsPath) {
     const QString absolute = QFileInfo(QString::fromStdString(settingsPath)).absoluteFilePath();
-    const QByteArray hash = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray hash =
+        QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     name_ = "orvanel-" + std::to_string(::getuid()) + "-" + hash.toStdString();
 }
 
@@ -78,7 +79,8 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
 
 void OnTermination(std::function<void()> onSignal) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    auto* notifier =
+        new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[0], &byte, 1);
@@ -90,7 +92,8 @@ void OnTermination(std::function<void()> onSignal) {
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [onSignal](QSessionManager&) { onSignal(); });
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui,
+                         [onSignal](QSessionManager&) { onSignal(); });
 }
 
 }  // namespace orvanel::platform::qt

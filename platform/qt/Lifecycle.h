@@ -11,7 +11,7 @@ class QLocalServer;
 namespace orvanel::platform::qt {
 
 class SingleInstance {
-public:
+  public:
     // The instance is named after the settings file, so readers with different settings (a
     // test's and the user's) never meet.
     explicit SingleInstance(const std::string& settingsPath);
@@ -23,7 +23,7 @@ public:
     bool Listen(std::function<void()> onStart);
     const std::string& Name() const { return name_; }
 
-private:
+  private:
     std::string name_;
     std::unique_ptr<QLocalServer> server_;
 };

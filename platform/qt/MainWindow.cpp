@@ -23,7 +23,9 @@ namespace {
 constexpr int kCommandBarHeight = 26;
 constexpr int kToolImage = 16;
 
-QString Text(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QImage ToImage(const MonoImage& m, QColor ink) {
     QImage image(m.Width, m.Height, QImage::Format_ARGB32);
@@ -39,16 +41,28 @@ QImage ToImage(const MonoImage& m, QColor ink) {
 int VirtualKey(int key) {
     switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 0x0D;
-        case Qt::Key_PageUp: return 0x21;
-        case Qt::Key_PageDown: return 0x22;
-        case Qt::Key_End: return 0x23;
-        case Qt::Key_Home: return 0x24;
-        case Qt::Key_Left: return 0x25;
-        case Qt::Key_Up: return 0x26;
-        case Qt::Key_Right: return 0x27;
-        case Qt::Key_Down: return 0x28;
-        default: return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) ? key : 0;
+        case Qt::Key_Enter:
+            return 0x0D;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        default:
+            return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
+                       ? key
+                       : 0;
     }
 }
 
@@ -63,24 +77,32 @@ QKeySequence Sequence(const KeyBinding& k) {
 // Scroll codes of the reader for the slider actions of a scroll bar.
 int ScrollCode(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return 0;
-        case QAbstractSlider::SliderSingleStepAdd: return 1;
-        case QAbstractSlider::SliderPageStepSub: return 2;
-        case QAbstractSlider::SliderPageStepAdd: return 3;
-        case QAbstractSlider::SliderMove: return 5;
-        case QAbstractSlider::SliderToMinimum: return 6;
-        case QAbstractSlider::SliderToMaximum: return 7;
-        default: return 8;
+        case QAbstractSlider::SliderSingleStepSub:
+            return 0;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return 1;
+        case QAbstractSlider::SliderPageStepSub:
+            return 2;
+        case QAbstractSlider::SliderPageStepAdd:
+            return 3;
+        case QAbstractSlider::SliderMove:
+            return 5;
+        case QAbstractSlider::SliderToMinimum:
+            return 6;
+        case QAbstractSlider::SliderToMaximum:
+            return 7;
+        default:
+            return 8;
     }
 }
 
 // A menu of the command bar. Alt and its marked letter open it, as desktop menus open; a
 // plain tool button would only flash as if clicked.
 class MenuButton final : public QToolButton {
-public:
+  public:
     using QToolButton::QToolButton;
 
-protected:
+  protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
             showMenu();
@@ -112,9 +134,10 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     bar_->setFixedHeight(kCommandBarHeight);
     // Compact, as on the handheld: two menus and six buttons fit in 240 pixels.
     bar_->setContentsMargins(0, 0, 0, 0);
-    bar_->setStyleSheet("QToolBar { spacing: 0px; padding: 0px; }"
-                        "QToolButton { padding: 1px 2px; margin: 0px; }"
-                        "QToolButton::menu-indicator { image: none; width: 0px; }");
+    bar_->setStyleSheet(
+        "QToolBar { spacing: 0px; padding: 0px; }"
+        "QToolButton { padding: 1px 2px; margin: 0px; }"
+        "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const WindowMenu& m : d.Menus) {
         auto* menu = new QMenu(Text(m.Text), this);
         QActionGroup* radio = nullptr;
@@ -133,7 +156,8 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
             }
             actions_[item.Command] = action;
             const std::uint16_t command = item.Command;
-            connect(action, &QAction::triggered, this, [this, command, action] { Command(command, action); });
+            connect(action, &QAction::triggered, this,
+                    [this, command, action] { Command(command, action); });
         }
         auto* button = new MenuButton(bar_);
         button->setText(Text(m.Text));
@@ -144,17 +168,21 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     }
     const QImage strip = ToImage(d.ToolImages, Qt::black);
     for (const ToolButton& b : d.Buttons) {
-        const QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
+        const QIcon icon(
+            QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
         QAction* action = bar_->addAction(icon, Text(b.Tip));
         action->setToolTip(Text(b.Tip));
         const std::uint16_t command = b.Command;
-        connect(action, &QAction::triggered, this, [this, command, action] { Command(command, action); });
+        connect(action, &QAction::triggered, this,
+                [this, command, action] { Command(command, action); });
         if (!actions_.count(command)) actions_[command] = action;
         // The buttons of a command share its menu item's availability.
         action->setObjectName(QString("tool-%1").arg(command));
-        if (QWidget* w = bar_->widgetForAction(action)) w->setFixedSize(kToolImage + 6, kCommandBarHeight - 2);
+        if (QWidget* w = bar_->widgetForAction(action))
+            w->setFixedSize(kToolImage + 6, kCommandBarHeight - 2);
     }
-    for (QToolButton* button : bar_->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* button : bar_->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::BuildKeys(const WindowDescription& d) {
@@ -181,7 +209,8 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
     description_ = description;
     setWindowTitle(Text(description.Title));
     if (description.Icon.Width > 0)
-        setWindowIcon(QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
+        setWindowIcon(
+            QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
     BuildCommandBar(description);
     BuildKeys(description);
     handler_ = handler;
@@ -190,11 +219,15 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
         const auto command = static_cast<std::uint16_t>(a->objectName().mid(5).toUInt(&ok));
         if (ok) a->setEnabled(handler_->IsCommandAvailable(command));
     }
-    for (auto& [command, action] : actions_) action->setEnabled(handler_->IsCommandAvailable(command));
+    for (auto& [command, action] : actions_)
+        action->setEnabled(handler_->IsCommandAvailable(command));
     PlaceCommandBar();
     handler_->OnCreate();
     created_ = true;
-    if (description_.FullScreen) showFullScreen(); else show();
+    if (description_.FullScreen)
+        showFullScreen();
+    else
+        show();
 }
 
 void MainWindow::OnSecondStart() {
@@ -222,9 +255,13 @@ int MainWindow::Show(std::u16string_view text, std::u16string_view caption, unsi
     return QtMessageBoxes(this).Show(text, caption, type);
 }
 
-std::int32_t MainWindow::MenuBarHeight() const { return bar_ ? kCommandBarHeight : 0; }
+std::int32_t MainWindow::MenuBarHeight() const {
+    return bar_ ? kCommandBarHeight : 0;
+}
 
-std::int32_t MainWindow::ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+std::int32_t MainWindow::ScrollBarWidth() const {
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
 
 void MainWindow::Present() {
     if (!painting_) update();
@@ -242,7 +279,8 @@ bool MainWindow::IsMenuItemChecked(std::uint16_t command) const {
     return a && a->isChecked();
 }
 
-void MainWindow::CheckMenuRadioItem(std::uint16_t first, std::uint16_t last, std::uint16_t command) {
+void MainWindow::CheckMenuRadioItem(std::uint16_t first, std::uint16_t last,
+                                    std::uint16_t command) {
     for (auto& [id, action] : actions_)
         if (id >= first && id <= last) {
             action->setCheckable(true);
@@ -257,14 +295,17 @@ bool MainWindow::CreateScrollBars() {
         bar->setRange(0, 0);
         bar->setObjectName(i == 0 ? "Top" : "Bottom");
         const auto id = static_cast<ScrollBarId>(i);
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this, id](int action) { ScrollAction(id, action); });
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, id](int action) { ScrollAction(id, action); });
         bar->show();
         scrollBars_[i] = bar;
     }
     return true;
 }
 
-QScrollBar* MainWindow::ScrollBar(ScrollBarId bar) const { return scrollBars_[static_cast<int>(bar)]; }
+QScrollBar* MainWindow::ScrollBar(ScrollBarId bar) const {
+    return scrollBars_[static_cast<int>(bar)];
+}
 
 void MainWindow::ScrollAction(ScrollBarId id, int action) {
     QScrollBar* bar = ScrollBar(id);
@@ -275,7 +316,8 @@ void MainWindow::ScrollAction(ScrollBarId id, int action) {
 }
 
 void MainWindow::MoveScrollBar(ScrollBarId id, const Rect& rect) {
-    if (QScrollBar* bar = ScrollBar(id)) bar->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    if (QScrollBar* bar = ScrollBar(id))
+        bar->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void MainWindow::SetScrollRange(ScrollBarId id, int maximum, int position) {
@@ -288,9 +330,13 @@ void MainWindow::SetScrollRange(ScrollBarId id, int maximum, int position) {
     bar->setValue(position);
 }
 
-void MainWindow::CloseMainWindow() { close(); }
+void MainWindow::CloseMainWindow() {
+    close();
+}
 
-void MainWindow::PostQuit() { QCoreApplication::exit(0); }
+void MainWindow::PostQuit() {
+    QCoreApplication::exit(0);
+}
 
 std::u16string MainWindow::ModuleFileName() const {
     return QCoreApplication::applicationFilePath().toStdU16String();
@@ -339,7 +385,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const int key = VirtualKey(event->key());
-    if (key == 0 || !handler_ || destroyed_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (key == 0 || !handler_ || destroyed_ ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QWidget::keyPressEvent(event);
         return;
     }

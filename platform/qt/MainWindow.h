@@ -21,7 +21,7 @@ class QToolBar;
 namespace orvanel::platform::qt {
 
 class MainWindow final : public QWidget, public Shell {
-public:
+  public:
     MainWindow();
     ~MainWindow() override;
 
@@ -40,7 +40,8 @@ public:
     void Present() override;
     void CheckMenuItem(std::uint16_t command, bool checked) override;
     bool IsMenuItemChecked(std::uint16_t command) const override;
-    void CheckMenuRadioItem(std::uint16_t first, std::uint16_t last, std::uint16_t command) override;
+    void CheckMenuRadioItem(std::uint16_t first, std::uint16_t last,
+                            std::uint16_t command) override;
     bool CreateScrollBars() override;
     void MoveScrollBar(ScrollBarId bar, const Rect& rect) override;
     void SetScrollRange(ScrollBarId bar, int maximum, int position) override;
@@ -55,16 +56,18 @@ public:
     QScrollBar* ScrollBar(ScrollBarId bar) const;
     const QImage& Image() const { return image_; }
     // Runs once, when the first page has been shown.
-    void SetFirstPaintCallback(std::function<void()> callback) { firstPaint_ = std::move(callback); }
+    void SetFirstPaintCallback(std::function<void()> callback) {
+        firstPaint_ = std::move(callback);
+    }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildCommandBar(const WindowDescription& d);
     void BuildKeys(const WindowDescription& d);
     void PlaceCommandBar();

@@ -42,7 +42,9 @@ std::unique_ptr<OffscreenImage> OffscreenImage::Create(int width, int height, st
     auto parts = std::make_unique<Parts>();
     parts->Image = QImage(width, height, QImage::Format_RGB32);
     if (parts->Image.isNull()) {
-        if (error) *error = "not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) + " image";
+        if (error)
+            *error = "not enough memory for a " + std::to_string(width) + " x " +
+                     std::to_string(height) + " image";
         return nullptr;
     }
     parts->Image.fill(Qt::white);
@@ -50,7 +52,9 @@ std::unique_ptr<OffscreenImage> OffscreenImage::Create(int width, int height, st
     return std::unique_ptr<OffscreenImage>(new OffscreenImage(std::move(parts)));
 }
 
-DeviceContext& OffscreenImage::Context() { return *parts_->Context; }
+DeviceContext& OffscreenImage::Context() {
+    return *parts_->Context;
+}
 
 bool OffscreenImage::SavePng(const std::string& path, std::string* error) const {
     if (parts_->Image.save(QString::fromStdString(path), "PNG")) return true;

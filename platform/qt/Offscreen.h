@@ -11,7 +11,7 @@
 namespace orvanel::platform::qt {
 
 class OffscreenImage {
-public:
+  public:
     // A white width x height image with a device context drawing on it. Starts Qt on the
     // offscreen platform when no application runs yet. Null (with *error) when it cannot.
     static std::unique_ptr<OffscreenImage> Create(int width, int height, std::string* error);
@@ -21,7 +21,7 @@ public:
     bool SavePng(const std::string& path, std::string* error) const;
     ColorRef Pixel(int x, int y) const;
 
-private:
+  private:
     struct Parts;
     explicit OffscreenImage(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;

@@ -8,7 +8,7 @@
 namespace orvanel::platform::qt {
 
 class QtClipboard final : public Clipboard {
-public:
+  public:
     std::optional<std::vector<std::uint8_t>> Read(ClipboardFormat format) override;
     bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) override;
 };

@@ -37,7 +37,9 @@ constexpr std::uint8_t kNoFace = 0xFF;  // nothing to draw for the unit
 constexpr char32_t kAlef = 0x05D0;
 constexpr std::uint8_t kHebrewCharSet = 177;
 
-QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(ColorRef c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 struct Counters {
     std::uint64_t lookups = 0, misses = 0;
@@ -68,7 +70,8 @@ bool LookUp(const QRawFont& raw, char32_t c, Glyph* glyph) {
     if (!raw.glyphIndexesForChars(chars, length, indexes, &count) || count < 1 || indexes[0] == 0)
         return false;
     QPointF advance;
-    if (!raw.advancesForGlyphIndexes(indexes, &advance, 1, QRawFont::SeparateAdvances)) return false;
+    if (!raw.advancesForGlyphIndexes(indexes, &advance, 1, QRawFont::SeparateAdvances))
+        return false;
     glyph->index = indexes[0];
     glyph->advance = static_cast<std::int32_t>(std::lround(advance.x()));
     return true;
@@ -218,10 +221,12 @@ struct QtDeviceContext::Shared {
         if (!face) {
             // Keep the cache to the fonts in use plus a few: sizes change when the user zooms.
             if (faces.size() > 64)
-                std::erase_if(faces, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+                std::erase_if(faces, [](const auto& entry) {
+                    return entry.second && entry.second.use_count() == 1;
+                });
             face = std::make_shared<FontFace>(
-                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), pixels, weight,
-                log.Underline);
+                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), pixels,
+                weight, log.Underline);
         }
         return face;
     }
@@ -284,14 +289,20 @@ QImage* QtDeviceContext::Target() const {
     return o ? o->bitmap.get() : nullptr;
 }
 
-const QImage& QtDeviceContext::Image() const { return *Target(); }
+const QImage& QtDeviceContext::Image() const {
+    return *Target();
+}
 
 QtDeviceContext::FontFace& QtDeviceContext::SelectedFace() const {
     return *shared_->Find(font_)->face;
 }
 
-std::uint64_t QtDeviceContext::UnitLookups() const { return shared_->counters.lookups; }
-std::uint64_t QtDeviceContext::UnitMisses() const { return shared_->counters.misses; }
+std::uint64_t QtDeviceContext::UnitLookups() const {
+    return shared_->counters.lookups;
+}
+std::uint64_t QtDeviceContext::UnitMisses() const {
+    return shared_->counters.misses;
+}
 
 // --- objects ------------------------------------------------------------------------------
 
@@ -359,9 +370,12 @@ Handle QtDeviceContext::SelectObject(Handle object) {
     Shared::Object* o = shared_->Find(object);
     if (!o) return {};
     switch (o->kind) {
-        case ObjectKind::Font: return Select(font_, object);
-        case ObjectKind::Pen: return Select(pen_, object);
-        case ObjectKind::Brush: return Select(brush_, object);
+        case ObjectKind::Font:
+            return Select(font_, object);
+        case ObjectKind::Pen:
+            return Select(pen_, object);
+        case ObjectKind::Brush:
+            return Select(brush_, object);
         case ObjectKind::Bitmap:
             // Only a memory context holds a bitmap, and a bitmap is in one context at a time.
             if (!target_ && (o->stock || o->selections == 0 || bitmap_ == object))
@@ -377,7 +391,9 @@ ColorRef QtDeviceContext::SetTextColor(ColorRef colour) {
     return std::exchange(textColor_, colour);
 }
 
-ColorRef QtDeviceContext::SetBkColor(ColorRef colour) { return std::exchange(bkColor_, colour); }
+ColorRef QtDeviceContext::SetBkColor(ColorRef colour) {
+    return std::exchange(bkColor_, colour);
+}
 
 int QtDeviceContext::SetBkMode(int mode) {
     if (mode != BkMode::Opaque && mode != BkMode::Transparent) return 0;
@@ -401,8 +417,10 @@ bool QtDeviceContext::GetTextExtentExPoint(const char16_t* text, int n, int maxE
     bool fits = true;
     face.ForEachUnit(shared_->counters, text, n, [&](const Glyph& glyph) {
         extent += glyph.advance;
-        if (fits && extent <= maxExtent) ++fitted;
-        else fits = false;
+        if (fits && extent <= maxExtent)
+            ++fitted;
+        else
+            fits = false;
     });
     *size = Size{extent, face.metrics.Height};
     if (fit) *fit = fitted;
@@ -429,10 +447,14 @@ int QtDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, uns
 
     const std::int32_t height = face.metrics.Height;
     std::int32_t x = rect.left, y = rect.top;
-    if (format & Dt::Center) x = rect.left + (rect.Width() - extent) / 2;
-    else if (format & Dt::Right) x = rect.right - extent;
-    if (format & Dt::VCenter) y = rect.top + (rect.Height() - height) / 2;
-    else if (format & Dt::Bottom) y = rect.bottom - height;
+    if (format & Dt::Center)
+        x = rect.left + (rect.Width() - extent) / 2;
+    else if (format & Dt::Right)
+        x = rect.right - extent;
+    if (format & Dt::VCenter)
+        y = rect.top + (rect.Height() - height) / 2;
+    else if (format & Dt::Bottom)
+        y = rect.bottom - height;
 
     if (rect.Width() <= 0 || rect.Height() <= 0) return height;  // all clipped away
     QPainter painter;
@@ -505,10 +527,9 @@ std::unique_ptr<DeviceContext> QtDeviceContext::CreateCompatibleDC() {
 }
 
 bool QtDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width,
-                                 std::int32_t height, DeviceContext& source,
-                                 std::int32_t sourceX, std::int32_t sourceY,
-                                 std::int32_t sourceWidth, std::int32_t sourceHeight,
-                                 std::uint32_t rop) {
+                                 std::int32_t height, DeviceContext& source, std::int32_t sourceX,
+                                 std::int32_t sourceY, std::int32_t sourceWidth,
+                                 std::int32_t sourceHeight, std::uint32_t rop) {
     auto* from = dynamic_cast<QtDeviceContext*>(&source);
     if (!from || rop != SrcCopy || width <= 0 || height <= 0 || sourceWidth <= 0 ||
         sourceHeight <= 0)
@@ -535,13 +556,15 @@ bool QtDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t wi
     for (std::int32_t j = 0; j < height; ++j) {
         const std::int64_t sy = sourceY + static_cast<std::int64_t>(j) * sourceHeight / height;
         if (sy < 0 || sy >= logicalHeight) continue;
-        const int deviceY = std::min(pixels->height() - 1, static_cast<int>(std::floor(sy * ratio)));
+        const int deviceY =
+            std::min(pixels->height() - 1, static_cast<int>(std::floor(sy * ratio)));
         const auto* in = reinterpret_cast<const QRgb*>(pixels->constScanLine(deviceY));
         auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(j));
         for (std::int32_t i = 0; i < width; ++i) {
             const std::int64_t sx = sourceX + static_cast<std::int64_t>(i) * sourceWidth / width;
             if (sx < 0 || sx >= logicalWidth) continue;
-            const int deviceX = std::min(pixels->width() - 1, static_cast<int>(std::floor(sx * ratio)));
+            const int deviceX =
+                std::min(pixels->width() - 1, static_cast<int>(std::floor(sx * ratio)));
             out[i] = in[deviceX] | 0xFF000000u;
         }
     }

@@ -33,7 +33,7 @@ class QImage;
 namespace orvanel::platform::qt {
 
 class QtDeviceContext final : public DeviceContext {
-public:
+  public:
     // Draws into target at once; the caller owns it and keeps it alive as long as this context.
     explicit QtDeviceContext(QImage* target);
     ~QtDeviceContext() override;
@@ -79,7 +79,7 @@ public:
     std::uint64_t UnitLookups() const;
     std::uint64_t UnitMisses() const;
 
-private:
+  private:
     struct Shared;
     struct FontFace;
     QtDeviceContext(std::shared_ptr<Shared> shared, QImage* target);

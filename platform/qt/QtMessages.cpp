@@ -17,14 +17,18 @@ int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, 
     QMessageBox box(owner_);
     box.setText(ToQString(text));
     // The system's default caption is the program's name.
-    box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName() : ToQString(caption));
+    box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName()
+                                       : ToQString(caption));
     if (type & Mb::IconExclamation) box.setIcon(QMessageBox::Warning);
     if ((type & 0xF) == Mb::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         switch (box.exec()) {
-            case QMessageBox::Yes: return Mb::IdYes;
-            case QMessageBox::No: return Mb::IdNo;
-            default: return Mb::IdCancel;
+            case QMessageBox::Yes:
+                return Mb::IdYes;
+            case QMessageBox::No:
+                return Mb::IdNo;
+            default:
+                return Mb::IdCancel;
         }
     }
     box.setStandardButtons(QMessageBox::Ok);

@@ -8,11 +8,11 @@ class QWidget;
 namespace orvanel::platform::qt {
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     explicit QtMessageBoxes(QWidget* owner = nullptr) : owner_(owner) {}
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
 
-private:
+  private:
     QWidget* owner_;
 };
 

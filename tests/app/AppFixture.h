@@ -18,7 +18,7 @@
 namespace orvanel::testing {
 
 class TestShell final : public platform::Shell {
-public:
+  public:
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override {
         messages.push_back({std::u16string(text), std::u16string(caption), type});
         if (answers.empty()) return platform::Mb::IdOk;
@@ -36,9 +36,13 @@ public:
         auto it = checks.find(command);
         return it != checks.end() && it->second;
     }
-    void CheckMenuRadioItem(std::uint16_t, std::uint16_t, std::uint16_t command) override { radio = command; }
+    void CheckMenuRadioItem(std::uint16_t, std::uint16_t, std::uint16_t command) override {
+        radio = command;
+    }
     bool CreateScrollBars() override { return true; }
-    void MoveScrollBar(platform::ScrollBarId bar, const platform::Rect& rect) override { bars[bar] = rect; }
+    void MoveScrollBar(platform::ScrollBarId bar, const platform::Rect& rect) override {
+        bars[bar] = rect;
+    }
     void SetScrollRange(platform::ScrollBarId bar, int maximum, int position) override {
         ranges[bar] = {maximum, position};
         ++rangeUpdates;
@@ -79,7 +83,7 @@ public:
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         std::string error;
         volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -106,11 +110,14 @@ protected:
         PaintPanes(*app, PaintFlag::All);
     }
 
-    void Store(std::u16string_view name, std::uint32_t v) { registry.Write(kProductKey, name, platform::RegValue::Dword(v)); }
+    void Store(std::u16string_view name, std::uint32_t v) {
+        registry.Write(kProductKey, name, platform::RegValue::Dword(v));
+    }
     std::optional<std::uint32_t> Stored(std::u16string_view name) const {
         const auto v = registry.Read(kProductKey, name);
         if (!v || v->Type != platform::RegType::Dword) return std::nullopt;
-        return v->Data[0] | v->Data[1] << 8 | v->Data[2] << 16 | static_cast<std::uint32_t>(v->Data[3]) << 24;
+        return v->Data[0] | v->Data[1] << 8 | v->Data[2] << 16 |
+               static_cast<std::uint32_t>(v->Data[3]) << 24;
     }
 
     std::optional<Volume> volume;

@@ -12,7 +12,7 @@ namespace {
 using platform::TestDialog;
 
 class ChooseSectionTest : public testing::AppTest {
-protected:
+  protected:
     void StartOn(std::uint16_t article) {
         resources_ = std::make_unique<InterfaceResources>(volume->Resources());
         Store(u"Lesson", article);
@@ -50,7 +50,10 @@ TEST_F(ChooseSectionTest, ATapOnAPageSwitchesToIt) {
     EXPECT_EQ(app->state.currentArticle, 47);
     EXPECT_EQ(app->state.mainPane->FirstRow, 0);
     // Command 107 does the same.
-    host_.user = [](TestDialog& d) { d.Tap(kTextX, kSection2Y); d.Ok(); };
+    host_.user = [](TestDialog& d) {
+        d.Tap(kTextX, kSection2Y);
+        d.Ok();
+    };
     OnCommand(*app, Command::IndexToo);
     EXPECT_EQ(host_.runs, 2);
 }
@@ -78,7 +81,8 @@ TEST_F(ChooseSectionTest, KeysAndScrollBarMoveOneLineOrAPage) {
         d.Key(Vk::Down);
         EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 1);
         d.Key(Vk::Next);
-        EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 2) << "Page Down moves one line";
+        EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 2)
+            << "Page Down moves one line";
         d.Scroll(platform::kDialogScrollBar, Sb::Bottom, 0);
         EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 3) << "SB_BOTTOM is one line";
         d.Key(Vk::Prior);

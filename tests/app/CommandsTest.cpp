@@ -8,14 +8,15 @@ namespace {
 using platform::ScrollBarId;
 
 class Commands : public testing::AppTest {
-protected:
+  protected:
     // The first letters of each pane's text, to see which articles are shown.
     std::uint16_t MainArticle() const { return Shown(*app->state.mainPane); }
     std::uint16_t CommentaryArticle() const { return Shown(*app->state.commentaryPane); }
     std::uint16_t Shown(const TextView& v) const {
         for (int n = 1; n <= kArticleCount; ++n) {
             ArticleText t = store->LoadArticle(n);
-            if (t.Size == v.Text.Size && std::equal(t.data(), t.data() + t.Size, v.Text.data())) return static_cast<std::uint16_t>(n);
+            if (t.Size == v.Text.Size && std::equal(t.data(), t.data() + t.Size, v.Text.data()))
+                return static_cast<std::uint16_t>(n);
         }
         return 0;
     }
@@ -39,7 +40,10 @@ TEST_F(Commands, NextAndPreviousWrapAround) {
         Start();
         app->state.mainPane->FirstRow = 3;
         app->state.commentaryPane->FirstRow = 2;
-        if (c.key) OnKeyDown(*app, c.how); else EXPECT_TRUE(OnCommand(*app, static_cast<std::uint16_t>(c.how)));
+        if (c.key)
+            OnKeyDown(*app, c.how);
+        else
+            EXPECT_TRUE(OnCommand(*app, static_cast<std::uint16_t>(c.how)));
         EXPECT_EQ(app->state.currentArticle, c.to);
         EXPECT_EQ(MainArticle(), c.to);
         EXPECT_EQ(CommentaryArticle(), c.to + 1);
@@ -187,9 +191,9 @@ TEST_F(Commands, ScrollBarCodes) {
         int to;  // -2: back a page less one row; -3: on a page less one row
     };
     const Case cases[] = {
-        {Sb::LineUp, 0, 10, 9},       {Sb::LineDown, 0, 10, 11},   {Sb::PageUp, 0, 10, -2},
-        {Sb::PageDown, 0, 10, -3},    {Sb::ThumbPosition, 4, 10, 4}, {Sb::ThumbTrack, 12, 10, 12},
-        {Sb::Top, 0, 10, 0},          {Sb::Bottom, 0, 10, 11},     {Sb::EndScroll, 0, 10, 10},
+        {Sb::LineUp, 0, 10, 9},    {Sb::LineDown, 0, 10, 11},     {Sb::PageUp, 0, 10, -2},
+        {Sb::PageDown, 0, 10, -3}, {Sb::ThumbPosition, 4, 10, 4}, {Sb::ThumbTrack, 12, 10, 12},
+        {Sb::Top, 0, 10, 0},       {Sb::Bottom, 0, 10, 11},       {Sb::EndScroll, 0, 10, 10},
     };
     for (const Case& c : cases) {
         Reset();
@@ -207,7 +211,8 @@ TEST_F(Commands, ExitClosesTheWindowAndOtherCommandsWaitForTheirParts) {
     Start();
     EXPECT_TRUE(OnCommand(*app, Command::Exit));
     EXPECT_EQ(shell.closes, 1);
-    for (std::uint16_t id : {Command::Search, Command::Copy, std::uint16_t{40001}, std::uint16_t{1}})
+    for (std::uint16_t id :
+         {Command::Search, Command::Copy, std::uint16_t{40001}, std::uint16_t{1}})
         EXPECT_EQ(OnCommand(*app, id), IsCommandAvailable(id)) << id;
 }
 

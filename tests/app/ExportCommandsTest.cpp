@@ -8,7 +8,7 @@ namespace orvanel {
 namespace {
 
 class ExportCommands : public testing::AppTest {
-protected:
+  protected:
     // Starts on a page with the letters shown as the codes themselves, so that the exported
     // text can be compared with the stored bytes.
     void StartLatin(std::uint16_t lesson) {

@@ -10,8 +10,10 @@ using platform::Rect;
 using platform::ScrollBarId;
 
 class Panes : public testing::AppTest {
-protected:
-    Rect PaneRect(const TextView& v) const { return {v.Left, v.Top, v.Left + v.Width, v.Top + v.Height}; }
+  protected:
+    Rect PaneRect(const TextView& v) const {
+        return {v.Left, v.Top, v.Left + v.Width, v.Top + v.Height};
+    }
     std::vector<DrawCall> Rectangles() const {
         std::vector<DrawCall> out;
         for (const auto& c : shell.dc.Drawn())
@@ -26,10 +28,22 @@ TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
         Rect main, commentary, frame, mainBar, commentaryBar, fill, red;
     };
     const Case cases[] = {
-        {0, {0, 26, 227, 158}, {0, 161, 227, 294}, {0, 161, 227, 294}, {227, 24, 240, 158}, {227, 159, 240, 294},
-         {0, 159, 227, 294}, {0, 158, 240, 159}},
-        {4, {4, 30, 223, 158}, {4, 163, 223, 292}, {4, 161, 223, 286}, {227, 24, 240, 158}, {227, 159, 240, 294},
-         {0, 159, 227, 294}, {0, 158, 240, 159}},
+        {0,
+         {0, 26, 227, 158},
+         {0, 161, 227, 294},
+         {0, 161, 227, 294},
+         {227, 24, 240, 158},
+         {227, 159, 240, 294},
+         {0, 159, 227, 294},
+         {0, 158, 240, 159}},
+        {4,
+         {4, 30, 223, 158},
+         {4, 163, 223, 292},
+         {4, 161, 223, 286},
+         {227, 24, 240, 158},
+         {227, 159, 240, 294},
+         {0, 159, 227, 294},
+         {0, 158, 240, 159}},
     };
     for (const Case& c : cases) {
         Reset();
@@ -52,8 +66,9 @@ TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
         EXPECT_EQ(rects[0].brush, std::optional<platform::ColorRef>(0xFFFFEE));
         EXPECT_EQ(rects[1].rect, c.red);
         EXPECT_EQ(rects[1].pen, std::optional<platform::ColorRef>(0x0000FF));
-        EXPECT_EQ(fresh.dc.LiveObjects(), static_cast<int>(a.state.mainPane->FontCache.size() +
-                                                             a.state.commentaryPane->FontCache.size()))
+        EXPECT_EQ(fresh.dc.LiveObjects(),
+                  static_cast<int>(a.state.mainPane->FontCache.size() +
+                                   a.state.commentaryPane->FontCache.size()))
             << "the frame's pens and brush are deleted";
     }
 }
@@ -63,7 +78,8 @@ TEST_F(Panes, ShareNoneGivesTheMainPaneEverything) {
     const std::int32_t commentaryHeight = app->state.commentaryPane->Height;
     EXPECT_TRUE(OnCommand(*app, 401));
     EXPECT_EQ(app->state.mainPane->Height, 268 - 2);
-    EXPECT_EQ(app->state.commentaryPane->Height, commentaryHeight) << "a refused size keeps the old one";
+    EXPECT_EQ(app->state.commentaryPane->Height, commentaryHeight)
+        << "a refused size keeps the old one";
     EXPECT_GE(app->state.commentaryPane->Top, 294) << "below the visible area";
     EXPECT_EQ(shell.radio, 401);
 }
@@ -122,8 +138,8 @@ TEST_F(Panes, TapEdgesChooseThePane) {
     // The main pane spans 4..223 x 30..158, the commentary 4..223 x 163..292; a tap up to 4
     // pixels left, right or above a pane is still that pane's, one below it is not.
     const Case cases[] = {
-        {100, 26, main}, {0, 100, main}, {227, 100, main}, {100, 159, commentary},
-        {100, 292, commentary}, {100, 158, main},
+        {100, 26, main},        {0, 100, main},         {227, 100, main},
+        {100, 159, commentary}, {100, 292, commentary}, {100, 158, main},
     };
     for (const Case& c : cases) {
         app->state.activePane = nullptr;
@@ -142,7 +158,8 @@ TEST_F(Panes, ScrollBarsShowFirstRowAndMaxFirstRowWhenAsked) {
     TextView& main = *app->state.mainPane;
     EXPECT_EQ(shell.ranges[ScrollBarId::Main], std::make_pair(int{main.MaxFirstRow}, 0));
     OnKeyDown(*app, Vk::Next);
-    EXPECT_EQ(shell.ranges[ScrollBarId::Main], std::make_pair(int{main.MaxFirstRow}, int{main.FirstRow}));
+    EXPECT_EQ(shell.ranges[ScrollBarId::Main],
+              std::make_pair(int{main.MaxFirstRow}, int{main.FirstRow}));
     EXPECT_GT(main.FirstRow, 0);
 
     Reset();

@@ -21,7 +21,7 @@ namespace {
 using platform::qt::MainWindow;
 
 class QtWindow : public ::testing::Test {
-protected:
+  protected:
     QtWindow() {
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -34,7 +34,8 @@ protected:
         SetCurrentArticle(*app_, 0);
         handler_ = std::make_unique<ReaderWindow>(*app_);
         window_.resize(240, 320);
-        window_.Start(DescribeWindow(InterfaceResources(volume_->Resources()), app_->state), handler_.get());
+        window_.Start(DescribeWindow(InterfaceResources(volume_->Resources()), app_->state),
+                      handler_.get());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
         QApplication::processEvents();
     }
@@ -66,8 +67,8 @@ TEST_F(QtWindow, MenusButtonsAndMarks) {
     QStringList tips;
     for (QAction* a : window_.CommandBar()->actions())
         if (!a->icon().isNull()) tips << a->toolTip();
-    EXPECT_EQ(tips, (QStringList{"Previous Article", "Choose Article", "Next Article", "Choose Font", "Search",
-                                 "Search Again"}));
+    EXPECT_EQ(tips, (QStringList{"Previous Article", "Choose Article", "Next Article",
+                                 "Choose Font", "Search", "Search Again"}));
     EXPECT_TRUE(window_.CommandAction(412)->isChecked()) << "the stored share has the radio mark";
     EXPECT_FALSE(window_.CommandAction(Command::Reverse)->isChecked());
     window_.CommandAction(Command::Reverse)->trigger();

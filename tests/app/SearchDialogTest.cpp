@@ -30,7 +30,8 @@ std::u16string Display(std::string_view codes) {
 }
 
 std::string Pattern(const AppState& s) {
-    return std::string(reinterpret_cast<const char*>(s.searchPattern.data()), SearchPatternLength(s));
+    return std::string(reinterpret_cast<const char*>(s.searchPattern.data()),
+                       SearchPatternLength(s));
 }
 
 // A word of the default volume that first occurs on page 5, then on pages 7 and 9: he, zayin,
@@ -94,7 +95,8 @@ TEST_F(SearchDialogTest, EachRowOfCellsTypesItsLettersFromRightToLeft) {
     for (const auto& r : rows)
         for (int i = 0; i < 9; ++i) {
             const std::u16string text = Run([&](TestDialog& d) { TapKey(d, r.row, 8 - i); });
-            EXPECT_EQ(text, Display(std::string(1, r.codes[i]))) << "row " << r.row << " cell " << i;
+            EXPECT_EQ(text, Display(std::string(1, r.codes[i])))
+                << "row " << r.row << " cell " << i;
         }
 }
 
@@ -103,17 +105,19 @@ TEST_F(SearchDialogTest, TheSpaceBarTypesASpaceAndTheRestOfThePictureNothing) {
     const int spaceY = kTop + 85;
     for (int column = 0; column < 9; ++column) {
         const bool bar = column >= 2 && column <= 6;
-        const std::u16string text = Run([&](TestDialog& d) { d.Tap(kLeft + column * 17 + 8, spaceY); });
+        const std::u16string text =
+            Run([&](TestDialog& d) { d.Tap(kLeft + column * 17 + 8, spaceY); });
         EXPECT_EQ(text, bar ? u" " : u"") << "column " << column;
     }
     // The picture's last pixel column lies beside the ninth cell of every row; around the
     // picture nothing is a key.
     const std::pair<int, int> misses[] = {{kLeft + 153, kTop + 12}, {kLeft + 153, kTop + 37},
                                           {kLeft + 153, kTop + 85}, {kLeft - 1, kTop + 12},
-                                          {kLeft + 8, kTop - 1},   {kLeft + 8, kTop + 95},
+                                          {kLeft + 8, kTop - 1},    {kLeft + 8, kTop + 95},
                                           {kLeft + 154, kTop + 12}};
     for (const auto& m : misses)
-        EXPECT_EQ(Run([&](TestDialog& d) { d.Tap(m.first, m.second); }), u"") << m.first << "," << m.second;
+        EXPECT_EQ(Run([&](TestDialog& d) { d.Tap(m.first, m.second); }), u"")
+            << m.first << "," << m.second;
 }
 
 TEST_F(SearchDialogTest, KeysFollowTheBaseUnits) {
@@ -121,10 +125,17 @@ TEST_F(SearchDialogTest, KeysFollowTheBaseUnits) {
     const platform::Size base{6, 13};
     const struct {
         int x, y, key;
-    } cases[] = {{10 + 136, 115, 1},      {10 + 135, 115, 2},      {10, 115, 9},
-                 {10 + 152, 115 + 25, 10}, {10, 115 + 74, 27},      {10 + 34, 115 + 75, 0},
-                 {10 + 118, 115 + 94, 0},  {10 + 33, 115 + 75, -1}, {10 + 119, 115 + 75, -1},
-                 {9, 115, -1},             {10, 114, -1}};
+    } cases[] = {{10 + 136, 115, 1},
+                 {10 + 135, 115, 2},
+                 {10, 115, 9},
+                 {10 + 152, 115 + 25, 10},
+                 {10, 115 + 74, 27},
+                 {10 + 34, 115 + 75, 0},
+                 {10 + 118, 115 + 94, 0},
+                 {10 + 33, 115 + 75, -1},
+                 {10 + 119, 115 + 75, -1},
+                 {9, 115, -1},
+                 {10, 114, -1}};
     for (const auto& c : cases) EXPECT_EQ(KeyAt(base, c.x, c.y), c.key) << c.x << "," << c.y;
 }
 
@@ -177,7 +188,9 @@ TEST_F(SearchDialogTest, PatternFromDisplay) {
         {u"\u00E0\u00FA", kCodePageLetterBase, "a{"},
         // A computer's keyboard types Unicode letters whatever base the pages are shown in.
         {u"\u05D0\u05EA", kCodePageLetterBase, "a{"},
-        {u"\u00E9a1", kUnicodeLetterBase, "\xE9" "a1"},
+        {u"\u00E9a1", kUnicodeLetterBase,
+         "\xE9"
+         "a1"},
         {u"abc", kLatinLetterBase, "abc"},
     };
     for (const auto& c : cases) {
@@ -190,7 +203,8 @@ TEST_F(SearchDialogTest, PatternFromDisplay) {
     }
     // Above U+00FF only letters have a byte: a low byte of 0 would cut the pattern short and
     // any other would be a different character. Such a text is no pattern at all.
-    for (const std::u16string& text : {std::u16string(u"\u05D0\u0100\u05D1"), std::u16string(u"\u0161")}) {
+    for (const std::u16string& text :
+         {std::u16string(u"\u05D0\u0100\u05D1"), std::u16string(u"\u0161")}) {
         std::array<std::uint8_t, kSearchPatternSize> p{'q', 0};
         EXPECT_FALSE(PatternFromDisplay(text, kUnicodeLetterBase, p));
         EXPECT_EQ(p[0], 'q');
@@ -226,7 +240,8 @@ TEST_F(SearchDialogTest, TypedAndTappedWordsAreTheSame) {
     // Letter by letter in reading order, as a computer's keyboard sends them.
     std::pair<int, int> caret;
     EXPECT_EQ(Run([&](TestDialog& d) {
-                  for (char16_t c : std::u16string_view(kWord)) d.Type(kSearchEdit, std::u16string(1, c));
+                  for (char16_t c : std::u16string_view(kWord))
+                      d.Type(kSearchEdit, std::u16string(1, c));
                   caret = Selection(d);
               }),
               tapped);
@@ -329,10 +344,12 @@ TEST_F(SearchDialogTest, OpensOnThePatternInStoredOrderAndOkKeepsIt) {
     const std::string stored = "ab ~(c";
     SetPattern(stored);
     platform::LogFont font;
-    const std::u16string text = Run([&](TestDialog& d) {
-        font = d.ItemFont(kSearchEdit);
-        d.Ok();
-    }, false);
+    const std::u16string text = Run(
+        [&](TestDialog& d) {
+            font = d.ItemFont(kSearchEdit);
+            d.Ok();
+        },
+        false);
     EXPECT_EQ(text, u"\u05D0\u05D1 {(\u05D2");
     EXPECT_EQ(font.FaceName, u"David CLM");
     EXPECT_EQ(font.Height, 22);

@@ -32,7 +32,8 @@ TEST_F(Settings, DefaultsWithNoKeyAtAll) {
     EXPECT_FALSE(registry.Read(kProductKey, u"FontName")) << "an empty face name is not written";
     EXPECT_FALSE(registry.Read(kProductKey, u"FontSize")) << "a height of 0 is not written";
     EXPECT_FALSE(registry.Read(kProductKey, u"SearchString"));
-    EXPECT_EQ(registry.Read(kProductKey, u"Bookmarks"), RegValue::Bytes(std::vector<std::uint8_t>{0, 0}.data(), 2));
+    EXPECT_EQ(registry.Read(kProductKey, u"Bookmarks"),
+              RegValue::Bytes(std::vector<std::uint8_t>{0, 0}.data(), 2));
     EXPECT_EQ(registry.Read(kProductKey, u"Program Path"), RegValue::String(u"/usr/bin/orvanel"));
     EXPECT_EQ(shell.quits, 1);
     EXPECT_FALSE(app->state.mainPane);
@@ -71,7 +72,8 @@ TEST_F(Settings, StoredValuesComeBackAndGoOutByTheirRules) {
     EXPECT_EQ(Stored(u"LastPosition"), 9u);
     EXPECT_EQ(Stored(u"BottomSectionLastPosition"), 4u);
     EXPECT_EQ(Stored(u"FontSize"), 18u);
-    EXPECT_EQ(registry.Read(kProductKey, u"SearchString"), RegValue::Bytes(pattern, 3)) << "the pattern and its NUL";
+    EXPECT_EQ(registry.Read(kProductKey, u"SearchString"), RegValue::Bytes(pattern, 3))
+        << "the pattern and its NUL";
 }
 
 TEST_F(Settings, LessonZeroStartsAtTheFirstArticleFromItsTop) {
@@ -89,7 +91,8 @@ TEST_F(Settings, NumbersStoredAsTextAreReadDigitByDigit) {
     };
     for (const Case& c : {Case{u"12", 12}, Case{u"1a", 59}, Case{u"", 0}, Case{u"7", 7}}) {
         registry.Write(kProductKey, u"FontSize", RegValue::String(c.text));
-        EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), c.value) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), c.value)
+            << std::string(c.text.begin(), c.text.end());
     }
     // A binary value is read as UTF-16 digits too; a missing one gives the default.
     const std::uint8_t digits[] = {'4', 0, '2', 0};
@@ -132,7 +135,8 @@ TEST_F(Settings, SetCurrentArticleRules) {
     struct Case {
         std::uint16_t current, lastPosition, number, article, position;
     };
-    for (const Case c : {Case{0, 57, 0, 1, 0}, Case{9, 57, 0, 9, 57}, Case{9, 57, 9, 9, 57}, Case{9, 57, 11, 11, 0}}) {
+    for (const Case c : {Case{0, 57, 0, 1, 0}, Case{9, 57, 0, 9, 57}, Case{9, 57, 9, 9, 57},
+                         Case{9, 57, 11, 11, 0}}) {
         app->state.currentArticle = c.current;
         app->state.lastPosition = c.lastPosition;
         SetCurrentArticle(*app, c.number);

@@ -16,7 +16,9 @@ Bytes B(std::initializer_list<int> v) {
     for (int x : v) out.push_back(static_cast<std::uint8_t>(x));
     return out;
 }
-Bytes S(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes S(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 struct DecodeCase {
     const char* name;
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodeCase{"PlainBytes", B({0x00, 0x09, 'a', 0x7F}), 4, B({0x00, 0x09, 'a', 0x7F})},
         DecodeCase{"RawRun", B({0x03, 0x01, 0x80, 0xFF, 'z'}), 4, B({0x01, 0x80, 0xFF, 'z'})},
-        DecodeCase{"RawRunOfEight", B({0x08, 1, 2, 3, 4, 5, 6, 7, 8}), 8, B({1, 2, 3, 4, 5, 6, 7, 8})},
+        DecodeCase{"RawRunOfEight", B({0x08, 1, 2, 3, 4, 5, 6, 7, 8}), 8,
+                   B({1, 2, 3, 4, 5, 6, 7, 8})},
         DecodeCase{"RawRunStopsWhenFull", B({0x05, 1, 2, 3}), 3, B({1, 2, 3})},
         DecodeCase{"SpacePair", B({'x', 0xE1, 0xC0}), 5, B({'x', ' ', 'a', ' ', '@'})},
         // The space fills the output: its second character is dropped.
@@ -67,14 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         // v = 0x8010 + 2: distance 2, length 5, overlapping what it writes.
         DecodeCase{"OverlappingCopy", B({'a', 'b', 0x80, 0x12}), 7, S("abababa")},
         // Distance 2047 (v = 0xBFF8): the longest reach back.
-        DecodeCase{"FarCopy", [] {
+        DecodeCase{"FarCopy",
+                   [] {
                        Bytes s = {0x08, 1, 2, 3, 4, 5, 6, 7, 8};
                        for (int i = 0; i < 2039; ++i) s.push_back('a');
                        s.push_back(0xBF);
                        s.push_back(0xF8);
                        return s;
                    }(),
-                   2050, [] {
+                   2050,
+                   [] {
                        Bytes o(2050, 'a');
                        for (int i = 0; i < 8; ++i) o[i] = static_cast<std::uint8_t>(i + 1);
                        for (int i = 0; i < 3; ++i) o[2047 + i] = static_cast<std::uint8_t>(i + 1);
@@ -101,26 +106,26 @@ TEST(UnCompress, RejectsZeroLengthAndMissingSourceWithCode4) {
 
 // A small volume holding hand-made article resources.
 class LoadArticleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The text B1 00 'a' 'b' 00 00 00 00 as one raw run of eight bytes.
         Add(1001, MakeArticleResource(B({0x08, 0xB1, 0, 'a', 'b', 0, 0, 0, 0}), 8, 21, 21));
         Add(32767, MakeArticleResource(S("contents"), 8, 1, 255));
-        Add(1003, {});                                           // empty resource
-        Add(1005, MakeArticleResource(S("x"), 1, 0, 0));         // record length 9: fine
+        Add(1003, {});                                    // empty resource
+        Add(1005, MakeArticleResource(S("x"), 1, 0, 0));  // record length 9: fine
         Bytes shortRecord = MakeArticleResource(S("xyz"), 3, 0, 0);
-        shortRecord[1] = 4;                                      // record length 4
+        shortRecord[1] = 4;  // record length 4
         Add(1007, shortRecord);
         Bytes noStream = MakeArticleResource(S("x"), 1, 0, 0);
-        noStream[6] = noStream[7] = 0;                           // compressed size 0
+        noStream[6] = noStream[7] = 0;  // compressed size 0
         Add(1009, noStream);
-        Add(1011, MakeArticleResource(S("x"), 0, 0, 0));         // uncompressed size 0
-        Add(1013, MakeArticleResource(S("ab"), 3, 0, 0));        // one byte short
+        Add(1011, MakeArticleResource(S("x"), 0, 0, 0));   // uncompressed size 0
+        Add(1013, MakeArticleResource(S("ab"), 3, 0, 0));  // one byte short
         Bytes claimsMore = MakeArticleResource(S("ab"), 3, 0, 0);
-        claimsMore[7] = 200;                                     // 200 bytes claimed, 2 there
+        claimsMore[7] = 200;  // 200 bytes claimed, 2 there
         claimsMore.resize(12);
         Add(1015, claimsMore);
-        Add(1017, B({0, 9, 0}));                                 // shorter than its header
+        Add(1017, B({0, 9, 0}));  // shorter than its header
         bytes_ = WriteContainer(resources_);
         std::string error;
         container_ = ResourceContainer::Parse(bytes_, &error);
@@ -167,16 +172,16 @@ TEST_F(LoadArticleTest, FailureCodes) {
         int alerts;
     };
     const Case cases[] = {
-        {2, 1, 0},          // no such resource
+        {2, 1, 0},             // no such resource
         {64536 + 1001, 0, 0},  // wraps to 1001 in 16 bits: found
-        {3, 2, 0},          // empty resource
-        {5, 0, 0},          // a good one-byte article
-        {7, 3, 0},          // record length 4
-        {9, 3, 0},          // compressed size 0
-        {11, 4, 0},         // uncompressed size 0
-        {13, 5, 1},         // stream one byte short: the user is told
-        {15, 5, 1},         // size field claims bytes past the resource
-        {17, 3, 0},         // shorter than its own header
+        {3, 2, 0},             // empty resource
+        {5, 0, 0},             // a good one-byte article
+        {7, 3, 0},             // record length 4
+        {9, 3, 0},             // compressed size 0
+        {11, 4, 0},            // uncompressed size 0
+        {13, 5, 1},            // stream one byte short: the user is told
+        {15, 5, 1},            // size field claims bytes past the resource
+        {17, 3, 0},            // shorter than its own header
     };
     for (const Case& c : cases) {
         int alerts = 0;

@@ -36,7 +36,9 @@ void ExpectRefused(const BadCase& c, Parse parse) {
 MenuItem Item(std::uint16_t id, std::u16string text, std::u16string hint = {}) {
     return {id, std::move(text), std::move(hint), false};
 }
-MenuItem Separator() { return {0, {}, {}, true}; }
+MenuItem Separator() {
+    return {0, {}, {}, true};
+}
 
 // --- menus ------------------------------------------------------------------------------
 
@@ -59,9 +61,8 @@ TEST(MenuFormat, ReadsPopupsItemsHintsAndSeparators) {
     EXPECT_EQ(menu->Popups[0], (MenuPopup{u"&File",
                                           {Item(7, u"&Open", u"Ctrl+O"), Separator(),
                                            Item(65535, u"Save && &Quit", u"Alt+F4")}}));
-    EXPECT_EQ(menu->Popups[1],
-              (MenuPopup{u"\u05E2&\u05D1\u05E8\u05D9\u05EA",
-                         {Item(1, u"1/&4 Screen"), Item(2, u"Wide   text")}}));
+    EXPECT_EQ(menu->Popups[1], (MenuPopup{u"\u05E2&\u05D1\u05E8\u05D9\u05EA",
+                                          {Item(1, u"1/&4 Screen"), Item(2, u"Wide   text")}}));
 }
 
 TEST(MenuFormat, RefusesMistakesWithTheirLine) {
@@ -127,11 +128,11 @@ TEST(StringFormat, RefusesWhatIsNotOneLineOfUtf8) {
         {"Go\n\n", 2, "a string is one line"},
         {"Go\rx", 2, "a string is one line"},
         {"a\tb", 1, "control character 9 at byte 2"},
-        {"ab\xC0\x80", 1, "not valid UTF-8 at byte 3"},  // an overlong NUL
-        {"\xE0\x80\xAF", 1, "not valid UTF-8 at byte 1"},  // an overlong '/'
-        {"\xED\xA0\x80", 1, "not valid UTF-8 at byte 1"},  // a surrogate
+        {"ab\xC0\x80", 1, "not valid UTF-8 at byte 3"},        // an overlong NUL
+        {"\xE0\x80\xAF", 1, "not valid UTF-8 at byte 1"},      // an overlong '/'
+        {"\xED\xA0\x80", 1, "not valid UTF-8 at byte 1"},      // a surrogate
         {"\xF4\x90\x80\x80", 1, "not valid UTF-8 at byte 1"},  // past U+10FFFF
-        {"x\xE2\x82", 1, "not valid UTF-8 at byte 2"},  // cut short
+        {"x\xE2\x82", 1, "not valid UTF-8 at byte 2"},         // cut short
         {"\x80", 1, "not valid UTF-8 at byte 1"},
         {"\xEF\xBB\xBFGo", 1, "byte-order mark"},
     };
@@ -150,7 +151,8 @@ const std::vector<std::uint8_t> kTenByThree = {
 
 TEST(BitmapFormat, PlainAndRawGiveTheSameRowsWithClearPadding) {
     // Padding bits set in the file, to be cleared.
-    const std::string raw = std::string("P4\n# raw\n10 3\n") + std::string("\x80\x7F\x7F\x80\x00\x3F", 6);
+    const std::string raw =
+        std::string("P4\n# raw\n10 3\n") + std::string("\x80\x7F\x7F\x80\x00\x3F", 6);
     const std::string_view sources[] = {
         "P1\n# comments in the header\n10 # the width\n3\n1000000001\n0111111110\n0000000000\n",
         "P1 10 3 1 0 0 0 0 0 0 0 0 1 0 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0",
@@ -222,10 +224,12 @@ TEST(BitmapFormat, RefusesBrokenImagesWithTheirLine) {
 TEST(BitmapFormat, RefusesEveryCutOfAGoodImage) {
     // Each cut is copied to a buffer of exactly its size, so the address sanitizer sees any
     // read past the end.
-    const std::string images[] = {"P1\n# c\n3 2\n101\n010", std::string("P4 12 2\n\xFF\xF0\x0F\x00", 12)};
+    const std::string images[] = {"P1\n# c\n3 2\n101\n010",
+                                  std::string("P4 12 2\n\xFF\xF0\x0F\x00", 12)};
     for (const std::string& image : images) {
         for (std::size_t n = 0; n < image.size(); ++n) {
-            const std::vector<std::uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(n));
+            const std::vector<std::uint8_t> cut(image.begin(),
+                                                image.begin() + static_cast<std::ptrdiff_t>(n));
             EXPECT_FALSE(ParseBitmap(cut)) << image.substr(0, n);
         }
         EXPECT_TRUE(ParseBitmap(std::vector<std::uint8_t>(image.begin(), image.end()))) << image;
@@ -250,9 +254,10 @@ TEST(AcceleratorFormat, NormalisesKeysAndModifiers) {
     ASSERT_TRUE(table) << error.Line << ": " << error.What;
     using namespace KeyModifier;
     const std::vector<Accelerator> expected = {
-        {"F", Ctrl, 40006},       {"PageUp", Alt | Shift, 2}, {"F12", 0, 3},
-        {"9", Ctrl | Shift, 4},   {"Space", 0, 5},            {"F3", Alt, 116},
-        {"F3", 0, 117},           {"Escape", Ctrl | Alt | Shift, 65535},
+        {"F", Ctrl, 40006}, {"PageUp", Alt | Shift, 2},
+        {"F12", 0, 3},      {"9", Ctrl | Shift, 4},
+        {"Space", 0, 5},    {"F3", Alt, 116},
+        {"F3", 0, 117},     {"Escape", Ctrl | Alt | Shift, 65535},
     };
     EXPECT_EQ(*table, expected);
     std::vector<std::string> texts;
@@ -262,9 +267,9 @@ TEST(AcceleratorFormat, NormalisesKeysAndModifiers) {
 }
 
 TEST(AcceleratorFormat, KnowsEachKeyName) {
-    const char* names[] = {"A",    "Z",     "0",       "9",    "F1",     "F24",    "Left",
-                           "Right", "Up",   "Down",    "PageUp", "PageDown", "Home", "End",
-                           "Return", "Escape", "Delete", "Insert", "Tab",  "Space"};
+    const char* names[] = {"A",      "Z",      "0",      "9",      "F1",       "F24",  "Left",
+                           "Right",  "Up",     "Down",   "PageUp", "PageDown", "Home", "End",
+                           "Return", "Escape", "Delete", "Insert", "Tab",      "Space"};
     for (const char* name : names) {
         const std::string line = std::string(name) + " 1";
         const auto table = ParseAccelerators(Bytes(line));
@@ -294,10 +299,13 @@ TEST(AcceleratorFormat, RefusesMistakesWithTheirLine) {
         {"Alt+Shift+X 1\nShift+Alt+x 2\n", 2, "Alt+Shift+X is already bound on line 1"},
         {"", 1, "the table binds no key"},
         {"# only a comment\n\n", 1, "the table binds no key"},
-        {"\xEF\xBB\xBF" "F3 1\n", 1, "byte-order mark"},
+        {"\xEF\xBB\xBF"
+         "F3 1\n",
+         1, "byte-order mark"},
     };
     for (const BadCase& c : cases)
-        ExpectRefused(c, [](auto b, ResourceError* e) { return ParseAccelerators(b, e).has_value(); });
+        ExpectRefused(c,
+                      [](auto b, ResourceError* e) { return ParseAccelerators(b, e).has_value(); });
 }
 
 // --- the getters over a volume ------------------------------------------------------------
@@ -347,7 +355,7 @@ TEST(InterfaceResourcesOfAVolume, FindEachKindByItsTypeAndGiveNothingForBadOrMis
 // --- the built-in volume ----------------------------------------------------------------
 
 class BuiltInInterface : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string error;
         auto v = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -431,8 +439,9 @@ TEST_F(BuiltInInterface, MenuHintsAgreeWithTheAccelerators) {
             if (item.Hint.empty()) continue;
             ++hinted;
             const std::string hint(item.Hint.begin(), item.Hint.end());
-            const auto bound = std::find_if(keys->begin(), keys->end(),
-                                            [&](const Accelerator& a) { return KeyText(a) == hint; });
+            const auto bound = std::find_if(keys->begin(), keys->end(), [&](const Accelerator& a) {
+                return KeyText(a) == hint;
+            });
             ASSERT_NE(bound, keys->end()) << hint << " is bound to nothing";
             EXPECT_EQ(bound->Command, item.Id) << hint;
         }
@@ -446,7 +455,7 @@ TEST_F(BuiltInInterface, PicturesHaveTheirSizesAndAreNotBlank) {
         std::int32_t width, height;
         std::int32_t tile;  // a strip of square pictures, each of which must show something
     } cases[] = {
-        {false, 114, 96, 16, 16}, {false, 201, 9, 9, 9}, {false, 202, 9, 9, 9},
+        {false, 114, 96, 16, 16}, {false, 201, 9, 9, 9},   {false, 202, 9, 9, 9},
         {false, 203, 9, 9, 9},    {true, 101, 32, 32, 32},
     };
     for (const auto& c : cases) {

@@ -39,7 +39,8 @@ TEST(ConvertLetters, MapsEveryByteKind) {
         conv.Reverse = c.reverse;
         EXPECT_EQ(Convert(conv, c.in, c.in.size()), c.out) << c.name;
         // The caller-owned form gives the same units.
-        UnitString owned = conv.ConvertLettersOwned(reinterpret_cast<const std::uint8_t*>(c.in.c_str()), c.in.size());
+        UnitString owned = conv.ConvertLettersOwned(
+            reinterpret_cast<const std::uint8_t*>(c.in.c_str()), c.in.size());
         ASSERT_TRUE(owned);
         EXPECT_EQ(std::u16string(owned.get()), c.out) << c.name;
     }
@@ -58,9 +59,11 @@ TEST(ConvertLetters, ConvertsExactlyNCharactersAndStopsAtZero) {
 TEST(ConvertLetters, SharedBufferGrowsOnlyWhenNeeded) {
     LetterConverter conv;
     const std::string text(40, 'a');
-    const char16_t* first = conv.ConvertLetters(reinterpret_cast<const std::uint8_t*>(text.c_str()), 10);
+    const char16_t* first =
+        conv.ConvertLetters(reinterpret_cast<const std::uint8_t*>(text.c_str()), 10);
     EXPECT_EQ(conv.SharedCapacity(), 10u);
-    const char16_t* again = conv.ConvertLetters(reinterpret_cast<const std::uint8_t*>(text.c_str()), 4);
+    const char16_t* again =
+        conv.ConvertLetters(reinterpret_cast<const std::uint8_t*>(text.c_str()), 4);
     EXPECT_EQ(first, again) << "a smaller request reuses the buffer";
     EXPECT_EQ(std::u16string(again), std::u16string(4, u'\u05D0'));
     conv.ConvertLetters(reinterpret_cast<const std::uint8_t*>(text.c_str()), 40);

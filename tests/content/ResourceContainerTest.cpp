@@ -58,8 +58,12 @@ TEST(ResourceContainer, RejectsDamagedBytesWithAReason) {
         {"HugeCountWraps", [](Bytes& b) { Put32(b, 8, 0xFFFFFFFFu); }, "does not fit"},
         {"ResourcePastEnd", [](Bytes& b) { Put32(b, 16 + 16 + 8, 1000); }, "outside the file"},
         {"ResourceInsideIndex", [](Bytes& b) { Put32(b, 16 + 16 + 4, 20); }, "outside the file"},
-        {"OffsetPlusSizeOverflows", [](Bytes& b) { Put32(b, 16 + 16 + 4, 0xFFFFFFF0u), Put32(b, 16 + 16 + 8, 0x20); }, "outside the file"},
-        {"DuplicateEntry", [](Bytes& b) { b[16 + 32 + 2] = b[16 + 16 + 2], b[16 + 32 + 3] = b[16 + 16 + 3]; }, "twice"},
+        {"OffsetPlusSizeOverflows",
+         [](Bytes& b) { Put32(b, 16 + 16 + 4, 0xFFFFFFF0u), Put32(b, 16 + 16 + 8, 0x20); },
+         "outside the file"},
+        {"DuplicateEntry",
+         [](Bytes& b) { b[16 + 32 + 2] = b[16 + 16 + 2], b[16 + 32 + 3] = b[16 + 16 + 3]; },
+         "twice"},
     };
     for (const Case& c : cases) {
         Bytes bytes = Sample();

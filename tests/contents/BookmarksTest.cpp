@@ -8,7 +8,7 @@ namespace orvanel {
 namespace {
 
 class ScriptedAnswers final : public platform::MessageBoxes {
-public:
+  public:
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override {
         ++asked;
         EXPECT_EQ(text, u"Remove Bookmark?\n\nCancel - Don't ask again");
@@ -24,7 +24,9 @@ public:
 
 std::vector<std::uint8_t> Words(std::initializer_list<std::uint16_t> w) {
     std::vector<std::uint8_t> out;
-    for (std::uint16_t v : w) out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8));
+    for (std::uint16_t v : w)
+        out.push_back(static_cast<std::uint8_t>(v)),
+            out.push_back(static_cast<std::uint8_t>(v >> 8));
     return out;
 }
 

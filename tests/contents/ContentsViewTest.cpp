@@ -14,7 +14,7 @@ using platform::DrawCall;
 // The default volume's contents in a tall view on the test surface (characters 8 wide, lines
 // 16 high for the articles and 20 for the large section names).
 class Contents : public ::testing::Test {
-protected:
+  protected:
     Contents() {
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -31,8 +31,10 @@ protected:
         return MakeRecordBlock(t.data(), t.Size);
     }
 
-    ContentsView& Open(const BookmarkList& list, std::uint16_t current, std::int32_t height = 2000) {
-        view_ = CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 240, height}, font_, 100, bitmaps_);
+    ContentsView& Open(const BookmarkList& list, std::uint16_t current,
+                       std::int32_t height = 2000) {
+        view_ = CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 240, height}, font_, 100,
+                                   bitmaps_);
         EXPECT_EQ(SetContentsText(view_.get(), PrependBookmarkBranch(list, LoadContents())), 0);
         RevealArticle(view_.get(), current);
         return *view_;
@@ -57,7 +59,8 @@ protected:
             const ContentsLine& l = view_->LineTable[i];
             if (!(l.Flags & ContentsFlag::Shown)) continue;
             const int n = l.Key & kKeyNumberMask;
-            if ((l.Key & kBranchKey ? -n : n) == number) return {l.X + l.Width / 2, y + l.Height / 2};
+            if ((l.Key & kBranchKey ? -n : n) == number)
+                return {l.X + l.Width / 2, y + l.Height / 2};
             y += l.Height;
         }
         return {-1, -1};
@@ -150,7 +153,8 @@ TEST_F(Contents, BookmarkBranchInFrontInListOrder) {
     ContentsView& v = Open(list, 0);
     const std::vector<int> shown = Shown();
     ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 3)), (std::vector<int>{-0x877, 7, 3}));
+    EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 3)),
+              (std::vector<int>{-0x877, 7, 3}));
     EXPECT_EQ(v.ShownRows, 16);
 }
 
@@ -160,7 +164,8 @@ TEST_F(Contents, BookmarkBranchEdgeCases) {
     const RecordBlock withMissing = BuildBookmarkBranch(Marks({999, 5}), &contents);
     const RecordBlock justFive = BuildBookmarkBranch(Marks({5}), &contents);
     ASSERT_EQ(withMissing.Size, justFive.Size);
-    EXPECT_TRUE(std::equal(withMissing.data(), withMissing.data() + withMissing.Size, justFive.data()));
+    EXPECT_TRUE(
+        std::equal(withMissing.data(), withMissing.data() + withMissing.Size, justFive.data()));
     EXPECT_GT(MeasureRecords(justFive), 9u);
     const BookmarkList list = Marks({999, 5});
     const RecordBlock alone = PrependBookmarkBranch(list, RecordBlock{});
@@ -168,7 +173,8 @@ TEST_F(Contents, BookmarkBranchEdgeCases) {
     EXPECT_FALSE(PrependBookmarkBranch(BookmarkList{}, RecordBlock{}));
     BookmarkList emptied = Marks({5});
     RemoveBookmark(emptied, 5);
-    EXPECT_EQ(MeasureRecords(PrependBookmarkBranch(emptied, LoadContents())), 2794u) << "no branch at all";
+    EXPECT_EQ(MeasureRecords(PrependBookmarkBranch(emptied, LoadContents())), 2794u)
+        << "no branch at all";
 }
 
 TEST_F(Contents, OpeningOnABookmarkedPageKeepsItsSectionClosed) {
@@ -203,21 +209,25 @@ TEST_F(Contents, ResizeKeepsBranchesAndBringsTheBookmarkBranchBack) {
     std::vector<int> after = Shown();
     EXPECT_EQ(after.size(), before.size() + 1) << "the bookmark entry shows again";
     EXPECT_EQ(after[1], 7);
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](int n) { return n >= 33 && n <= 71; }), 20);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](int n) { return n >= 33 && n <= 71; }),
+              20);
 }
 
 TEST_F(Contents, LongNamesWrapFromTheEndAndStateIsRestored) {
     // A name wider than the view: cut at the last space that fits, the first line holding the
     // end of the stored name. The view is 80 wide, the record at level 1 (indent 13), so 67
     // pixels or eight characters are free: "ccccc bb" would cut "bbb", so the line is "ccccc".
-    const std::uint8_t bytes[] = {0x01, 0x40, 0x81, 1, 'a', 'a', 'a', ' ', 'b', 'b', 'b', ' ', 'c', 'c', 'c', 'c', 'c', 0, 0, 0, 0, 0, 0};
-    view_ = CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 80, 200}, font_, 100, bitmaps_);
+    const std::uint8_t bytes[] = {0x01, 0x40, 0x81, 1,   'a', 'a', 'a', ' ', 'b', 'b', 'b', ' ',
+                                  'c',  'c',  'c',  'c', 'c', 0,   0,   0,   0,   0,   0};
+    view_ =
+        CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 80, 200}, font_, 100, bitmaps_);
     const platform::DrawState state = dc_.State();
     ASSERT_EQ(SetContentsText(view_.get(), MakeRecordBlock(bytes, sizeof bytes)), 0);
     EXPECT_EQ(dc_.State(), state);
     ASSERT_EQ(view_->LineCount, 2);
     EXPECT_EQ(view_->LineTable[0], (ContentsLine{12, 5, 80 - 13 - 40, 40, 16, 0x4001, 0x81}));
-    EXPECT_EQ(view_->LineTable[1], (ContentsLine{4, 7, 80 - 13 - 56, 56, 16, 0x4001, 0x81})) << "bbb aaa";
+    EXPECT_EQ(view_->LineTable[1], (ContentsLine{4, 7, 80 - 13 - 56, 56, 16, 0x4001, 0x81}))
+        << "bbb aaa";
     dc_.ClearLog();
     PaintContents(view_.get());
     EXPECT_EQ(dc_.State(), state);

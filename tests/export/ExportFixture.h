@@ -27,7 +27,7 @@ struct RecordingBoxes final : platform::MessageBoxes {
 };
 
 class ExportTest : public ::testing::Test {
-protected:
+  protected:
     // The article's text as RenderPlainText gives it, up to its NUL; "<failed>" when it fails.
     std::u16string Render(const ArticleText& text) {
         std::vector<char16_t> buffer(PlainTextSize(text.data()) / 2, u'\x1234');

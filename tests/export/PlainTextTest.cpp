@@ -13,7 +13,7 @@ namespace {
 
 // Letters are the codes themselves here (letter base 97), so "ab" is exported as "ab".
 class PlainTextTest : public ExportTest {
-protected:
+  protected:
     PlainTextTest() { letters.LetterBase = kLatinLetterBase; }
 };
 

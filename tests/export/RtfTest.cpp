@@ -83,7 +83,7 @@ TEST(RtfDecomposition, LooksUpOnlyPresentationForms) {
 }
 
 class PutRtfTest : public ExportTest {
-protected:
+  protected:
     PutRtfTest() { letters.LetterBase = kUnicodeLetterBase; }
 
     const std::u16string page = u"\u05D0\r\n";

@@ -15,7 +15,7 @@ namespace orvanel::testing {
 namespace {
 
 class VolumeExport : public ExportTest {
-protected:
+  protected:
     VolumeExport() {
         std::string error;
         volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);

@@ -37,7 +37,9 @@ void DumpIfAsked(const QImage& image, const char* name) {
         image.save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 // The first and last device column with anything but white, or {-1, -1}.
 std::pair<int, int> InkColumns(const QImage& image) {
@@ -74,7 +76,7 @@ void DrawAt(QtDeviceContext& dc, const std::u16string& text, int x, int y) {
 }
 
 class QtText : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(QFontDatabase::hasFamily("David CLM"))
             << "the Hebrew fonts are missing: install the culmus package";
@@ -94,11 +96,7 @@ protected:
 // its units one by one at their measured positions gives.
 TEST_F(QtText, RunsAreDrawnInStoredOrderLeftToRight) {
     const std::u16string cases[] = {
-        u"אב",
-        u"שלום עולם",
-        u"אב 12 גד",
-        u"(א] ב)",
-        u"ab אב cd",
+        u"אב", u"שלום עולם", u"אב 12 גד", u"(א] ב)", u"ab אב cd",
     };
     for (const std::u16string& text : cases) {
         SCOPED_TRACE(QString::fromStdU16String(text).toStdString());
@@ -132,8 +130,8 @@ TEST_F(QtText, MeasuringMatchesDrawing) {
     for (const std::u16string text : {u"בראשית ברא אלהים", u"abc xyz", u"דף ב עמ' א"}) {
         int inkWidthAt1 = 0;
         for (const qreal ratio : {1.0, 2.0}) {
-            SCOPED_TRACE(testing::Message() << QString::fromStdU16String(text).toStdString()
-                                            << " at ratio " << ratio);
+            SCOPED_TRACE(testing::Message()
+                         << QString::fromStdU16String(text).toStdString() << " at ratio " << ratio);
             QImage exact = WhiteImage(500, 60, ratio), free = WhiteImage(500, 60, ratio);
             auto dc = Context(&exact);
             TextMetrics tm;
@@ -149,8 +147,10 @@ TEST_F(QtText, MeasuringMatchesDrawing) {
             EXPECT_GE(first, 20 * ratio);
             EXPECT_LT(last, (20 + extent) * ratio);
             // Logical pixels: twice the device pixels at ratio 2, same measurements.
-            if (ratio == 1.0) inkWidthAt1 = last - first;
-            else EXPECT_GT(last - first, inkWidthAt1 * 3 / 2);
+            if (ratio == 1.0)
+                inkWidthAt1 = last - first;
+            else
+                EXPECT_GT(last - first, inkWidthAt1 * 3 / 2);
         }
     }
 }
@@ -171,7 +171,8 @@ TEST_F(QtText, FitCountsAgreeWithExtents) {
         int expected = 0;
         while (expected < n && prefix[static_cast<std::size_t>(expected) + 1] <= m) ++expected;
         EXPECT_EQ(fit, expected) << "max " << m;
-        EXPECT_FALSE(fit > 0 && fit < n && QChar::isHighSurrogate(text[static_cast<std::size_t>(fit) - 1]))
+        EXPECT_FALSE(fit > 0 && fit < n &&
+                     QChar::isHighSurrogate(text[static_cast<std::size_t>(fit) - 1]))
             << "split a surrogate pair";
     }
 }
@@ -258,7 +259,8 @@ TEST_F(QtText, OpaqueFillsTheCellTransparentDoesNot) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = At(image, x, y);
-                const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                const bool inside =
+                    x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
                 if (!inside) {
                     EXPECT_EQ(p, 0xFFFFFFu) << x << "," << y;
                     continue;
@@ -325,7 +327,11 @@ std::string Row(const QImage& image, int y, int x0, int x1) {
     std::string s;
     for (int x = x0; x < x1; ++x) {
         const QRgb p = Logical(image, x, y);
-        s += p == 0x000000u ? 'P' : p == 0x808080u ? 'B' : p == 0xFFFFFFu ? '.' : p == 0xFF0000u ? 'R' : '?';
+        s += p == 0x000000u   ? 'P'
+             : p == 0x808080u ? 'B'
+             : p == 0xFFFFFFu ? '.'
+             : p == 0xFF0000u ? 'R'
+                              : '?';
     }
     return s;
 }
@@ -337,11 +343,17 @@ TEST(QtShapes, RectanglePixelRules) {
         std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
     };
     const Case cases[] = {
-        {"pen and brush", Stock::BlackPen, Stock::GrayBrush,
+        {"pen and brush",
+         Stock::BlackPen,
+         Stock::GrayBrush,
          {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
-        {"null brush", Stock::BlackPen, Stock::NullBrush,
+        {"null brush",
+         Stock::BlackPen,
+         Stock::NullBrush,
          {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
-        {"null pen", Stock::NullPen, Stock::GrayBrush,
+        {"null pen",
+         Stock::NullPen,
+         Stock::GrayBrush,
          {"......", ".BBB..", ".BBB..", "......", "......"}},
     };
     for (const qreal ratio : {1.0, 2.0}) {
@@ -353,7 +365,8 @@ TEST(QtShapes, RectanglePixelRules) {
             dc.SelectObject(dc.GetStockObject(c.brush));
             ASSERT_TRUE(dc.Rectangle(2, 2, 6, 5));
             for (int y = 1; y <= 5; ++y)
-                EXPECT_EQ(Row(image, y, 1, 7), c.rows[static_cast<std::size_t>(y - 1)]) << "y=" << y;
+                EXPECT_EQ(Row(image, y, 1, 7), c.rows[static_cast<std::size_t>(y - 1)])
+                    << "y=" << y;
         }
     }
 }

@@ -36,7 +36,9 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-RegValue Bin(std::vector<std::uint8_t> bytes) { return RegValue::Bytes(bytes.data(), bytes.size()); }
+RegValue Bin(std::vector<std::uint8_t> bytes) {
+    return RegValue::Bytes(bytes.data(), bytes.size());
+}
 
 RegValue Typed(std::uint32_t type, std::vector<std::uint8_t> bytes) {
     RegValue v;
@@ -45,11 +47,13 @@ RegValue Typed(std::uint32_t type, std::vector<std::uint8_t> bytes) {
     return v;
 }
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 // A fresh directory for each test, removed afterwards whatever permissions a test left.
 class FileRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter = 0;
         dir = fs::temp_directory_path() /
@@ -60,15 +64,16 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -80,9 +85,11 @@ protected:
 // --- values and names ----------------------------------------------------------------
 
 TEST(RegValue, BuildsRegistryBytes) {
-    EXPECT_EQ(RegValue::Dword(0xD1140040).Data, (std::vector<std::uint8_t>{0x40, 0x00, 0x14, 0xD1}));
+    EXPECT_EQ(RegValue::Dword(0xD1140040).Data,
+              (std::vector<std::uint8_t>{0x40, 0x00, 0x14, 0xD1}));
     EXPECT_EQ(RegValue::Dword(0xD1140040).Type, RegType::Dword);
-    EXPECT_EQ(RegValue::String(u"A\u05D0").Data, (std::vector<std::uint8_t>{0x41, 0, 0xD0, 0x05, 0, 0}));
+    EXPECT_EQ(RegValue::String(u"A\u05D0").Data,
+              (std::vector<std::uint8_t>{0x41, 0, 0xD0, 0x05, 0, 0}));
     EXPECT_EQ(RegValue::String(u"").Data, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(RegValue::Bytes(nullptr, 0), Bin({}));
     EXPECT_EQ(Bin({7, 0, 3}).Type, RegType::Binary);
@@ -106,15 +113,16 @@ TEST(RegistryNames, CompareWithoutCase) {
     };
     const Case cases[] = {
         {u"Software\\Corvatex", u"SOFTWARE\\corvatex", true},
-        {u"\u00E9t\u00E9", u"\u00C9T\u00C9", true},               // Latin-1
-        {u"\u0101\u013A\u017E", u"\u0100\u0139\u017D", true},     // Latin Extended-A
-        {u"\u03C3\u03C2\u03AC", u"\u03A3\u03A3\u0386", true},     // Greek, final sigma
-        {u"\u0436\u0451", u"\u0416\u0401", true},                 // Cyrillic
-        {u"\u05D0\u05D1", u"\u05D0\u05D1", true},                 // Hebrew has no case
-        {u"\u00F7", u"\u00D7", false},                            // division and multiplication signs
+        {u"\u00E9t\u00E9", u"\u00C9T\u00C9", true},            // Latin-1
+        {u"\u0101\u013A\u017E", u"\u0100\u0139\u017D", true},  // Latin Extended-A
+        {u"\u03C3\u03C2\u03AC", u"\u03A3\u03A3\u0386", true},  // Greek, final sigma
+        {u"\u0436\u0451", u"\u0416\u0401", true},              // Cyrillic
+        {u"\u05D0\u05D1", u"\u05D0\u05D1", true},              // Hebrew has no case
+        {u"\u00F7", u"\u00D7", false},                         // division and multiplication signs
         {u"Orvanel", u"Orvane1", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(FoldName(c.a) == FoldName(c.b), c.same) << std::string(c.a.begin(), c.a.end());
+    for (const Case& c : cases)
+        EXPECT_EQ(FoldName(c.a) == FoldName(c.b), c.same) << std::string(c.a.begin(), c.a.end());
 }
 
 TEST(RegistryNames, KeyPathsAndAncestors) {
@@ -170,7 +178,8 @@ TEST(MemoryRegistry, RefusedWritesKeepNothing) {
 
 TEST_F(FileRegistryTest, EveryKindOfValueRoundTripsAndIsWrittenAsTheFormatSays) {
     std::vector<std::uint8_t> longBytes(300);
-    for (std::size_t i = 0; i < longBytes.size(); ++i) longBytes[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < longBytes.size(); ++i)
+        longBytes[i] = static_cast<std::uint8_t>(i * 7);
     struct Case {
         std::u16string name;
         RegValue value;
@@ -180,9 +189,12 @@ TEST_F(FileRegistryTest, EveryKindOfValueRoundTripsAndIsWrittenAsTheFormatSays) 
         {u"FontSize", RegValue::Dword(12), "\"FontSize\"=dword:0000000c"},
         {u"Flags", RegValue::Dword(0xD1140040), "\"Flags\"=dword:d1140040"},
         {u"Zero", RegValue::Dword(0), "\"Zero\"=dword:00000000"},
-        {u"Program Path", RegValue::String(u"/opt/orvanel/bin/orvanel"), "\"Program Path\"=\"/opt/orvanel/bin/orvanel\""},
-        {u"Quotes", RegValue::String(u"say \"hi\" in C:\\dir\\"), "\"Quotes\"=\"say \\\"hi\\\" in C:\\\\dir\\\\\""},
-        {u"Hebrew", RegValue::String(u"\u05E9\u05DC\u05D5\u05DD"), "\"Hebrew\"=\"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\""},
+        {u"Program Path", RegValue::String(u"/opt/orvanel/bin/orvanel"),
+         "\"Program Path\"=\"/opt/orvanel/bin/orvanel\""},
+        {u"Quotes", RegValue::String(u"say \"hi\" in C:\\dir\\"),
+         "\"Quotes\"=\"say \\\"hi\\\" in C:\\\\dir\\\\\""},
+        {u"Hebrew", RegValue::String(u"\u05E9\u05DC\u05D5\u05DD"),
+         "\"Hebrew\"=\"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\""},
         {u"Astral", RegValue::String(u"\U0001F600\t"), "\"Astral\"=\"\xF0\x9F\x98\x80\t\""},
         {u"Empty", RegValue::String(u""), "\"Empty\"=\"\""},
         {u"", RegValue::String(u"the default"), "@=\"the default\""},
@@ -192,22 +204,30 @@ TEST_F(FileRegistryTest, EveryKindOfValueRoundTripsAndIsWrittenAsTheFormatSays) 
         {u"Bookmarks", Bin({7, 0, 3, 0, 0, 0}), "\"Bookmarks\"=hex:07,00,03,00,00,00"},
         {u"NoBytes", Bin({}), "\"NoBytes\"=hex:"},
         {u"Long", Bin(longBytes), ""},
-        {u"Expand", Typed(2, {0x25, 0, 0x41, 0, 0x25, 0, 0, 0}), "\"Expand\"=hex(2):25,00,41,00,25,00,00,00"},
+        {u"Expand", Typed(2, {0x25, 0, 0x41, 0, 0x25, 0, 0, 0}),
+         "\"Expand\"=hex(2):25,00,41,00,25,00,00,00"},
         {u"Qword", Typed(11, {1, 2, 3, 4, 5, 6, 7, 8}), "\"Qword\"=hex(b):01,02,03,04,05,06,07,08"},
         {u"Type0", Typed(0, {}), "\"Type0\"=hex(0):"},
         // Strings that do not fit between quotes keep their bytes as hex(1).
         {u"NoTerminator", Typed(1, {0x41, 0}), "\"NoTerminator\"=hex(1):41,00"},
-        {u"TwoLines", RegValue::String(u"a\r\nb"), "\"TwoLines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00"},
-        {u"Inner0", Typed(1, {0x41, 0, 0, 0, 0x42, 0, 0, 0}), "\"Inner0\"=hex(1):41,00,00,00,42,00,00,00"},
-        {u"Lone", RegValue::String(std::u16string(1, char16_t(0xD800))), "\"Lone\"=hex(1):00,d8,00,00"},
+        {u"TwoLines", RegValue::String(u"a\r\nb"),
+         "\"TwoLines\"=hex(1):61,00,0d,00,0a,00,62,00,00,00"},
+        {u"Inner0", Typed(1, {0x41, 0, 0, 0, 0x42, 0, 0, 0}),
+         "\"Inner0\"=hex(1):41,00,00,00,42,00,00,00"},
+        {u"Lone", RegValue::String(std::u16string(1, char16_t(0xD800))),
+         "\"Lone\"=hex(1):00,d8,00,00"},
         {u"ShortDword", Typed(4, {1, 2}), "\"ShortDword\"=hex(4):01,02"},
     };
     {
         FileRegistry r(file, messages);
-        for (const Case& c : cases) EXPECT_TRUE(r.Write(kProduct, c.name, c.value)) << std::string(c.line);
+        for (const Case& c : cases)
+            EXPECT_TRUE(r.Write(kProduct, c.name, c.value)) << std::string(c.line);
     }
     const std::string text = ReadBytes(file);
-    EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n", 0), 0u)
+    EXPECT_EQ(text.rfind("Windows Registry Editor Version "
+                         "5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n",
+                         0),
+              0u)
         << text;
     for (const Case& c : cases) {
         if (c.line.empty()) continue;
@@ -273,8 +293,9 @@ TEST_F(FileRegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheirSpelling) {
 TEST_F(FileRegistryTest, NamesTheFileCannotHoldAreRefused) {
     FileRegistry r(file, messages);
     const std::pair<std::u16string, std::u16string> refused[] = {
-        {u"Software\\\\Corvatex", u"A"}, {u"\\Software", u"A"}, {u"Software\\", u"A"},
-        {kProduct, u"two\nlines"}, {u"Soft\rware", u"A"}, {kProduct, std::u16string(1, char16_t(0xDC00))},
+        {u"Software\\\\Corvatex", u"A"}, {u"\\Software", u"A"},
+        {u"Software\\", u"A"},           {kProduct, u"two\nlines"},
+        {u"Soft\rware", u"A"},           {kProduct, std::u16string(1, char16_t(0xDC00))},
     };
     for (const auto& [key, name] : refused) EXPECT_FALSE(r.Write(key, name, RegValue::Dword(1)));
     EXPECT_FALSE(fs::exists(file)) << "nothing was saved";
@@ -309,7 +330,8 @@ TEST_F(FileRegistryTest, EverythingElseSurvivesASaveLineForLine) {
     ASSERT_EQ(r.HowOpened(), FileRegistry::Opened::Read);
     EXPECT_EQ(r.Read(kProduct, u"Multi"), Typed(7, {0x61, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}));
     EXPECT_EQ(r.Read(kProduct, u"LastPosition"), RegValue::Dword(5));
-    EXPECT_FALSE(r.Read(u"Software\\Other", u"Machine")) << "another hive is not the current user's";
+    EXPECT_FALSE(r.Read(u"Software\\Other", u"Machine"))
+        << "another hive is not the current user's";
 
     ASSERT_TRUE(r.Write(kProduct, u"FontSize", RegValue::Dword(14)));
     ASSERT_TRUE(r.Write(kProduct, u"Flags", RegValue::Dword(0xD1140040)));
@@ -342,7 +364,8 @@ TEST_F(FileRegistryTest, EverythingElseSurvivesASaveLineForLine) {
 
 TEST_F(FileRegistryTest, CrlfFilesReadAndAreRewrittenWithLf) {
     std::string crlf;
-    for (char c : std::string(kKeptFile)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : std::string(kKeptFile))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     WriteBytes(file, "\xEF\xBB\xBF" + crlf);  // with a byte order mark, as some editors save
     FileRegistry r(file, messages);
     ASSERT_EQ(r.HowOpened(), FileRegistry::Opened::Read) << messages.str();
@@ -367,8 +390,11 @@ TEST_F(FileRegistryTest, ContinuedHexLinesAreRead) {
         {"CRLF", "hex(7):41,00,\\\r\n  00,00", Typed(7, {0x41, 0, 0, 0})},
     };
     for (const Case& c : cases) {
-        WriteBytes(file, "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"
-                         "\"B\"=" + c.data + "\n\"After\"=dword:00000001\n");
+        WriteBytes(file,
+                   "Windows Registry Editor Version "
+                   "5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"
+                   "\"B\"=" +
+                       c.data + "\n\"After\"=dword:00000001\n");
         FileRegistry r(file, messages);
         EXPECT_EQ(r.Read(kProduct, u"B"), c.value) << c.name << messages.str();
         EXPECT_EQ(r.Read(kProduct, u"After"), RegValue::Dword(1)) << c.name;
@@ -398,7 +424,9 @@ TEST_F(FileRegistryTest, ANameGivenTwiceCountsLastAsAnImportWould) {
 // --- FileRegistry: damaged, missing and unusable files --------------------------------
 
 TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
-    const std::string head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n";
+    const std::string head =
+        "Windows Registry Editor Version "
+        "5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -409,7 +437,8 @@ TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
         {"bad header", "Windows Registry Editor Version 4.00\n", 1, "first line"},
         {"old header", "REGEDIT4\r\n\r\n", 1, "first line"},
         {"UTF-16", std::string("\xFF\xFEW\0i\0", 6), 1, "UTF-16"},
-        {"not a line of the format", head + "\"A\"=dword:00000001\nFontSize=12\n", 5, "not a key, a value or a comment"},
+        {"not a line of the format", head + "\"A\"=dword:00000001\nFontSize=12\n", 5,
+         "not a key, a value or a comment"},
         {"bad escape", head + "\"A\"=\"C:\\dir\"\n", 4, "bad escape \\d"},
         {"unclosed string", head + "\"A\"=\"open\n", 4, "closing quote"},
         {"text after the string", head + "\"A\"=\"x\" y\n", 4, "after the string"},
@@ -420,7 +449,8 @@ TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
         {"bad dword", head + "\"A\"=dword:123456789\n", 4, "bad dword"},
         {"bad type", head + "\"A\"=hex(q):00\n", 4, "hex(n)"},
         {"unknown data", head + "\"A\"=qword:1\n", 4, "unknown value data"},
-        {"value before a key", "Windows Registry Editor Version 5.00\n\n\"A\"=dword:00000001\n", 3, "before the first key"},
+        {"value before a key", "Windows Registry Editor Version 5.00\n\n\"A\"=dword:00000001\n", 3,
+         "before the first key"},
         {"key deletion", head + "\n[-HKEY_CURRENT_USER\\Software\\Corvatex]\n", 5, "deletion"},
         {"value deletion", head + "\"A\"=-\n", 4, "deletion"},
         {"unclosed key", head + "[HKEY_CURRENT_USER\\Software\n", 4, "must end with ]"},
@@ -428,7 +458,8 @@ TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
         {"invalid UTF-8", head + "\"A\"=\"ok\"\n\"B\"=\"\xC3\x28\"\n", 5, "UTF-8"},
         {"overlong UTF-8", head + "\"B\"=\"\xC0\xAF\"\n", 4, "UTF-8"},
         {"encoded surrogate", head + "\"B\"=\"\xED\xA0\x80\"\n", 4, "UTF-8"},
-        {"stray carriage return", head + "\"A\"=dword:00000001\r\"B\"=dword:00000002\n", 4, "control character"},
+        {"stray carriage return", head + "\"A\"=dword:00000001\r\"B\"=dword:00000002\n", 4,
+         "control character"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,7 +473,8 @@ TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
         EXPECT_EQ(r.DamagedCopy(), moved);
         const std::string message = out.str();
         EXPECT_NE(message.find(file.string() + " is damaged"), std::string::npos) << message;
-        EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos) << message;
+        EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+            << message;
         EXPECT_NE(message.find(c.what), std::string::npos) << message;
         EXPECT_NE(message.find("moved to " + moved.string()), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(file));
@@ -455,7 +487,8 @@ TEST_F(FileRegistryTest, DamagedFilesAreMovedAsideAndNamed) {
 TEST_F(FileRegistryTest, AfterDamageTheNextSaveWritesAFreshFileAndEarlierCopiesStay) {
     WriteBytes(file.string() + ".damaged", "first");
     WriteBytes(file.string() + ".damaged-2", "second");
-    const std::string bad = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"A\"=dword:zz\n";
+    const std::string bad =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n\"A\"=dword:zz\n";
     WriteBytes(file, bad);
     {
         FileRegistry r(file, messages);
@@ -500,9 +533,11 @@ TEST_F(FileRegistryTest, SavesLeaveNoTemporaryFileBehindAndKeepThePermissions) {
     WriteBytes(file, "Windows Registry Editor Version 5.00\n\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     FileRegistry r(file, messages);
-    for (std::uint32_t i = 0; i < 20; ++i) ASSERT_TRUE(r.Write(kProduct, u"LastPosition", RegValue::Dword(i)));
+    for (std::uint32_t i = 0; i < 20; ++i)
+        ASSERT_TRUE(r.Write(kProduct, u"LastPosition", RegValue::Dword(i)));
     EXPECT_EQ(Listing(), std::vector<std::string>{"registry.reg"});
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(FileRegistry(file, messages).Read(kProduct, u"LastPosition"), RegValue::Dword(19));
 }
 
@@ -519,8 +554,9 @@ TEST_F(FileRegistryTest, ASymbolicLinkStaysALink) {
 
 TEST_F(FileRegistryTest, AReadOnlyDirectoryFailsTheWriteAndLeavesTheFile) {
     if (RunningAsRoot()) GTEST_SKIP() << "root writes into read-only directories";
-    const std::string old = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"
-                            "\"Lesson\"=dword:00000001\n";
+    const std::string old =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"
+        "\"Lesson\"=dword:00000001\n";
     WriteBytes(file, old);
     FileRegistry r(file, messages);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -531,7 +567,8 @@ TEST_F(FileRegistryTest, AReadOnlyDirectoryFailsTheWriteAndLeavesTheFile) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"registry.reg"});
     const std::string message = messages.str();
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-    EXPECT_EQ(message.find("could not be saved"), message.rfind("could not be saved")) << "reported once: " << message;
+    EXPECT_EQ(message.find("could not be saved"), message.rfind("could not be saved"))
+        << "reported once: " << message;
     EXPECT_EQ(r.Read(kProduct, u"Lesson"), RegValue::Dword(3)) << "the value stays for the session";
 }
 
@@ -575,7 +612,8 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsReportedAndNeverWritten) {
         const char* name;
         bool needsPermissions;
     };
-    for (const Case c : {Case{"a directory in its place", false}, Case{"no read permission", true}}) {
+    for (const Case c :
+         {Case{"a directory in its place", false}, Case{"no read permission", true}}) {
         SCOPED_TRACE(c.name);
         if (c.needsPermissions && RunningAsRoot()) continue;  // root reads it anyway
         fs::remove_all(file);
@@ -589,7 +627,9 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsReportedAndNeverWritten) {
         FileRegistry r(file, out);
         EXPECT_EQ(r.HowOpened(), FileRegistry::Opened::Unreadable);
         EXPECT_FALSE(r.CanSave());
-        EXPECT_NE(out.str().find("cannot read the settings file " + file.string()), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("cannot read the settings file " + file.string()),
+                  std::string::npos)
+            << out.str();
         EXPECT_FALSE(r.Write(kProduct, u"Lesson", RegValue::Dword(1)));
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
         if (c.needsPermissions)
@@ -604,23 +644,27 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsReportedAndNeverWritten) {
 
 // Sets variables for one case and puts the old values back.
 class Environment {
-public:
+  public:
     explicit Environment(std::initializer_list<std::pair<const char*, const char*>> vars) {
         for (const auto& [name, value] : vars) {
             const char* old = std::getenv(name);
             saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            if (value) ::setenv(name, value, 1);
-            else ::unsetenv(name);
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
         }
     }
     ~Environment() {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -640,7 +684,8 @@ TEST(FileRegistryPath, FollowsTheEnvironment) {
         {nullptr, nullptr, "/home/u", "/home/u/.config/orvanel/registry.reg"},
     };
     for (const Case& c : cases) {
-        Environment env{{"ORVANEL_REGISTRY", c.registry}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
+        Environment env{
+            {"ORVANEL_REGISTRY", c.registry}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
         EXPECT_EQ(FileRegistry::DefaultPath(), c.path);
     }
 }

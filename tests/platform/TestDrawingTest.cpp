@@ -23,11 +23,8 @@ TEST(TestDrawingMetrics, AreTheDocumentedOnes) {
         std::int32_t h, width, ascent, descent;
     };
     const Case cases[] = {
-        {20, 20, 10, 15, 5},
-        {-13, 13, 6, 10, 3},
-        {0, 16, 8, 12, 4},
-        {7, 7, 3, 6, 1},
-        {1, 1, 0, 1, 0},
+        {20, 20, 10, 15, 5}, {-13, 13, 6, 10, 3}, {0, 16, 8, 12, 4},
+        {7, 7, 3, 6, 1},     {1, 1, 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logHeight);
@@ -63,7 +60,7 @@ TEST(TestDrawingMetrics, FitCountAtTheBoundaries) {
         int n, maxExtent, fit;
     };
     const Case cases[] = {
-        {5, -1, 0}, {5, 0, 0},   {5, 9, 0},    {5, 10, 1}, {5, 11, 1},
+        {5, -1, 0}, {5, 0, 0},  {5, 9, 0},    {5, 10, 1},  {5, 11, 1},
         {5, 49, 4}, {5, 50, 5}, {5, 1000, 5}, {0, 100, 0}, {3, 100, 3},
     };
     for (const Case& c : cases) {
@@ -243,9 +240,9 @@ TEST(TestDrawingLog, RecordsWhatWasDrawnWhereAndWithWhat) {
 
     // The readable form names the call, the text in UTF-8 and the colours.
     const std::string line = ToString(draw);
-    for (const char* part : {"dc0 DrawText", "\"\u05D0\u05D1 x\"", "rect=[100,50,140,70]",
-                             "fmt=0x825", "\"David\"/-20/700/177", "text=rgb(0,0,255)",
-                             "bk=rgb(255,255,0)", "opaque"})
+    for (const char* part :
+         {"dc0 DrawText", "\"\u05D0\u05D1 x\"", "rect=[100,50,140,70]", "fmt=0x825",
+          "\"David\"/-20/700/177", "text=rgb(0,0,255)", "bk=rgb(255,255,0)", "opaque"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
 }
 
@@ -322,16 +319,22 @@ TEST(TestDrawingRaster, TransparentTextLeavesTheBackgroundAndTextIsClipped) {
 TEST(TestDrawingRaster, RectanglePixelRules) {
     struct Case {
         const char* name;
-        int pen, brush;  // stock indexes
+        int pen, brush;                   // stock indexes
         std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
     };
     // 'P' pen (black), 'B' brush (gray), '.' untouched (white).
     const Case cases[] = {
-        {"pen and brush", Stock::BlackPen, Stock::GrayBrush,
+        {"pen and brush",
+         Stock::BlackPen,
+         Stock::GrayBrush,
          {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
-        {"null brush", Stock::BlackPen, Stock::NullBrush,
+        {"null brush",
+         Stock::BlackPen,
+         Stock::NullBrush,
          {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
-        {"null pen", Stock::NullPen, Stock::GrayBrush,
+        {"null pen",
+         Stock::NullPen,
+         Stock::GrayBrush,
          {"......", ".BBB..", ".BBB..", "......", "......"}},
     };
     for (const Case& c : cases) {
@@ -374,10 +377,9 @@ TEST(TestDrawingRaster, MonoBitmapStretchedTwice) {
     auto memory = dc.CreateCompatibleDC();
     const Handle old = memory->SelectObject(bitmap);
     ASSERT_TRUE(dc.StretchBlt(4, 5, 6, 4, *memory, 0, 0, 3, 2, SrcCopy));
-    const char* expected[] = {"..........", "....##..##", "....##..##", "......##..",
-                              "......##..", ".........."};
-    for (int y = 4; y <= 9; ++y)
-        EXPECT_EQ(Row(dc, y, 0, 10, kBlack), expected[y - 4]) << "y=" << y;
+    const char* expected[] = {"..........", "....##..##", "....##..##",
+                              "......##..", "......##..", ".........."};
+    for (int y = 4; y <= 9; ++y) EXPECT_EQ(Row(dc, y, 0, 10, kBlack), expected[y - 4]) << "y=" << y;
     EXPECT_EQ(dc.Pixel(5, 7), kWhite);  // a clear bit is white, not left untouched
     EXPECT_EQ(dc.Pixel(3, 5), kYellow);
     EXPECT_FALSE(dc.StretchBlt(0, 0, 6, 4, *memory, 0, 0, 3, 2, 0x00EE0086));

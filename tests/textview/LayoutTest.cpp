@@ -182,10 +182,10 @@ TEST_F(Layout, Spacers) {
 TEST_F(Layout, EmptyRowsAndTheLastLine) {
     Make(80, 200);
     const std::vector<Para> paras = {
-        {0x81, 0, "aa"},                        // one line, keeps 0x80
-        {0x81, 0, "bbbb cccc dddd eeee"},       // two lines: only the last keeps 0x80
+        {0x81, 0, "aa"},                   // one line, keeps 0x80
+        {0x81, 0, "bbbb cccc dddd eeee"},  // two lines: only the last keeps 0x80
         {0x01, 0, "ff"},
-        {0x81, 0, "gg"},                        // the text's last line loses 0x80
+        {0x81, 0, "gg"},  // the text's last line loses 0x80
     };
     ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
     const auto lines = Lines();
@@ -205,8 +205,10 @@ TEST_F(Layout, MaxFirstRowCountsWholeRowsFromTheEnd) {
         int height;
         int maxFirstRow;
     };
-    const std::vector<Para> paras = {{0x81, 0, "a"}, {0x81, 0, "b"}, {0x81, 0, "c"}, {0x81, 0, "d"}};
-    for (const Case& c : {Case{100, 7 - 5}, Case{90, 7 - 4}, Case{20, 7 - 1}, Case{10, 7 - 0}, Case{400, 0}}) {
+    const std::vector<Para> paras = {
+        {0x81, 0, "a"}, {0x81, 0, "b"}, {0x81, 0, "c"}, {0x81, 0, "d"}};
+    for (const Case& c :
+         {Case{100, 7 - 5}, Case{90, 7 - 4}, Case{20, 7 - 1}, Case{10, 7 - 0}, Case{400, 0}}) {
         Make(80, c.height, 0, 0, 20);
         ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
         EXPECT_EQ(view->TotalRows, 7);
@@ -219,7 +221,8 @@ TEST_F(Layout, MalformedAndMissingTexts) {
     ASSERT_EQ(SetText(view.get(), MakeText({{0x01, 0, "keep"}})), 0);
     view->HighlightStart = 2, view->HighlightEnd = 4;
     const LineEntry before = view->LineTable[0];
-    EXPECT_EQ(SetText(view.get(), MakeText({{0x01, 0, ""}, {0x01, 0, "a"}})), -4) << "empty first string";
+    EXPECT_EQ(SetText(view.get(), MakeText({{0x01, 0, ""}, {0x01, 0, "a"}})), -4)
+        << "empty first string";
     EXPECT_EQ(SetText(view.get(), MakeText({})), -4) << "first byte 0";
     EXPECT_EQ(view->LineTable[0], before) << "the old layout stays";
     EXPECT_EQ(view->HighlightEnd, 0) << "the highlight is cleared all the same";
@@ -264,7 +267,9 @@ TEST_F(Layout, NarrowViewsStillAdvance) {
     Make(16, 100);
     ASSERT_EQ(SetText(view.get(), MakeText({{0x01, 0xC0, "ab cd"}})), 0);
     EXPECT_GE(view->LineCount, 2);
-    EXPECT_EQ(view->LineTable[view->LineCount - 1].Offset + view->LineTable[view->LineCount - 1].Length, 2 + 5);
+    EXPECT_EQ(
+        view->LineTable[view->LineCount - 1].Offset + view->LineTable[view->LineCount - 1].Length,
+        2 + 5);
 }
 
 TEST_F(Layout, MoreLinesThanSixteenBitsHoldFailsInsteadOfWrapping) {
@@ -302,7 +307,7 @@ TEST_F(Layout, FontCacheByStyleKey) {
         std::int32_t weight;
     };
     const Case cases[] = {
-        {0, 0x1C, 20, 700}, {0, 0x12, 14, 400}, {0, 0x11, 0, 400},
+        {0, 0x1C, 20, 700},  {0, 0x12, 14, 400},  {0, 0x11, 0, 400},
         {18, 0x04, 22, 400}, {18, 0x02, 13, 400}, {18, 0x0E, 22, 700},
     };
     for (const Case& c : cases) {
@@ -331,7 +336,9 @@ TEST_F(Layout, FontCacheByStyleKey) {
 TEST_F(Layout, LeavesTheContextAsItFoundIt) {
     Make(80, 100);
     const platform::DrawState before = dc.State();
-    ASSERT_EQ(SetText(view.get(), MakeText({{0xDC, 0, "title"}, {0xB2, 0, "small text here"}, {0x82, 0, "x"}})), 0);
+    ASSERT_EQ(SetText(view.get(),
+                      MakeText({{0xDC, 0, "title"}, {0xB2, 0, "small text here"}, {0x82, 0, "x"}})),
+              0);
     EXPECT_EQ(dc.State(), before);
     view.reset();
     EXPECT_EQ(dc.LiveObjects(), 0) << "the view's fonts go with it";

@@ -11,10 +11,11 @@ using testing::MakeText;
 using testing::Para;
 
 class LocationBox : public testing::ViewTest {
-protected:
+  protected:
     // Draws the box of a text in a view of the given size and returns what was drawn.
-    std::vector<DrawCall> Box(const std::vector<Para>& paras, std::int32_t width, std::int32_t fontHeight = 16,
-                              std::int32_t left = 0, std::int32_t top = 0) {
+    std::vector<DrawCall> Box(const std::vector<Para>& paras, std::int32_t width,
+                              std::int32_t fontHeight = 16, std::int32_t left = 0,
+                              std::int32_t top = 0) {
         Make(width, 300, left, top, fontHeight);
         EXPECT_EQ(SetText(view.get(), MakeText(paras)), 0);
         // The box's font is the view's own, made once and kept in its cache.
@@ -46,8 +47,9 @@ TEST_F(LocationBox, TitleOnlyGivesOneRowAboveTheFoot) {
     std::vector<platform::ColorRef> pens;
     for (const auto& c : drawn)
         if (c.kind == DrawCall::Kind::Rectangle) pens.push_back(*c.pen);
-    EXPECT_EQ(pens, (std::vector<platform::ColorRef>{ViewColour::Red, ViewColour::Red, ViewColour::White,
-                                                     ViewColour::Blue, ViewColour::Blue}));
+    EXPECT_EQ(pens,
+              (std::vector<platform::ColorRef>{ViewColour::Red, ViewColour::Red, ViewColour::White,
+                                               ViewColour::Blue, ViewColour::Blue}));
     const auto fills = Rects(drawn, DrawCall::Kind::FillRect);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0], (Rect{69, 281, 151, 293})) << "exactly one row high";

@@ -12,11 +12,12 @@ using testing::Para;
 using testing::StringOffset;
 
 class Paint : public testing::ViewTest {
-protected:
+  protected:
     // Five one-line paragraphs; the second and fourth keep an empty row after them.
     void FiveLines(std::int32_t height, std::int32_t top = 10) {
         Make(80, height, 0, top);
-        paras = {{0x01, 0, "aa"}, {0x81, 0, "bb"}, {0x01, 0, "cc"}, {0x81, 0, "dd"}, {0x01, 0, "ee"}};
+        paras = {
+            {0x01, 0, "aa"}, {0x81, 0, "bb"}, {0x01, 0, "cc"}, {0x81, 0, "dd"}, {0x01, 0, "ee"}};
         ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
         ASSERT_EQ(view->TotalRows, 7);
         dc.ClearLog();
@@ -44,7 +45,8 @@ TEST_F(Paint, FromTheFirstRow) {
     ASSERT_EQ(drawn.front().kind, DrawCall::Kind::FillRect);
     EXPECT_EQ(drawn.front().rect, (platform::Rect{0, 10, 80, 410}));
     EXPECT_EQ(drawn.front().brush, std::optional<platform::ColorRef>(0xFFFFFF));
-    EXPECT_EQ(drawn[1].rect, (platform::Rect{0, 10, 16, 26})) << "a run's rectangle is its measured box";
+    EXPECT_EQ(drawn[1].rect, (platform::Rect{0, 10, 16, 26}))
+        << "a run's rectangle is its measured box";
     EXPECT_EQ(drawn[1].format, kRunFormat);
     EXPECT_EQ(dc.State(), before);
 }
@@ -56,7 +58,8 @@ TEST_F(Paint, FirstRowOnAnEmptyRowStartsOneLineLower) {
     EXPECT_EQ(DrawnTexts(), (std::vector<std::u16string>{u"cc", u"dd", u"ee"}));
     EXPECT_EQ(DrawnTops(), (std::vector<std::int32_t>{26, 42, 74}));
     EXPECT_EQ(view->RowsPainted, 4);
-    for (const auto& c : dc.Drawn()) EXPECT_NE(c.kind, DrawCall::Kind::FillRect) << "no background asked for";
+    for (const auto& c : dc.Drawn())
+        EXPECT_NE(c.kind, DrawCall::Kind::FillRect) << "no background asked for";
 }
 
 TEST_F(Paint, FirstRowBeyondTheTextShowsTheLastPage) {
@@ -77,7 +80,11 @@ TEST_F(Paint, OnlyWholeLinesAreDrawn) {
 
 TEST_F(Paint, StylesColoursSpacersAndLabels) {
     Make(80, 400);
-    paras = {{0xDC, 0, "title"}, {0xB2, 0, "gloss"}, {0x47, 170, ""}, {0x01, 0xC0, "ab cccc"}, {0x31, 0xC0, "dddd ef"}};
+    paras = {{0xDC, 0, "title"},
+             {0xB2, 0, "gloss"},
+             {0x47, 170, ""},
+             {0x01, 0xC0, "ab cccc"},
+             {0x31, 0xC0, "dddd ef"}};
     ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
     dc.ClearLog();
     const platform::DrawState before = dc.State();
@@ -140,7 +147,8 @@ TEST_F(Paint, HighlightDrawsTheRangeInBlueOnYellow) {
     DrawCall highlight;
     for (const auto& c : dc.Drawn())
         if (c.kind == DrawCall::Kind::DrawText) highlight = c;
-    EXPECT_EQ(highlight.rect, (platform::Rect{16, 0, 48, 16})) << "shifted by the width of two characters";
+    EXPECT_EQ(highlight.rect, (platform::Rect{16, 0, 48, 16}))
+        << "shifted by the width of two characters";
     EXPECT_EQ(highlight.state.textColor, ViewColour::Blue);
     EXPECT_EQ(highlight.state.bkColor, ViewColour::Yellow);
     EXPECT_EQ(highlight.state.bkMode, platform::BkMode::Opaque);
@@ -214,7 +222,8 @@ TEST_F(Paint, ScrollToOffsetBringsTheLineUp) {
     FiveLines(16);
     EXPECT_EQ(ScrollToOffset(view.get(), fifth + 1), 1);
     EXPECT_EQ(view->FirstRow, 6);
-    EXPECT_EQ(ScrollToOffset(view.get(), StringOffset(paras, 1) + 2), 1) << "the offset just past a line";
+    EXPECT_EQ(ScrollToOffset(view.get(), StringOffset(paras, 1) + 2), 1)
+        << "the offset just past a line";
     EXPECT_EQ(view->FirstRow, 1);
     EXPECT_EQ(ScrollToOffset(view.get(), 1), 0);
     EXPECT_EQ(view->FirstRow, 1);

@@ -13,12 +13,18 @@ namespace {
 
 using platform::ColorRef;
 
-bool IsBlue(ColorRef c) { return platform::BlueOf(c) > 160 && platform::RedOf(c) < 110 && platform::GreenOf(c) < 110; }
-bool IsYellow(ColorRef c) { return platform::RedOf(c) > 220 && platform::GreenOf(c) > 220 && platform::BlueOf(c) < 60; }
-bool IsWhite(ColorRef c) { return c == 0xFFFFFF; }
+bool IsBlue(ColorRef c) {
+    return platform::BlueOf(c) > 160 && platform::RedOf(c) < 110 && platform::GreenOf(c) < 110;
+}
+bool IsYellow(ColorRef c) {
+    return platform::RedOf(c) > 220 && platform::GreenOf(c) > 220 && platform::BlueOf(c) < 60;
+}
+bool IsWhite(ColorRef c) {
+    return c == 0xFFFFFF;
+}
 
 class QtPage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
@@ -56,7 +62,9 @@ TEST_F(QtPage, TitleIsBlueAndCentredTextReachesTheRightMargin) {
     // Blue ink, and only within the title's centred box.
     EXPECT_GT(Count(0, title.Height, 0, kWidth, IsBlue), 20);
     EXPECT_EQ(Count(0, title.Height, 0, title.X - 1, [](ColorRef c) { return !IsWhite(c); }), 0);
-    EXPECT_EQ(Count(0, title.Height, title.X + title.Width + 1, kWidth, [](ColorRef c) { return !IsWhite(c); }), 0);
+    EXPECT_EQ(Count(0, title.Height, title.X + title.Width + 1, kWidth,
+                    [](ColorRef c) { return !IsWhite(c); }),
+              0);
     EXPECT_NEAR(title.X + title.Width / 2, kWidth / 2, 1);
 
     // The first paragraph line is right-aligned: its ink ends at the view's right edge.
@@ -64,7 +72,8 @@ TEST_F(QtPage, TitleIsBlueAndCentredTextReachesTheRightMargin) {
     const int top = 2 * title.Height;
     int rightmost = -1;
     for (int x = 0; x < kWidth; ++x)
-        if (Count(top, top + line.Height, x, x + 1, [](ColorRef c) { return !IsWhite(c); }) > 0) rightmost = x;
+        if (Count(top, top + line.Height, x, x + 1, [](ColorRef c) { return !IsWhite(c); }) > 0)
+            rightmost = x;
     EXPECT_GE(rightmost, kWidth - 4);
     EXPECT_EQ(Count(top, top + line.Height, 0, kWidth, IsBlue), 0) << "main text is black";
 }

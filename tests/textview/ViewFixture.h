@@ -45,10 +45,11 @@ inline std::uint16_t StringOffset(const std::vector<Para>& paras, std::size_t in
 }
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     // A view of width x height at (left, top) with fonts of height 16 (characters 8 wide).
-    TextView& Make(std::int32_t width, std::int32_t height, std::int32_t left = 0, std::int32_t top = 0,
-                   std::int32_t fontHeight = 16, std::uint16_t capacity = 100) {
+    TextView& Make(std::int32_t width, std::int32_t height, std::int32_t left = 0,
+                   std::int32_t top = 0, std::int32_t fontHeight = 16,
+                   std::uint16_t capacity = 100) {
         letters.LetterBase = kLatinLetterBase;
         FontSettings font;
         font.SetFaceName(u"Test");
@@ -60,7 +61,8 @@ protected:
 
     // The view's lines as written by the layout.
     std::vector<LineEntry> Lines() const {
-        return std::vector<LineEntry>(view->LineTable.get(), view->LineTable.get() + view->LineCount);
+        return std::vector<LineEntry>(view->LineTable.get(),
+                                      view->LineTable.get() + view->LineCount);
     }
 
     // The text of each DrawText call, in order.
@@ -76,13 +78,13 @@ protected:
     TextViewPtr view;
 };
 
-}  // namespace orvanel
+}  // namespace orvanel::testing
 
 namespace orvanel {
 inline std::ostream& operator<<(std::ostream& os, const LineEntry& e) {
-    return os << "{Offset " << e.Offset << ", Length " << e.Length << ", X " << e.X << ", Label " << e.LabelWidth
-              << ", Width " << e.Width << ", Height " << e.Height << ", Style 0x" << std::hex << int{e.Style}
-              << std::dec << "}";
+    return os << "{Offset " << e.Offset << ", Length " << e.Length << ", X " << e.X << ", Label "
+              << e.LabelWidth << ", Width " << e.Width << ", Height " << e.Height << ", Style 0x"
+              << std::hex << int{e.Style} << std::dec << "}";
 }
 
 }  // namespace orvanel

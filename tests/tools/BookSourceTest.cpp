@@ -10,7 +10,9 @@
 namespace orvanel {
 namespace {
 
-std::vector<std::uint8_t> Code(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Code(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 const char* const kSmallBook =
     "# a two-page book\n"
@@ -59,7 +61,9 @@ TEST(BookSource, ParsesStylesLayoutsAndOrder) {
 
 TEST(BookSource, MapsHebrewSignsToPlainOnes) {
     std::string error;
-    const std::string source = "section א\npage ב\npara א\u05BEב \u05F3\u05F4 \u2014 \u201Cג\u201D\u05C3 \uFB2Aד\ncommentary\ngloss א\n";
+    const std::string source =
+        "section א\npage ב\npara א\u05BEב \u05F3\u05F4 \u2014 \u201Cג\u201D\u05C3 "
+        "\uFB2Aד\ncommentary\ngloss א\n";
     auto book = ParseBookSource(source, "s.txt", &error);
     ASSERT_TRUE(book) << error;
     // Reading order: alef - bet ' " - "gimel" : shin dalet; stored reversed.
@@ -81,9 +85,12 @@ TEST(BookSource, ReportsFileLineAndColumn) {
         {"BadUtf8", page + "para \xD7\n", "f.txt:3:6: the line is not valid UTF-8"},
         {"UnknownKeyword", page + "paragraph א\n", "f.txt:3:1: unknown keyword"},
         {"PageBeforeSection", "page א\n", "f.txt:1:1: a page comes before any section"},
-        {"ParagraphBeforePage", "section א\npara ב\n", "f.txt:2:1: a paragraph comes before any page"},
-        {"PageWithoutCommentary", page + "para א\npage ג\n", "f.txt:2:1: the page has no commentary"},
-        {"LastPageWithoutMainText", page + "commentary\ngloss א\n", "f.txt:2:1: the page has no main text"},
+        {"ParagraphBeforePage", "section א\npara ב\n",
+         "f.txt:2:1: a paragraph comes before any page"},
+        {"PageWithoutCommentary", page + "para א\npage ג\n",
+         "f.txt:2:1: the page has no commentary"},
+        {"LastPageWithoutMainText", page + "commentary\ngloss א\n",
+         "f.txt:2:1: the page has no main text"},
         {"EmptyParagraph", page + "para \n", "f.txt:3:6: the paragraph is empty"},
         {"OnlyPointsIsEmpty", page + "para \u05B8\n", "f.txt:3:6: the paragraph is empty"},
         {"RuleTooWide", page + "rule 161\n", "f.txt:3:6: a rule's width in pixels"},
@@ -121,8 +128,10 @@ TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {
 
     ArticleText main = store.LoadArticle(1);
     ASSERT_TRUE(main);
-    EXPECT_EQ(std::vector<std::uint8_t>(main.data(), main.data() + main.Size), ArticleBytes(book->Sections[0].Pages[0].Main));
-    EXPECT_EQ(main.data()[main.Size - 3] | main.data()[main.Size - 2] | main.data()[main.Size - 1], 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(main.data(), main.data() + main.Size),
+              ArticleBytes(book->Sections[0].Pages[0].Main));
+    EXPECT_EQ(main.data()[main.Size - 3] | main.data()[main.Size - 2] | main.data()[main.Size - 1],
+              0);
     // The article header: record length = compressed + 8, both reserved fields n + 20.
     const auto resource = *container->Find(kRcData, 1001);
     const ArticleHeader h = ReadArticleHeader(resource);
@@ -139,8 +148,9 @@ TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {
         0xFE, 0xBF, 0x8C, 1, 'a', ' ', 'x', 'm', 'h', 0,  // branch 0x3FFE, "חלק א" reversed
         0x01, 0x40, 0x01, 2, 'h', '{', 'u', 0,            // page: article 1
         0x03, 0x40, 0x01, 2, 'j', 'q', 'z', 0,            // page: article 3
-        0, 0, 0, 0, 0};
-    EXPECT_EQ(std::vector<std::uint8_t>(contents.data(), contents.data() + contents.Size), expected);
+        0,    0,    0,    0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(contents.data(), contents.data() + contents.Size),
+              expected);
     const ArticleHeader ch = ReadArticleHeader(*container->Find(kRcData, kContentsId));
     EXPECT_EQ(ch.Reserved1, 1);
     EXPECT_EQ(ch.Reserved2, 255);

@@ -40,11 +40,12 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
 }
 
 void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 class BookTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("orvanel-book-test-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -96,17 +97,25 @@ TEST_F(BookTool, BuildErrorWritesNoVolume) {
     const fs::path volume = dir_ / "bad.orv";
     ToolRun r = Tool({"build", source.string(), "-o", volume.string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, source.string() + ":3:11: U+0077 'w' cannot be stored in the book's letter code\n");
+    EXPECT_EQ(r.err,
+              source.string() + ":3:11: U+0077 'w' cannot be stored in the book's letter code\n");
     EXPECT_FALSE(fs::exists(volume));
     EXPECT_FALSE(fs::exists(volume.string() + ".tmp"));
 }
 
 TEST_F(BookTool, BuildIsDeterministic) {
     const fs::path a = dir_ / "a.orv", b = dir_ / "b.orv";
-    ASSERT_EQ(Tool({"build", ORVANEL_BOOK_SOURCE, "-o", a.string(), "--interface", ORVANEL_INTERFACE_DIR}).status, 0);
-    ASSERT_EQ(Tool({"build", ORVANEL_BOOK_SOURCE, "-o", b.string(), "--interface", ORVANEL_INTERFACE_DIR}).status, 0);
+    ASSERT_EQ(
+        Tool({"build", ORVANEL_BOOK_SOURCE, "-o", a.string(), "--interface", ORVANEL_INTERFACE_DIR})
+            .status,
+        0);
+    ASSERT_EQ(
+        Tool({"build", ORVANEL_BOOK_SOURCE, "-o", b.string(), "--interface", ORVANEL_INTERFACE_DIR})
+            .status,
+        0);
     EXPECT_EQ(ReadBytes(a), ReadBytes(b));
-    EXPECT_EQ(ReadBytes(a), ReadBytes(ORVANEL_DEFAULT_BOOK)) << "the build's own volume is the same";
+    EXPECT_EQ(ReadBytes(a), ReadBytes(ORVANEL_DEFAULT_BOOK))
+        << "the build's own volume is the same";
 }
 
 TEST_F(BookTool, ListShowsEveryResource) {
@@ -114,7 +123,8 @@ TEST_F(BookTool, ListShowsEveryResource) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("  10   1001"), std::string::npos);
     EXPECT_NE(r.out.find("  10  32767"), std::string::npos);
-    EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 485) << "the book and the interface";
+    EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 485)
+        << "the book and the interface";
 }
 
 TEST_F(BookTool, CheckPassesOnTheDefaultVolume) {
@@ -150,7 +160,8 @@ TEST_F(BookTool, CheckReportsEachDamageWithItsCode) {
         ToolRun r = Tool({"check", p.string()});
         EXPECT_EQ(r.status, 1) << c.name;
         EXPECT_NE(r.out.find(c.report), std::string::npos) << c.name << ":\n" << r.out;
-        EXPECT_NE(r.out.find(" resources, 1 failed"), std::string::npos) << c.name << ":\n" << r.out;
+        EXPECT_NE(r.out.find(" resources, 1 failed"), std::string::npos) << c.name << ":\n"
+                                                                         << r.out;
         // The volume as a whole is refused by everything that reads it.
         ToolRun show = Tool({"show", p.string(), "1"});
         EXPECT_EQ(show.status, 2) << c.name;
@@ -169,9 +180,12 @@ TEST_F(BookTool, CheckReadsTheInterfaceResourcesAsTheReaderDoes) {
             const std::string_view text(reinterpret_cast<const char*>(&bytes[e.Offset]), e.Size);
             const std::size_t at = e.Offset + text.find("popup");
             bytes[at] = 'X';
-            const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(&bytes[e.Offset], e.Size));
-            const std::size_t index = 16 + 16 * static_cast<std::size_t>(&e - c->Entries().data()) + 12;
-            for (int i = 0; i < 4; ++i) bytes[index + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+            const std::uint32_t crc =
+                Crc32(std::span<const std::uint8_t>(&bytes[e.Offset], e.Size));
+            const std::size_t index =
+                16 + 16 * static_cast<std::size_t>(&e - c->Entries().data()) + 12;
+            for (int i = 0; i < 4; ++i)
+                bytes[index + i] = static_cast<std::uint8_t>(crc >> (8 * i));
         }
     const fs::path p = dir_ / "menu.orv";
     WriteBytes(p, bytes);

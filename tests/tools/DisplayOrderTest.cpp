@@ -38,7 +38,8 @@ TEST(DisplayOrder, RightToLeftParagraphsAndBack) {
         {"Quotes", U"ר\"ל עמ' ב", U"ב 'מע ל\"ר"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Codes(ToDisplayOrder(Chars(c.logical), Direction::RightToLeft)), c.display) << c.name;
+        EXPECT_EQ(Codes(ToDisplayOrder(Chars(c.logical), Direction::RightToLeft)), c.display)
+            << c.name;
         EXPECT_EQ(ToReadingOrder(c.display, Direction::RightToLeft), c.logical) << c.name;
     }
 }
@@ -50,7 +51,8 @@ TEST(DisplayOrder, LeftToRightParagraphKeepsLatinAndTurnsHebrewRuns) {
     EXPECT_EQ(ToReadingOrder(display, Direction::LeftToRight), logical);
     // A number after a Hebrew run joins it, so "AB 12 גבא" has two readings; the one given
     // back is the one that shows the same way.
-    const std::u32string joined = Codes(ToDisplayOrder(Chars(U"AB אבג 12"), Direction::LeftToRight));
+    const std::u32string joined =
+        Codes(ToDisplayOrder(Chars(U"AB אבג 12"), Direction::LeftToRight));
     EXPECT_EQ(joined, U"AB 12 גבא");
     const std::u32string reading = ToReadingOrder(joined, Direction::LeftToRight);
     EXPECT_EQ(Codes(ToDisplayOrder(Chars(reading), Direction::LeftToRight)), joined);

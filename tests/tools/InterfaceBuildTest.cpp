@@ -35,7 +35,7 @@ ToolRun Tool(const std::vector<std::string>& args) {
 using Files = std::vector<std::pair<std::string, std::string>>;  // name, contents
 
 class InterfaceBuild : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("orvanel-ui-test-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -47,8 +47,7 @@ protected:
     fs::path Folder(const std::string& name, const Files& files) {
         const fs::path dir = root_ / name;
         fs::create_directories(dir);
-        for (const auto& [file, text] : files)
-            std::ofstream(dir / file, std::ios::binary) << text;
+        for (const auto& [file, text] : files) std::ofstream(dir / file, std::ios::binary) << text;
         return dir;
     }
 
@@ -72,7 +71,8 @@ TEST_F(InterfaceBuild, AddsEachFileAsItsTypeAndIdWithItsBytes) {
     const fs::path volume = root_ / "good.orv";
     const ToolRun r = Build(dir, volume);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("1 pages in 1 sections, 5 interface resources, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 pages in 1 sections, 5 interface resources, "), std::string::npos)
+        << r.out;
 
     std::string error;
     const auto v = Volume::OpenFile(volume.string(), &error);
@@ -81,7 +81,7 @@ TEST_F(InterfaceBuild, AddsEachFileAsItsTypeAndIdWithItsBytes) {
         std::uint16_t type, id;
         std::size_t file;
     } expected[] = {
-        {kMenuResource, 102, 0}, {kStringResource, 302, 1}, {kAcceleratorResource, 3, 2},
+        {kMenuResource, 102, 0},   {kStringResource, 302, 1}, {kAcceleratorResource, 3, 2},
         {kBitmapResource, 201, 3}, {kIconResource, 101, 4},
     };
     for (const auto& e : expected) {
@@ -112,31 +112,50 @@ TEST_F(InterfaceBuild, RefusesAFolderTheReaderCouldNotUse) {
         std::string file;  // the file blamed, in the folder
         std::string message;
     } cases[] = {
-        {"BadMenu", {{"menu-102.txt", "popup A\nitem x B\n"}}, "menu-102.txt",
+        {"BadMenu",
+         {{"menu-102.txt", "popup A\nitem x B\n"}},
+         "menu-102.txt",
          ":2: 'x' is not a command number (1 to 65535)"},
         {"BadString", {{"string-7.txt", "one\ntwo\n"}}, "string-7.txt", ":2: a string is one line"},
-        {"BadBitmap", {{"bitmap-1.pbm", "P1\n2 2\n0 1\n0\n"}}, "bitmap-1.pbm",
+        {"BadBitmap",
+         {{"bitmap-1.pbm", "P1\n2 2\n0 1\n0\n"}},
+         "bitmap-1.pbm",
          ":5: the 2 x 2 image ends after 3 of its 4 pixels"},
         {"BadIcon", {{"icon-1.pbm", "P2 1 1 1"}}, "icon-1.pbm", ":1: not a PBM image"},
-        {"BadKeys", {{"accelerators-3.txt", "F3 1\nf3 2\n"}}, "accelerators-3.txt",
+        {"BadKeys",
+         {{"accelerators-3.txt", "F3 1\nf3 2\n"}},
+         "accelerators-3.txt",
          ":2: F3 is already bound on line 1"},
         // A menu is text: a picture's extension or a stray file is not an interface resource.
-        {"WrongExtension", {{"menu-102.pbm", "P1 1 1 1"}}, "menu-102.pbm", ": not an interface resource"},
-        {"StrayFile", {{"menu-1.txt", "popup A\nitem 1 B\n"}, {"notes.md", "x"}}, "notes.md",
+        {"WrongExtension",
+         {{"menu-102.pbm", "P1 1 1 1"}},
+         "menu-102.pbm",
+         ": not an interface resource"},
+        {"StrayFile",
+         {{"menu-1.txt", "popup A\nitem 1 B\n"}, {"notes.md", "x"}},
+         "notes.md",
          ": not an interface resource"},
         {"UnknownKind", {{"cursor-5.txt", ""}}, "cursor-5.txt", ": not an interface resource"},
-        {"BadDialog", {{"dialog-5.txt", "dialog 10 10\ntitle T\nfont 8 System\nstatic - 5 5 9 9\n"}},
-         "dialog-5.txt", ":4: the control reaches outside the 10 x 10 dialog"},
+        {"BadDialog",
+         {{"dialog-5.txt", "dialog 10 10\ntitle T\nfont 8 System\nstatic - 5 5 9 9\n"}},
+         "dialog-5.txt",
+         ":4: the control reaches outside the 10 x 10 dialog"},
         {"DialogWithoutItsPicture",
          {{"dialog-5.txt", "dialog 10 10\ntitle T\nfont 8 System\nbitmap - 0 0 5 5 image=7\n"},
           {"bitmap-8.pbm", "P1 1 1 1"}},
-         "dialog-5.txt", ": image=7 names a bitmap the folder does not hold (bitmap-7.pbm)"},
+         "dialog-5.txt",
+         ": image=7 names a bitmap the folder does not hold (bitmap-7.pbm)"},
         {"IdZero", {{"string-0.txt", "x"}}, "string-0.txt", ": not an interface resource"},
-        {"IdTooLarge", {{"string-65536.txt", "x"}}, "string-65536.txt", ": not an interface resource"},
+        {"IdTooLarge",
+         {{"string-65536.txt", "x"}},
+         "string-65536.txt",
+         ": not an interface resource"},
         {"NoId", {{"string-.txt", "x"}}, "string-.txt", ": not an interface resource"},
         {"SignedId", {{"string--1.txt", "x"}}, "string--1.txt", ": not an interface resource"},
         {"BackupCopy", {{"string-1.txt~", "x"}}, "string-1.txt~", ": not an interface resource"},
-        {"Duplicate", {{"string-05.txt", "a"}, {"string-5.txt", "b"}}, "string-5.txt",
+        {"Duplicate",
+         {{"string-05.txt", "a"}, {"string-5.txt", "b"}},
+         "string-5.txt",
          ": string 5 is also given by "},
     };
     for (const auto& c : cases) {
@@ -144,7 +163,8 @@ TEST_F(InterfaceBuild, RefusesAFolderTheReaderCouldNotUse) {
         const fs::path volume = root_ / (std::string(c.name) + ".orv");
         const ToolRun r = Build(dir, volume);
         EXPECT_EQ(r.status, 2) << c.name;
-        EXPECT_EQ(r.err.rfind((dir / c.file).string() + c.message, 0), 0u) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.rfind((dir / c.file).string() + c.message, 0), 0u)
+            << c.name << ": " << r.err;
         EXPECT_FALSE(fs::exists(volume)) << c.name;
         EXPECT_FALSE(fs::exists(volume.string() + ".tmp")) << c.name;
     }
@@ -155,14 +175,16 @@ TEST_F(InterfaceBuild, RefusesAFolderInsideTheFolder) {
     fs::create_directories(dir / "menu-1.txt");
     const ToolRun r = Build(dir, root_ / "nested.orv");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind((dir / "menu-1.txt").string() + ": not an interface resource", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind((dir / "menu-1.txt").string() + ": not an interface resource", 0), 0u)
+        << r.err;
 }
 
 TEST_F(InterfaceBuild, RefusesAMissingFolder) {
     const fs::path volume = root_ / "missing.orv";
     const ToolRun r = Build(root_ / "no-such-folder", volume);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind((root_ / "no-such-folder").string() + ": cannot read the folder", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind((root_ / "no-such-folder").string() + ": cannot read the folder", 0), 0u)
+        << r.err;
     EXPECT_FALSE(fs::exists(volume));
 }
 

@@ -17,9 +17,11 @@ struct Keyword {
     std::string_view Name;
     std::uint8_t StyleByte;  // 0: not a paragraph
 };
-constexpr Keyword kParagraphs[] = {
-    {"title", Style::Title}, {"para", Style::MainParagraph}, {"lead", Style::LeadIn},
-    {"gloss", Style::Commentary}, {"note", Style::LeftToRightNote}};
+constexpr Keyword kParagraphs[] = {{"title", Style::Title},
+                                   {"para", Style::MainParagraph},
+                                   {"lead", Style::LeadIn},
+                                   {"gloss", Style::Commentary},
+                                   {"note", Style::LeftToRightNote}};
 
 std::string Quoted(std::string_view word) {
     std::string out(1, '\'');
@@ -29,7 +31,7 @@ std::string Quoted(std::string_view word) {
 }
 
 class Parser {
-public:
+  public:
     Parser(const std::string& file, std::string* error) : file_(file), error_(error) {}
 
     std::optional<BookSource> Run(std::string_view text) {
@@ -47,10 +49,11 @@ public:
         return std::move(book_);
     }
 
-private:
+  private:
     bool Fail(int line, int column, const std::string& what) {
         if (ok_ && error_)
-            *error_ = file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+            *error_ =
+                file_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
         ok_ = false;
         return false;
     }
@@ -76,7 +79,8 @@ private:
     }
 
     // Letter code in display order, or nothing after reporting the fault.
-    std::optional<std::vector<std::uint8_t>> Code(std::string_view text, int column, Direction dir) {
+    std::optional<std::vector<std::uint8_t>> Code(std::string_view text, int column,
+                                                  Direction dir) {
         CodingError e;
         auto chars = DecodeUtf8(text, column, &e);
         if (chars) chars = NormaliseForLetterCode(*chars, &e);
@@ -85,7 +89,8 @@ private:
             return std::nullopt;
         }
         std::vector<std::uint8_t> out;
-        for (const SourceChar& c : ToDisplayOrder(*chars, dir)) out.push_back(LetterCodeByte(c.Code));
+        for (const SourceChar& c : ToDisplayOrder(*chars, dir))
+            out.push_back(LetterCodeByte(c.Code));
         return out;
     }
 
@@ -102,7 +107,8 @@ private:
         if (!ok_) return;
         if (book_.Sections.empty()) return void(Fail(line_, 1, "a page comes before any section"));
         if (pages_ == kMaxPages)
-            return void(Fail(line_, 1, "a volume holds at most " + std::to_string(kMaxPages) + " pages"));
+            return void(
+                Fail(line_, 1, "a volume holds at most " + std::to_string(kMaxPages) + " pages"));
         auto code = Code(name, column, Direction::RightToLeft);
         if (!code) return;
         if (code->empty()) return void(Fail(line_, column, "a page needs a name for the contents"));
@@ -114,8 +120,9 @@ private:
     void FinishPage() {
         if (!page_ || !ok_) return;
         if (page_->Main.empty() || page_->Commentary.empty()) {
-            Fail(page_->Line, 1, std::string("the page has no ") +
-                                     (page_->Main.empty() ? "main text" : "commentary"));
+            Fail(page_->Line, 1,
+                 std::string("the page has no ") +
+                     (page_->Main.empty() ? "main text" : "commentary"));
             return;
         }
         book_.Sections.back().Pages.push_back(std::move(*page_));
@@ -126,8 +133,9 @@ private:
         if (!page_) return void(Fail(line_, 1, "a paragraph comes before any page"));
         std::vector<std::uint8_t> code;
         if (!Style::IsSpacer(style)) {
-            auto c = Code(text, column, (style & Style::RightToLeft) ? Direction::RightToLeft
-                                                                     : Direction::LeftToRight);
+            auto c = Code(
+                text, column,
+                (style & Style::RightToLeft) ? Direction::RightToLeft : Direction::LeftToRight);
             if (!c) return;
             if (c->empty()) return void(Fail(line_, column, "the paragraph is empty"));
             code = std::move(*c);
@@ -148,7 +156,8 @@ private:
             return void(Fail(line_, column, "a rule's percentage must be even, from 2 to 190"));
         if (!percent && (value < 0 || value > 160))
             return void(Fail(line_, column, "a rule's width in pixels must be from 0 to 160"));
-        Paragraph(kRuleStyle, static_cast<std::uint8_t>(percent ? 160 + value / 2 : value), "", column);
+        Paragraph(kRuleStyle, static_cast<std::uint8_t>(percent ? 160 + value / 2 : value), "",
+                  column);
     }
 
     void ExplicitStyle(std::string_view rest, int column) {
@@ -159,11 +168,14 @@ private:
         };
         if (rest.size() < 5 || rest[2] != ' ' || !hex(rest.substr(0, 2), &style) ||
             !hex(rest.substr(3, 2), &layout) || (rest.size() > 5 && rest[5] != ' '))
-            return void(Fail(line_, column, "'style' needs a style byte and a layout byte as two hex digits each"));
+            return void(
+                Fail(line_, column,
+                     "'style' needs a style byte and a layout byte as two hex digits each"));
         if ((style & 0x7F) == 0)
             return void(Fail(line_, column, "a style byte needs one of its low seven bits set"));
         const std::string_view text = rest.size() > 6 ? rest.substr(6) : "";
-        Paragraph(static_cast<std::uint8_t>(style), static_cast<std::uint8_t>(layout), text, column + 6);
+        Paragraph(static_cast<std::uint8_t>(style), static_cast<std::uint8_t>(layout), text,
+                  column + 6);
     }
 
     std::string file_;
@@ -190,7 +202,8 @@ std::optional<ResourceData> Article(const std::vector<std::uint8_t>& text, std::
                                     std::uint16_t reserved1, std::uint16_t reserved2,
                                     const std::string& what, std::string* error) {
     if (text.size() > 0xFFFF) {
-        *error = what + " is " + std::to_string(text.size()) + " bytes long; an article holds at most 65535";
+        *error = what + " is " + std::to_string(text.size()) +
+                 " bytes long; an article holds at most 65535";
         return std::nullopt;
     }
     const std::vector<std::uint8_t> packed = Compress(text);
@@ -198,8 +211,9 @@ std::optional<ResourceData> Article(const std::vector<std::uint8_t>& text, std::
         *error = what + " does not compress into the 16-bit size of a resource";
         return std::nullopt;
     }
-    return ResourceData{kRcData, id,
-                        MakeArticleResource(packed, static_cast<std::uint16_t>(text.size()), reserved1, reserved2)};
+    return ResourceData{
+        kRcData, id,
+        MakeArticleResource(packed, static_cast<std::uint16_t>(text.size()), reserved1, reserved2)};
 }
 
 }  // namespace
@@ -243,8 +257,9 @@ std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std
         for (const SourcePage& p : s.Pages) {
             for (const auto* side : {&p.Main, &p.Commentary}) {
                 const auto n = static_cast<std::uint16_t>(article + 20);
-                auto r = Article(ArticleBytes(*side), static_cast<std::uint16_t>(kArticleIdBase + article),
-                                 n, n, "article " + std::to_string(article), error);
+                auto r = Article(ArticleBytes(*side),
+                                 static_cast<std::uint16_t>(kArticleIdBase + article), n, n,
+                                 "article " + std::to_string(article), error);
                 if (!r) return std::nullopt;
                 out.push_back(std::move(*r));
                 ++article;

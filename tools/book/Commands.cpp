@@ -118,7 +118,8 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     const std::string temp = output + ".tmp";
     {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(volume.data()), static_cast<std::streamsize>(volume.size()));
+        f.write(reinterpret_cast<const char*>(volume.data()),
+                static_cast<std::streamsize>(volume.size()));
         f.close();
         if (!f) {
             err << "orvanel-book: " << output << ": cannot write it\n";
@@ -173,7 +174,8 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     ArticleText text = ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(n, &code);
     if (!text) {
         err << "orvanel-book: " << a[1] << ": article " << n << " cannot be loaded"
-            << (code ? std::string(": ") + LoadCode::Meaning(code) : std::string(": no such article"))
+            << (code ? std::string(": ") + LoadCode::Meaning(code)
+                     : std::string(": no such article"))
             << "\n";
         return kDamaged;
     }
@@ -185,7 +187,8 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
             out << "(rule " << unsigned{r.LayoutByte} << ")";
         else
             out << ReadingText(r.String, r.Length,
-                               (r.StyleByte & Style::RightToLeft) ? Direction::RightToLeft : Direction::LeftToRight);
+                               (r.StyleByte & Style::RightToLeft) ? Direction::RightToLeft
+                                                                  : Direction::LeftToRight);
         out << '\n';
     });
     return 0;
@@ -199,10 +202,11 @@ int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     auto v = OpenOrSay(a[1], err);
     if (!v) return kUsage;
     int code = 0;
-    ArticleText block = ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(kContentsArticle, &code);
+    ArticleText block =
+        ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(kContentsArticle, &code);
     if (!block) {
-        err << "orvanel-book: " << a[1] << ": the contents cannot be loaded: "
-            << LoadCode::Meaning(code) << "\n";
+        err << "orvanel-book: " << a[1]
+            << ": the contents cannot be loaded: " << LoadCode::Meaning(code) << "\n";
         return kDamaged;
     }
     // Records: key (16-bit little-endian), flags, level, name; flags 0 ends the block.
@@ -243,7 +247,8 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         if (e.Type != kRcData) {
             // An interface resource is checked by the parser the reader reads it with.
             ResourceError problem;
-            const bool parsed = !IsInterfaceType(e.Type) || ValidateInterfaceResource(e.Type, c->Bytes(e), &problem);
+            const bool parsed = !IsInterfaceType(e.Type) ||
+                                ValidateInterfaceResource(e.Type, c->Bytes(e), &problem);
             if (parsed && crcOk) continue;
             ++failed;
             out << a[1] << ": resource " << e.Id << " (type " << e.Type << ")";

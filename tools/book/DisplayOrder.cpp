@@ -22,7 +22,8 @@ std::vector<FriBidiLevel> Levels(const std::u32string& text, Direction dir) {
     FriBidiParType base = ParType(dir);
     // Without memory for its work the library levels nothing: every character stays at the
     // paragraph's own level, which only leaves numbers turned round.
-    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base,
+                                             levels.data()))
         std::fill(levels.begin(), levels.end(), dir == Direction::RightToLeft ? 1 : 0);
     return levels;
 }

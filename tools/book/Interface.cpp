@@ -21,9 +21,11 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"menu", ".txt", kMenuResource},     {"string", ".txt", kStringResource},
+    {"menu", ".txt", kMenuResource},
+    {"string", ".txt", kStringResource},
     {"accelerators", ".txt", kAcceleratorResource},
-    {"bitmap", ".pbm", kBitmapResource}, {"icon", ".pbm", kIconResource},
+    {"bitmap", ".pbm", kBitmapResource},
+    {"icon", ".pbm", kIconResource},
     {"dialog", ".txt", kDialogResource},
 };
 
@@ -32,9 +34,10 @@ constexpr const char* kNaming =
     "accelerators-ID.txt, bitmap-ID.pbm, icon-ID.pbm and dialog-ID.txt, ID from 1 to 65535)";
 
 // A dialog's pictures must be in the folder too: the reader would show an empty control.
-bool CheckDialogPictures(const std::vector<ResourceData>& resources,
-                         const std::map<std::pair<std::uint16_t, std::uint16_t>, std::string>& files,
-                         std::string* error) {
+bool CheckDialogPictures(
+    const std::vector<ResourceData>& resources,
+    const std::map<std::pair<std::uint16_t, std::uint16_t>, std::string>& files,
+    std::string* error) {
     for (const ResourceData& r : resources) {
         if (r.Type != kDialogResource) continue;
         const std::optional<DialogTemplate> dialog = ParseDialog(r.Bytes);  // checked already
@@ -42,7 +45,8 @@ bool CheckDialogPictures(const std::vector<ResourceData>& resources,
             if (c.Kind == ControlKind::Bitmap && !files.count({kBitmapResource, c.Image})) {
                 if (error)
                     *error = files.at({r.Type, r.Id}) + ": image=" + std::to_string(c.Image) +
-                             " names a bitmap the folder does not hold (bitmap-" + std::to_string(c.Image) + ".pbm)";
+                             " names a bitmap the folder does not hold (bitmap-" +
+                             std::to_string(c.Image) + ".pbm)";
                 return false;
             }
     }
@@ -73,7 +77,8 @@ bool Fail(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir, std::string* error) {
+std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir,
+                                                          std::string* error) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) {

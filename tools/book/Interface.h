@@ -18,6 +18,7 @@ namespace orvanel {
 // for one resource, or a dialog showing a bitmap the folder lacks fails the whole collection:
 // returns nothing and sets *error to "DIR/FILE:LINE: what" (or "DIR/FILE: what" when no line
 // is to blame).
-std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir, std::string* error);
+std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir,
+                                                          std::string* error);
 
 }  // namespace orvanel

@@ -132,7 +132,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         TextViewPtr view = CreateTextView(&image->Context(), &letters, &rect, font, 100);
         const int laid = SetText(view.get(), std::move(text));
         if (laid != 0) {
-            err << "orvanel-book: article " << o.Article << " cannot be laid out (" << laid << ")\n";
+            err << "orvanel-book: article " << o.Article << " cannot be laid out (" << laid
+                << ")\n";
             return 1;
         }
         view->FirstRow = static_cast<std::uint16_t>(o.FirstRow);
@@ -143,7 +144,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         PaintView(view.get(), true);
         if (o.LocationBox) DrawLocationBox(view.get());
         out << o.Output << ": article " << o.Article << ", " << view->LineCount << " lines, rows "
-            << view->FirstRow << " to " << view->FirstRow + view->RowsPainted << " of " << view->TotalRows << "\n";
+            << view->FirstRow << " to " << view->FirstRow + view->RowsPainted << " of "
+            << view->TotalRows << "\n";
     }
     if (!image->SavePng(o.Output, &error)) {
         err << "orvanel-book: " << error << "\n";

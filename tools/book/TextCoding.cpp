@@ -22,26 +22,32 @@ char32_t PresentationBase(char32_t c) {
         0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0,      0x05D8, 0x05D9,
         0x05DA, 0x05DB, 0x05DC, 0,      0x05DE, 0,      0x05E0, 0x05E1, 0,      0x05E3,
         0x05E4, 0,      0x05E6, 0x05E7, 0x05E8, 0x05E9, 0x05EA};  // U+FB30 to U+FB4A
-    if (c == 0xFB1D) return 0x05D9;                       // yod with hiriq
-    if (c >= 0xFB2A && c <= 0xFB2D) return 0x05E9;        // shin with its dots
-    if (c >= 0xFB2E && c <= 0xFB30) return kAlef;         // alef with patah, qamats, mapiq
+    if (c == 0xFB1D) return 0x05D9;                               // yod with hiriq
+    if (c >= 0xFB2A && c <= 0xFB2D) return 0x05E9;                // shin with its dots
+    if (c >= 0xFB2E && c <= 0xFB30) return kAlef;                 // alef with patah, qamats, mapiq
     if (c >= 0xFB30 && c <= 0xFB4A) return kDagesh[c - 0xFB30];
-    if (c == 0xFB4B) return 0x05D5;                       // vav with holam
-    if (c == 0xFB4C) return 0x05D1;                       // bet with rafe
-    if (c == 0xFB4D) return 0x05DB;                       // kaf with rafe
-    if (c == 0xFB4E) return 0x05E4;                       // pe with rafe
+    if (c == 0xFB4B) return 0x05D5;  // vav with holam
+    if (c == 0xFB4C) return 0x05D1;  // bet with rafe
+    if (c == 0xFB4D) return 0x05DB;  // kaf with rafe
+    if (c == 0xFB4E) return 0x05E4;  // pe with rafe
     return 0;
 }
 
 // The plain character a Hebrew or typographic sign stands for; 0 when there is none.
 char32_t PlainEquivalent(char32_t c) {
     switch (c) {
-        case 0x05BE: return U'-';  // maqaf
-        case 0x05C0: return U'|';  // paseq
-        case 0x05C3: return U':';  // sof pasuq
-        case 0x05F3: return U'\'';  // geresh
-        case 0x05F4: return U'"';   // gershayim
-        default: break;
+        case 0x05BE:
+            return U'-';  // maqaf
+        case 0x05C0:
+            return U'|';  // paseq
+        case 0x05C3:
+            return U':';  // sof pasuq
+        case 0x05F3:
+            return U'\'';  // geresh
+        case 0x05F4:
+            return U'"';  // gershayim
+        default:
+            break;
     }
     if (c >= 0x2010 && c <= 0x2015) return U'-';
     if (c >= 0x2018 && c <= 0x201B) return U'\'';
@@ -59,7 +65,8 @@ bool Holdable(char32_t c) {
 }  // namespace
 
 bool IsBidiMark(char32_t c) {
-    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
 
 std::string DescribeChar(char32_t c) {
@@ -78,8 +85,15 @@ std::optional<std::vector<SourceChar>> DecodeUtf8(std::string_view s, int firstC
     int column = firstColumn;
     for (std::size_t i = 0; i < s.size(); ++column) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        char32_t c = extra == 0   ? b
+                     : extra == 1 ? (b & 0x1F)
+                     : extra == 2 ? (b & 0x0F)
+                                  : (b & 0x07);
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto cb = static_cast<unsigned char>(s[i + k]);
@@ -128,7 +142,9 @@ std::optional<std::vector<SourceChar>> NormaliseForLetterCode(const std::vector<
         if (char32_t base = PresentationBase(ch.Code)) ch.Code = base;
         if (char32_t plain = PlainEquivalent(ch.Code)) ch.Code = plain;
         if (!Holdable(ch.Code) && !IsBidiMark(ch.Code)) {
-            if (error) *error = {ch.Column, DescribeChar(ch.Code) + " cannot be stored in the book's letter code"};
+            if (error)
+                *error = {ch.Column,
+                          DescribeChar(ch.Code) + " cannot be stored in the book's letter code"};
             return std::nullopt;
         }
         out.push_back(ch);
@@ -142,6 +158,8 @@ std::uint8_t LetterCodeByte(char32_t c) {
     return static_cast<std::uint8_t>(c);
 }
 
-char32_t CharOfLetterCode(std::uint8_t byte) { return DisplayUnit(byte, kUnicodeLetterBase); }
+char32_t CharOfLetterCode(std::uint8_t byte) {
+    return DisplayUnit(byte, kUnicodeLetterBase);
+}
 
 }  // namespace orvanel
