@@ -23,7 +23,7 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std:
 
 std::optional<Volume> Volume::Open(std::vector<std::uint8_t> owned,
                                    std::span<const std::uint8_t> bytes, const std::string& name,
-                                   bool verify, std::string* error) {
+                                   std::string* error) {
     Volume v;
     v.owned_ = std::move(owned);
     if (!v.owned_.empty() || bytes.empty()) bytes = v.owned_;
@@ -34,16 +34,13 @@ std::optional<Volume> Volume::Open(std::vector<std::uint8_t> owned,
         if (error) *error = name + ": " + problem;
         return std::nullopt;
     }
-    if (verify) {
-        const auto bad = v.container_->CorruptEntries();
-        if (!bad.empty()) {
-            if (error)
-                *error =
-                    name + ": resource " + std::to_string(bad.front().Id) + " (type " +
-                    std::to_string(bad.front().Type) + ") is damaged (checksum mismatch)" +
-                    (bad.size() > 1 ? ", and " + std::to_string(bad.size() - 1) + " more" : "");
-            return std::nullopt;
-        }
+    const auto bad = v.container_->CorruptEntries();
+    if (!bad.empty()) {
+        if (error)
+            *error = name + ": resource " + std::to_string(bad.front().Id) + " (type " +
+                     std::to_string(bad.front().Type) + ") is damaged (checksum mismatch)" +
+                     (bad.size() > 1 ? ", and " + std::to_string(bad.size() - 1) + " more" : "");
+        return std::nullopt;
     }
     return v;
 }
@@ -51,12 +48,12 @@ std::optional<Volume> Volume::Open(std::vector<std::uint8_t> owned,
 std::optional<Volume> Volume::OpenFile(const std::string& path, std::string* error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(path, &bytes, error)) return std::nullopt;
-    return Open(std::move(bytes), {}, path, true, error);
+    return Open(std::move(bytes), {}, path, error);
 }
 
 std::optional<Volume> Volume::OpenBytes(std::span<const std::uint8_t> bytes,
                                         const std::string& name, std::string* error) {
-    return Open({}, bytes, name, true, error);
+    return Open({}, bytes, name, error);
 }
 
 }  // namespace orvanel

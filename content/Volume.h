@@ -33,7 +33,7 @@ class Volume {
     Volume() = default;
     static std::optional<Volume> Open(std::vector<std::uint8_t> owned,
                                       std::span<const std::uint8_t> bytes, const std::string& name,
-                                      bool verify, std::string* error);
+                                      std::string* error);
 
     std::vector<std::uint8_t> owned_;  // the file's bytes; empty for the embedded volume
     std::optional<ResourceContainer> container_;
