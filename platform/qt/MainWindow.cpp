@@ -1,4 +1,5 @@
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/ScrollCodes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -72,28 +73,6 @@ QKeySequence Sequence(const KeyBinding& k) {
     if (k.Alt) text += "Alt+";
     if (k.Shift) text += "Shift+";
     return QKeySequence(text + QString::fromStdString(k.Key));
-}
-
-// Scroll codes of the reader for the slider actions of a scroll bar.
-int ScrollCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return 0;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return 1;
-        case QAbstractSlider::SliderPageStepSub:
-            return 2;
-        case QAbstractSlider::SliderPageStepAdd:
-            return 3;
-        case QAbstractSlider::SliderMove:
-            return 5;
-        case QAbstractSlider::SliderToMinimum:
-            return 6;
-        case QAbstractSlider::SliderToMaximum:
-            return 7;
-        default:
-            return 8;
-    }
 }
 
 // A menu of the command bar. Alt and its marked letter open it, as desktop menus open; a

@@ -1,4 +1,5 @@
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/ScrollCodes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -117,27 +118,6 @@ int VirtualKey(int key) {
             return 0x28;
         default:
             return 0;
-    }
-}
-
-int ScrollCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return 0;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return 1;
-        case QAbstractSlider::SliderPageStepSub:
-            return 2;
-        case QAbstractSlider::SliderPageStepAdd:
-            return 3;
-        case QAbstractSlider::SliderMove:
-            return 5;
-        case QAbstractSlider::SliderToMinimum:
-            return 6;
-        case QAbstractSlider::SliderToMaximum:
-            return 7;
-        default:
-            return 8;
     }
 }
 
