@@ -1,4 +1,5 @@
 #include "platform/TestDrawing.h"
+#include "platform/DrawingObjects.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,6 @@ struct TestDeviceContext::Surface {
 };
 
 namespace {
-
-enum class ObjectKind { Font, Pen, Brush, Bitmap };
 
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kBlack = 0;
@@ -152,26 +151,14 @@ struct TestDeviceContext::Shared {
         bool stock = false;
         int selections = 0;  // in how many contexts it is selected
     };
-    std::map<std::uint32_t, Object> objects;
-    std::array<Handle, 9> stock{};
+    ObjectTable<Object> table;
     Handle defaultFont, defaultBitmap;
-    std::uint32_t nextHandle = 1;
     int nextContext = 0;
     std::vector<DrawCall> log;
 
-    Handle Add(Object object) {
-        const Handle h{nextHandle++};
-        objects.emplace(h.value, std::move(object));
-        return h;
-    }
-    Object* Find(Handle h) {
-        auto it = objects.find(h.value);
-        return it == objects.end() ? nullptr : &it->second;
-    }
-    const Object* Find(Handle h) const {
-        auto it = objects.find(h.value);
-        return it == objects.end() ? nullptr : &it->second;
-    }
+    Handle Add(Object object) { return table.Add(std::move(object)); }
+    Object* Find(Handle h) { return table.Find(h); }
+    const Object* Find(Handle h) const { return table.Find(h); }
 
     Shared() {
         auto stockOf = [](ObjectKind kind, std::optional<ColorRef> colour) {
@@ -181,15 +168,7 @@ struct TestDeviceContext::Shared {
             o.stock = true;
             return o;
         };
-        stock[Stock::WhiteBrush] = Add(stockOf(ObjectKind::Brush, kWhite));
-        stock[Stock::LightGrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(192, 192, 192)));
-        stock[Stock::GrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(128, 128, 128)));
-        stock[Stock::DarkGrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(64, 64, 64)));
-        stock[Stock::BlackBrush] = Add(stockOf(ObjectKind::Brush, kBlack));
-        stock[Stock::NullBrush] = Add(stockOf(ObjectKind::Brush, std::nullopt));
-        stock[Stock::WhitePen] = Add(stockOf(ObjectKind::Pen, kWhite));
-        stock[Stock::BlackPen] = Add(stockOf(ObjectKind::Pen, kBlack));
-        stock[Stock::NullPen] = Add(stockOf(ObjectKind::Pen, std::nullopt));
+        table.AddStock(stockOf);
         Object font = stockOf(ObjectKind::Font, std::nullopt);
         font.font = LogFont{u"System", 0, 400, 0};
         defaultFont = Add(font);
@@ -209,8 +188,8 @@ TestDeviceContext::TestDeviceContext(std::shared_ptr<Shared> shared, int id)
     : shared_(std::move(shared)), id_(id) {
     shared_->nextContext = std::max(shared_->nextContext, id + 1);
     state_.font = shared_->defaultFont;
-    state_.pen = shared_->stock[Stock::BlackPen];
-    state_.brush = shared_->stock[Stock::WhiteBrush];
+    state_.pen = shared_->table.stock[Stock::BlackPen];
+    state_.brush = shared_->table.stock[Stock::WhiteBrush];
     if (id_ != 0) state_.bitmap = shared_->defaultBitmap;
     state_.textColor = kBlack;
     state_.bkColor = kWhite;
@@ -298,8 +277,8 @@ Handle TestDeviceContext::CreateMonoBitmap(std::int32_t width, std::int32_t heig
 Handle TestDeviceContext::GetStockObject(int index) {
     DrawCall call = Record(DrawCall::Kind::GetStockObject);
     call.value = index;
-    if (index >= 0 && index < static_cast<int>(shared_->stock.size()))
-        call.object = shared_->stock[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(shared_->table.stock.size()))
+        call.object = shared_->table.stock[static_cast<std::size_t>(index)];
     call.ok = static_cast<bool>(call.object);
     Append(call);
     return call.object;
@@ -310,7 +289,7 @@ bool TestDeviceContext::DeleteObject(Handle object) {
     call.object = object;
     Shared::Object* o = shared_->Find(object);
     call.ok = o && (o->stock || o->selections == 0);
-    if (call.ok && !o->stock) shared_->objects.erase(object.value);
+    if (call.ok && !o->stock) shared_->table.Erase(object);
     Append(call);
     return call.ok;
 }
@@ -621,7 +600,8 @@ bool TestDeviceContext::IsLive(Handle object) const {
 }
 
 int TestDeviceContext::LiveObjects() const {
-    return static_cast<int>(std::count_if(shared_->objects.begin(), shared_->objects.end(),
+    return static_cast<int>(std::count_if(shared_->table.Objects().begin(),
+                                          shared_->table.Objects().end(),
                                           [](const auto& entry) { return !entry.second.stock; }));
 }
 

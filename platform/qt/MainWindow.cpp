@@ -1,5 +1,5 @@
 #include "platform/qt/MainWindow.h"
-#include "platform/qt/ScrollCodes.h"
+#include "platform/qt/InputCodes.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -40,31 +40,11 @@ QImage ToImage(const MonoImage& m, QColor ink) {
 
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key) {
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 0x0D;
-        case Qt::Key_PageUp:
-            return 0x21;
-        case Qt::Key_PageDown:
-            return 0x22;
-        case Qt::Key_End:
-            return 0x23;
-        case Qt::Key_Home:
-            return 0x24;
-        case Qt::Key_Left:
-            return 0x25;
-        case Qt::Key_Up:
-            return 0x26;
-        case Qt::Key_Right:
-            return 0x27;
-        case Qt::Key_Down:
-            return 0x28;
-        default:
-            return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
-                       ? key
-                       : 0;
-    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
+    if (const int navigation = NavigationKey(key)) return navigation;
+    const bool letterOrDigit =
+        (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    return letterOrDigit ? key : 0;
 }
 
 QKeySequence Sequence(const KeyBinding& k) {

@@ -1,5 +1,5 @@
 #include "platform/qt/QtDialog.h"
-#include "platform/qt/ScrollCodes.h"
+#include "platform/qt/InputCodes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -99,26 +99,7 @@ LogFont LogFontOf(const QFont& font) {
 
 // The virtual keys a dialog procedure may handle.
 int VirtualKey(int key) {
-    switch (key) {
-        case Qt::Key_PageUp:
-            return 0x21;
-        case Qt::Key_PageDown:
-            return 0x22;
-        case Qt::Key_End:
-            return 0x23;
-        case Qt::Key_Home:
-            return 0x24;
-        case Qt::Key_Left:
-            return 0x25;
-        case Qt::Key_Up:
-            return 0x26;
-        case Qt::Key_Right:
-            return 0x27;
-        case Qt::Key_Down:
-            return 0x28;
-        default:
-            return 0;
-    }
+    return NavigationKey(key);
 }
 
 class QtDialog;

@@ -1,4 +1,5 @@
 #include "platform/qt/QtDrawing.h"
+#include "platform/DrawingObjects.h"
 
 #include <QColor>
 #include <QFont>
@@ -27,8 +28,6 @@
 
 namespace orvanel::platform::qt {
 namespace {
-
-enum class ObjectKind { Font, Pen, Brush, Bitmap };
 
 constexpr int kDefaultPixelSize = 16;
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
@@ -196,22 +195,13 @@ struct QtDeviceContext::Shared {
         bool stock = false;
         int selections = 0;  // in how many contexts it is selected
     };
-    std::unordered_map<std::uint32_t, Object> objects;
-    std::array<Handle, 9> stock{};
+    ObjectTable<Object> table;
     Handle defaultFont, defaultBitmap;
-    std::uint32_t nextHandle = 1;
     std::map<std::tuple<std::u16string, int, int, bool>, std::shared_ptr<FontFace>> faces;
     Counters counters;
 
-    Handle Add(Object object) {
-        const Handle h{nextHandle++};
-        objects.emplace(h.value, std::move(object));
-        return h;
-    }
-    Object* Find(Handle h) {
-        auto it = objects.find(h.value);
-        return it == objects.end() ? nullptr : &it->second;
-    }
+    Handle Add(Object object) { return table.Add(std::move(object)); }
+    Object* Find(Handle h) { return table.Find(h); }
 
     std::shared_ptr<FontFace> Face(const LogFont& log) {
         const std::u16string name = log.FaceName.substr(0, 31);
@@ -239,15 +229,7 @@ struct QtDeviceContext::Shared {
             o.stock = true;
             return o;
         };
-        stock[Stock::WhiteBrush] = Add(stockOf(ObjectKind::Brush, kWhite));
-        stock[Stock::LightGrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(192, 192, 192)));
-        stock[Stock::GrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(128, 128, 128)));
-        stock[Stock::DarkGrayBrush] = Add(stockOf(ObjectKind::Brush, Rgb(64, 64, 64)));
-        stock[Stock::BlackBrush] = Add(stockOf(ObjectKind::Brush, kBlack));
-        stock[Stock::NullBrush] = Add(stockOf(ObjectKind::Brush, std::nullopt));
-        stock[Stock::WhitePen] = Add(stockOf(ObjectKind::Pen, kWhite));
-        stock[Stock::BlackPen] = Add(stockOf(ObjectKind::Pen, kBlack));
-        stock[Stock::NullPen] = Add(stockOf(ObjectKind::Pen, std::nullopt));
+        table.AddStock(stockOf);
 
         Object font = stockOf(ObjectKind::Font, std::nullopt);
         const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -268,8 +250,8 @@ QtDeviceContext::QtDeviceContext(QImage* target)
 QtDeviceContext::QtDeviceContext(std::shared_ptr<Shared> shared, QImage* target)
     : shared_(std::move(shared)), target_(target) {
     font_ = shared_->defaultFont;
-    pen_ = shared_->stock[Stock::BlackPen];
-    brush_ = shared_->stock[Stock::WhiteBrush];
+    pen_ = shared_->table.stock[Stock::BlackPen];
+    brush_ = shared_->table.stock[Stock::WhiteBrush];
     if (!target_) bitmap_ = shared_->defaultBitmap;
     textColor_ = kBlack;
     bkColor_ = kWhite;
@@ -347,14 +329,14 @@ Handle QtDeviceContext::CreateMonoBitmap(std::int32_t width, std::int32_t height
 }
 
 Handle QtDeviceContext::GetStockObject(int index) {
-    if (index < 0 || index >= static_cast<int>(shared_->stock.size())) return {};
-    return shared_->stock[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(shared_->table.stock.size())) return {};
+    return shared_->table.stock[static_cast<std::size_t>(index)];
 }
 
 bool QtDeviceContext::DeleteObject(Handle object) {
     Shared::Object* o = shared_->Find(object);
     if (!o || (!o->stock && o->selections > 0)) return false;
-    if (!o->stock) shared_->objects.erase(object.value);
+    if (!o->stock) shared_->table.Erase(object);
     return true;
 }
 
