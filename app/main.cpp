@@ -3,11 +3,12 @@
 // then lets one reader run per settings file and opens the window.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
-#include <cstring>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 #include "app/App.h"
@@ -17,6 +18,8 @@
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
 #include "platform/FileRegistry.h"
+#include "platform/qt/CommandLine.h"
+#include "platform/qt/Desktop.h"
 #include "platform/qt/Lifecycle.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
@@ -24,32 +27,36 @@
 
 namespace {
 
-constexpr int kBadVolume = 2;
+// Passes everything on to the stream under it, and keeps a copy of what was written while
+// capturing: what the settings file's reader says at start is also shown in a message box.
+class CopyingBuffer final : public std::streambuf {
+  public:
+    explicit CopyingBuffer(std::streambuf* under) : under_(under) {}
+    std::string TakeCopy() {
+        capturing_ = false;
+        return std::move(copy_);
+    }
 
-constexpr const char* kUsage =
-    "usage: orvanel [--book FILE]\n"
-    "  --book FILE   read the volume FILE instead of the built-in one\n"
-    "The settings are kept in $ORVANEL_REGISTRY, or else $XDG_CONFIG_HOME/orvanel/registry.reg.\n";
+  protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        if (capturing_) copy_ += static_cast<char>(c);
+        return under_->sputc(static_cast<char>(c));
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (capturing_) copy_.append(s, static_cast<std::size_t>(n));
+        return under_->sputn(s, n);
+    }
+    int sync() override { return under_->pubsync(); }
 
-struct Options {
-    std::optional<std::string> BookPath;
-    bool Today = false;
+  private:
+    std::streambuf* under_;
+    std::string copy_;
+    bool capturing_ = true;
 };
 
-// Returns false after printing the reason when the arguments are not understood.
-bool ParseArguments(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (QString::fromStdString(arg).compare("/today", Qt::CaseInsensitive) == 0) {
-            options->Today = true;  // accepted, and changes nothing
-        } else if (arg == "--book" && i + 1 < argc) {
-            options->BookPath = argv[++i];
-        } else {
-            std::cerr << "orvanel: unknown argument '" << arg << "'\n" << kUsage;
-            return false;
-        }
-    }
-    return true;
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Reader", text);
 }
 
 }  // namespace
@@ -57,33 +64,54 @@ bool ParseArguments(int argc, char** argv, Options* options) {
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
-        return 0;
-    }
+    namespace pq = orvanel::platform::qt;
+    pq::DescribeApplication();
     // Arguments and the volume are checked before Qt starts, so that a bad one is reported
     // even where no window can be opened.
-    Options options;
-    if (!ParseArguments(argc, argv, &options)) return kBadVolume;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const pq::ReaderCommandLine options = pq::ParseReaderCommandLine(arguments);
+    switch (options.action) {
+        case pq::ReaderCommandLine::Action::Help:
+        case pq::ReaderCommandLine::Action::Version:
+            std::cout << options.text.toStdString();
+            return 0;
+        case pq::ReaderCommandLine::Action::Error:
+            std::cerr << options.text.toStdString();
+            return pq::kUsageStatus;
+        case pq::ReaderCommandLine::Action::Run:
+            break;
+    }
 
     std::string error;
     auto builtIn = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(),
                                               orvanel::kDefaultVolumeName, &error);
     std::optional<orvanel::Volume> book;
-    if (builtIn && options.BookPath) book = orvanel::Volume::OpenFile(*options.BookPath, &error);
+    const bool ownBook = !options.bookPath.isEmpty();
+    if (builtIn && ownBook)
+        book = orvanel::Volume::OpenFile(QFile::encodeName(options.bookPath).toStdString(), &error);
     const orvanel::Volume* volume =
-        options.BookPath ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
+        ownBook ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
     if (!volume) {
         std::cerr << "orvanel: " << error << "\n";
-        return kBadVolume;
+        // Started from a menu or a file manager, nobody reads standard error.
+        pq::ShowProblemBeforeStart(argc, argv, Tr("The volume cannot be opened."),
+                                   QString::fromStdString(error));
+        return pq::kUsageStatus;
     }
 
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName("Orvanel");
-    QApplication::setApplicationDisplayName("Orvanel");
-    orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath());
-    orvanel::platform::qt::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
+    QApplication::setWindowIcon(pq::ApplicationIcon());
+    CopyingBuffer registryMessages(std::cerr.rdbuf());
+    std::ostream registryStream(&registryMessages);
+    orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath(),
+                                             registryStream);
+    const std::string settingsProblem = registryMessages.TakeCopy();
+    pq::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
     if (instance.ForwardToRunning()) return 0;
+    if (!settingsProblem.empty())
+        pq::ShowProblem(Tr("The settings file could not be used."),
+                        QString::fromStdString(settingsProblem).trimmed());
 
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());
@@ -98,7 +126,7 @@ int main(int argc, char** argv) {
     app.dialogs = &dialogs;
     app.browser = &browser;
     app.resources = &interface;
-    app.state.todayRequested = options.Today;
+    app.state.todayRequested = options.today;
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);

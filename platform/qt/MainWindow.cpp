@@ -15,6 +15,7 @@
 
 #include <utility>
 
+#include "platform/qt/Desktop.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMessages.h"
 
@@ -127,8 +128,10 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     }
     const QImage strip = ToImage(d.ToolImages, Qt::black);
     for (const ToolButton& b : d.Buttons) {
-        const QIcon icon(
-            QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
+        QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
+        // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
+        const QString sharp = SharpToolImage(b.Command);
+        if (!sharp.isEmpty()) icon.addFile(sharp, QSize(2 * kToolImage, 2 * kToolImage));
         QAction* action = bar_->addAction(icon, Text(b.Tip));
         action->setToolTip(Text(b.Tip));
         const std::uint16_t command = b.Command;
@@ -167,7 +170,10 @@ void MainWindow::BuildKeys(const WindowDescription& d) {
 void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
     description_ = description;
     setWindowTitle(Text(description.Title));
-    if (description.Icon.Width > 0)
+    // The program's own icon when it has one; else the volume's one-bit icon.
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    else if (description.Icon.Width > 0)
         setWindowIcon(
             QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
     BuildCommandBar(description);

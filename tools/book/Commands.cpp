@@ -28,6 +28,7 @@ constexpr int kUsage = 2;
 
 constexpr const char* kHelp =
     "usage: orvanel-book COMMAND ...\n"
+    "       orvanel-book --help | --version\n"
     "\n"
     "  build SOURCE -o FILE   compile a UTF-8 book source into a volume; with\n"
     "                         --interface DIR, add the interface resources of DIR\n"
@@ -279,6 +280,10 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         (args.empty() ? err : out) << kHelp;
         return args.empty() ? kUsage : 0;
+    }
+    if (args[0] == "--version" || args[0] == "-v") {
+        out << "orvanel-book " << ORVANEL_VERSION << "\n";
+        return 0;
     }
     const std::string& command = args[0];
     if (command == "build") return Build(args, out, err);

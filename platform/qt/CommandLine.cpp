@@ -1,0 +1,109 @@
+#include "platform/qt/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace orvanel::platform::qt {
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// Qt's standard options, as QGuiApplication and QApplication read them (with one dash or two,
+// the value after a space or an '='). They are accepted and left for Qt; --help lists none of
+// them, as Qt's own documentation describes them.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true},
+    {"qwindowtitle", true},    {"title", true},
+    {"qwindowicon", true},     {"icon", true},
+    {"display", true},         {"session", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"testability", false},
+};
+
+void AddQtOptions(QCommandLineParser& parser) {
+    for (const QtOption& o : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(o.name));
+        if (o.takesValue) option.setValueName("value");
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Without a QCoreApplication the parser does not know the program's name.
+QString HelpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    text.replace("<executable_name>", "orvanel");
+    return text;
+}
+
+ReaderCommandLine Error(const QString& what, const QCommandLineParser& parser) {
+    ReaderCommandLine result;
+    result.action = ReaderCommandLine::Action::Error;
+    result.text = "orvanel: " + what + "\n" + HelpText(parser);
+    return result;
+}
+
+}  // namespace
+
+ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Qt's options have one dash and whole words ("-style"), so no option here is a bundle of
+    // letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        Tr("Reads a volume of a classical Hebrew text and its commentary.\n"
+           "Without FILE, the volume built into the program is read.\n"
+           "The settings are kept in $ORVANEL_REGISTRY, or else\n"
+           "$XDG_CONFIG_HOME/orvanel/registry.reg."));
+    // Help and version of our own: Qt's would add --help-all, which only its process() answers.
+    const QCommandLineOption help(QStringList{"h", "help"}, Tr("Show this help and end."));
+    const QCommandLineOption version(QStringList{"v", "version"},
+                                     Tr("Show the program's version and end."));
+    parser.addOption(help);
+    parser.addOption(version);
+    const QCommandLineOption book(QStringList{"book"}, Tr("Read the volume FILE."), "FILE");
+    parser.addOption(book);
+    parser.addPositionalArgument("FILE", Tr("The volume to read (the same as --book FILE)."),
+                                 "[FILE]");
+    AddQtOptions(parser);
+
+    if (!parser.parse(arguments)) return Error(parser.errorText(), parser);
+    ReaderCommandLine result;
+    if (parser.isSet(help)) {
+        result.action = ReaderCommandLine::Action::Help;
+        result.text = HelpText(parser);
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = ReaderCommandLine::Action::Version;
+        result.text = "orvanel " + QCoreApplication::applicationVersion() + "\n";
+        return result;
+    }
+    QStringList files;
+    for (const QString& p : parser.positionalArguments()) {
+        // The handheld's "/today" is accepted and changes nothing.
+        if (p.compare("/today", Qt::CaseInsensitive) == 0)
+            result.today = true;
+        else
+            files << p;
+    }
+    const QStringList books = parser.values(book);
+    if (books.size() + files.size() > 1) return Error(Tr("give one volume, not several"), parser);
+    const QString path = books.isEmpty() ? files.value(0) : books.first();
+    if ((!books.isEmpty() || !files.isEmpty()) && path.isEmpty())
+        return Error(Tr("the volume's file name is empty"), parser);
+    result.bookPath = path;
+    return result;
+}
+
+}  // namespace orvanel::platform::qt

@@ -1,0 +1,89 @@
+#include "platform/qt/Desktop.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstring>
+
+namespace orvanel::platform::qt {
+namespace {
+
+bool PlatformChosen(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--", 2) == 0) ++a;
+        if (std::strcmp(a, "-platform") == 0 || std::strncmp(a, "-platform=", 10) == 0) return true;
+    }
+    return false;
+}
+
+void Show(const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok);
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+}  // namespace
+
+void DescribeApplication() {
+    QCoreApplication::setApplicationName("orvanel");
+    QCoreApplication::setApplicationVersion(ORVANEL_VERSION);
+    QGuiApplication::setApplicationDisplayName("Orvanel");
+    // Wayland compositors match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(kDesktopId);
+}
+
+QIcon ApplicationIcon() {
+    QIcon builtIn;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        builtIn.addFile(QString(":/icons/%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(kDesktopId, builtIn);
+}
+
+QString SharpToolImage(unsigned command) {
+    switch (command) {
+        case 110:
+            return ":/toolbar/0-previous@2x.png";
+        case 119:
+            return ":/toolbar/1-contents@2x.png";
+        case 109:
+            return ":/toolbar/2-next@2x.png";
+        case 40006:
+            return ":/toolbar/3-font@2x.png";
+        case 116:
+            return ":/toolbar/4-search@2x.png";
+        case 117:
+            return ":/toolbar/5-search-again@2x.png";
+        default:
+            return {};
+    }
+}
+
+bool ShowsWindows() {
+    const QString name = QGuiApplication::platformName();
+    return !name.isEmpty() && name != "offscreen" && !name.startsWith("minimal");
+}
+
+void ShowProblemBeforeStart(int& argc, char** argv, const QString& text, const QString& detail) {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.startsWith("offscreen") || chosen.startsWith("minimal")) return;
+    if (!PlatformChosen(argc, argv)) {
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        if (!wayland && qEnvironmentVariableIsEmpty("DISPLAY")) return;
+        // A display that cannot be reached ends in the offscreen platform, and no box, rather
+        // than in Qt aborting the program.
+        qputenv("QT_QPA_PLATFORM", wayland ? "wayland;xcb;offscreen" : "xcb;offscreen");
+    }
+    QApplication qapp(argc, argv);
+    DescribeApplication();
+    if (ShowsWindows()) Show(text, detail);
+}
+
+void ShowProblem(const QString& text, const QString& detail) {
+    if (ShowsWindows()) Show(text, detail);
+}
+
+}  // namespace orvanel::platform::qt

@@ -1,0 +1,31 @@
+// What the program tells the desktop about itself (names, version, desktop entry, icons), and
+// problems at start shown where the user looks: in a message box when there is a display to
+// show one on, besides the line on standard error.
+#pragma once
+
+#include <QString>
+
+class QIcon;
+
+namespace orvanel::platform::qt {
+
+// The id of the desktop entry, the icon and the metainfo, in reverse-DNS form.
+inline constexpr const char* kDesktopId = "org.orvanel.Reader";
+
+// Names, version, desktop file name; safe before the QApplication is made.
+void DescribeApplication();
+// The program's icon: the icon theme's when it is installed, else the built-in images.
+QIcon ApplicationIcon();
+// The sharp picture (for scale factors above 1) of a tool button's command; empty when none.
+QString SharpToolImage(unsigned command);
+
+// True when the running application's windows are seen by a person (not an offscreen or
+// minimal platform, where a message box would wait for an answer nobody can give).
+bool ShowsWindows();
+// A problem found before the QApplication is made: makes one, with the options of argv, when
+// a display can be reached, and shows text and detail in a message box.
+void ShowProblemBeforeStart(int& argc, char** argv, const QString& text, const QString& detail);
+// The same once the application runs.
+void ShowProblem(const QString& text, const QString& detail);
+
+}  // namespace orvanel::platform::qt
