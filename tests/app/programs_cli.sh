@@ -22,7 +22,33 @@ expect() {  # expect NAME STATUS PATTERN -- command...
     fi
 }
 
-expect help 0 "usage: orvanel" -- "$reader" --help
+# The command lines of both programs: each option, unknown ones, missing arguments.
+version=$(sed -n 's/^project(Orvanel VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+expect help 0 "Usage: orvanel [options] [FILE]" -- "$reader" --help
+expect helpshort 0 "--book <FILE>" -- "$reader" -h
+expect version 0 "orvanel $version" -- "$reader" --version
+expect versionshort 0 "orvanel $version" -- "$reader" -v
+expect badargument 2 "Unknown option 'frob'" -- "$reader" --frob
+expect bookwithoutfile 2 "Missing value after '--book'" -- "$reader" --book
+expect qtoptionwithoutvalue 2 "Missing value after '-platform'" -- "$reader" -platform
+expect twovolumes 2 "give one volume, not several" -- "$reader" a.orv b.orv
+expect bookandfile 2 "give one volume, not several" -- "$reader" --book a.orv b.orv
+expect emptyname 2 "file name is empty" -- "$reader" ""
+# A plain FILE is opened as --book FILE is (and refused the same way), Qt's options beside it.
+expect plainmissing 2 "$work/none.orv: cannot open it" -- "$reader" "$work/none.orv"
+expect qtoptions 2 "$work/none.orv: cannot open it" -- "$reader" -platform offscreen -style fusion "$work/none.orv"
+
+expect toolversion 0 "orvanel-book $version" -- "$tool" --version
+expect toolhelpshort 0 "usage: orvanel-book" -- "$tool" -h
+expect toolnothing 2 "usage: orvanel-book" -- "$tool"
+expect toolunknown 2 "unknown command 'frob'" -- "$tool" frob
+expect toolshowmissing 2 "usage: orvanel-book show FILE N" -- "$tool" show "$book"
+expect toolshownotnumber 2 "usage: orvanel-book show FILE N" -- "$tool" show "$book" x
+expect toolbuildmissing 2 "usage: orvanel-book build" -- "$tool" build
+expect toollistmissing 2 "usage: orvanel-book list FILE" -- "$tool" list
+expect toolchecknofile 2 "cannot" -- "$tool" check "$work/none.orv"
+expect toolsearchmissing 2 "usage: orvanel-book search" -- "$tool" search "$book"
+expect toolrendermissing 2 "usage" -- "$tool" render "$book" 1
 expect missing 2 "$work/none.orv: cannot open it" -- "$reader" --book "$work/none.orv"
 
 head -c 100000 "$book" >"$work/cut.orv"
@@ -36,7 +62,6 @@ size=$(stat -c %s "$book")
 byte=$(od -An -tu1 -j $((size - 100)) -N1 "$book" | tr -d ' ')
 printf "\\$(printf '%03o' $((byte ^ 0xFF)))" | dd of="$work/flipped.orv" bs=1 seek=$((size - 100)) conv=notrunc status=none
 expect flipped 2 "is damaged (checksum mismatch)" -- "$reader" --book "$work/flipped.orv"
-expect badargument 2 "unknown argument '--frob'" -- "$reader" --frob
 
 expect toolhelp 0 "usage: orvanel-book" -- "$tool" --help
 expect toolcheck 1 "1 failed" -- "$tool" check "$work/flipped.orv"
