@@ -12,6 +12,8 @@ PACKAGES=(
     clang libclang-rt-14-dev clang-format
     culmus fonts-dejavu-core
     xvfb xdotool imagemagick xclip libreoffice-writer-nogui
+    scdoc librsvg2-bin file man-db dpkg-dev lintian
+    desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
 )
 
 # Installs the missing packages when root; otherwise prints the command and stops.

@@ -28,7 +28,7 @@ constexpr int kUsage = 2;
 
 constexpr const char* kHelp =
     "usage: orvanel-book COMMAND ...\n"
-    "       orvanel-book --help | --version\n"
+    "       orvanel-book -h | --help | -v | --version\n"
     "\n"
     "  build SOURCE -o FILE   compile a UTF-8 book source into a volume; with\n"
     "                         --interface DIR, add the interface resources of DIR\n"
