@@ -25,7 +25,7 @@ expected=(
     share/icons/hicolor/scalable/apps/$id.svg
     share/icons/hicolor/symbolic/apps/$id-symbolic.svg
     share/man/man1/orvanel.1.gz share/man/man1/orvanel-book.1.gz
-    share/doc/orvanel/copyright
+    share/doc/orvanel/copyright share/doc/orvanel/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
