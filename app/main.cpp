@@ -55,10 +55,6 @@ class CopyingBuffer final : public std::streambuf {
     bool capturing_ = true;
 };
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Reader", text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,8 +91,9 @@ int main(int argc, char** argv) {
     if (!volume) {
         std::cerr << "orvanel: " << error << "\n";
         // Started from a menu or a file manager, nobody reads standard error.
-        pq::ShowProblemBeforeStart(argc, argv, Tr("The volume cannot be opened."),
-                                   QString::fromStdString(error));
+        pq::ShowProblemBeforeStart(
+            argc, argv, QCoreApplication::translate("Reader", "The volume cannot be opened."),
+            QString::fromStdString(error));
         return pq::kUsageStatus;
     }
 
@@ -110,8 +107,9 @@ int main(int argc, char** argv) {
     pq::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
     if (instance.ForwardToRunning()) return 0;
     if (!settingsProblem.empty())
-        pq::ShowProblem(Tr("The settings file could not be used."),
-                        QString::fromStdString(settingsProblem).trimmed());
+        pq::ShowProblem(
+            QCoreApplication::translate("Reader", "The settings file could not be used."),
+            QString::fromStdString(settingsProblem).trimmed());
 
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());

@@ -6,10 +6,6 @@
 namespace orvanel::platform::qt {
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 // Qt's standard options, as QGuiApplication and QApplication read them (with one dash or two,
 // the value after a space or an '='). They are accepted and left for Qt; --help lists none of
 // them, as Qt's own documentation describes them.
@@ -60,21 +56,29 @@ ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
     // Qt's options have one dash and whole words ("-style"), so no option here is a bundle of
     // letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        Tr("Reads a volume of a classical Hebrew text and its commentary.\n"
-           "Without FILE, the volume built into the program is read.\n"
-           "The settings are kept in $ORVANEL_REGISTRY, or else\n"
-           "$XDG_CONFIG_HOME/orvanel/registry.reg."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
+        "Reads a volume of a classical Hebrew text and its commentary.\n"
+        "Without FILE, the volume built into the program is read.\n"
+        "The settings are kept in $ORVANEL_REGISTRY, or else\n"
+        "$XDG_CONFIG_HOME/orvanel/registry.reg."));
     // Help and version of our own: Qt's would add --help-all, which only its process() answers.
-    const QCommandLineOption help(QStringList{"h", "help"}, Tr("Show this help and end."));
-    const QCommandLineOption version(QStringList{"v", "version"},
-                                     Tr("Show the program's version and end."));
+    const QCommandLineOption help(
+        QStringList{"h", "help"},
+        QCoreApplication::translate("CommandLine", "Show this help and end."));
+    const QCommandLineOption version(
+        QStringList{"v", "version"},
+        QCoreApplication::translate("CommandLine", "Show the program's version and end."));
     parser.addOption(help);
     parser.addOption(version);
-    const QCommandLineOption book(QStringList{"book"}, Tr("Read the volume FILE."), "FILE");
+    const QCommandLineOption book(
+        QStringList{"book"}, QCoreApplication::translate("CommandLine", "Read the volume FILE."),
+        "FILE");
     parser.addOption(book);
-    parser.addPositionalArgument("FILE", Tr("The volume to read (the same as --book FILE)."),
-                                 "[FILE]");
+    parser.addPositionalArgument(
+        "FILE",
+        QCoreApplication::translate("CommandLine", "The volume to read (the same as --book FILE)."),
+        "[FILE]");
     AddQtOptions(parser);
 
     if (!parser.parse(arguments)) return Error(parser.errorText(), parser);
@@ -98,10 +102,13 @@ ReaderCommandLine ParseReaderCommandLine(const QStringList& arguments) {
             files << p;
     }
     const QStringList books = parser.values(book);
-    if (books.size() + files.size() > 1) return Error(Tr("give one volume, not several"), parser);
+    if (books.size() + files.size() > 1)
+        return Error(QCoreApplication::translate("CommandLine", "give one volume, not several"),
+                     parser);
     const QString path = books.isEmpty() ? files.value(0) : books.first();
     if ((!books.isEmpty() || !files.isEmpty()) && path.isEmpty())
-        return Error(Tr("the volume's file name is empty"), parser);
+        return Error(QCoreApplication::translate("CommandLine", "the volume's file name is empty"),
+                     parser);
     result.bookPath = path;
     return result;
 }
