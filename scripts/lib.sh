@@ -12,7 +12,7 @@ PACKAGES=(
     clang libclang-rt-14-dev clang-format
     culmus fonts-dejavu-core
     xvfb xdotool imagemagick xclip libreoffice-writer-nogui
-    scdoc librsvg2-bin file man-db dpkg-dev lintian
+    scdoc librsvg2-bin file man-db bsdextrautils dpkg-dev lintian
     desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
 )
 
