@@ -51,6 +51,11 @@ for f in "$usr/share/icons/hicolor/scalable/apps/$id.svg" "$usr/share/icons/hico
     xmllint --noout "$f"
     check "xmllint on $(basename "$f")" $?
 done
+# The software centre's screenshot is the README's: its size is the picture's.
+shot=$(file -b "$source/docs/screenshot.png" | grep -o '[0-9]* x [0-9]*')
+meta=$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*\/screenshot.png<.*/\1 x \2/p' \
+    "$usr/share/metainfo/$id.metainfo.xml")
+check "the metainfo's screenshot is docs/screenshot.png ($meta, $shot)" $([[ -n $meta && $meta == "$shot" ]]; echo $?)
 grep -qx 'Exec=orvanel %f' "$usr/share/applications/$id.desktop"
 check "the desktop entry passes the file" $?
 grep -qx 'MimeType=application/x-orvanel-volume;' "$usr/share/applications/$id.desktop"
