@@ -49,6 +49,7 @@ expect toollistmissing 2 "usage: orvanel-book list FILE" -- "$tool" list
 expect toolchecknofile 2 "cannot" -- "$tool" check "$work/none.orv"
 expect toolsearchmissing 2 "usage: orvanel-book search" -- "$tool" search "$book"
 expect toolrendermissing 2 "usage" -- "$tool" render "$book" 1
+expect toolrendernoarticle 2 "article 999 cannot be loaded" -- "$tool" render "$book" 999 -o "$work/x.png"
 expect missing 2 "$work/none.orv: cannot open it" -- "$reader" --book "$work/none.orv"
 
 head -c 100000 "$book" >"$work/cut.orv"

@@ -116,7 +116,9 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!text) {
         err << "orvanel-book: " << o.Volume << ": article " << o.Article
             << " cannot be loaded: " << LoadCode::Meaning(code) << "\n";
-        return 1;
+        // A number that names no article is a bad argument; an article that is there but
+        // cannot be read is damage.
+        return code == LoadCode::NoResource ? 2 : 1;
     }
     auto image = platform::qt::OffscreenImage::Create(o.Width, o.Height, &error);
     if (!image) {
