@@ -36,6 +36,10 @@ expect bookandfile 2 "give one volume, not several" -- "$reader" --book a.orv b.
 expect emptyname 2 "file name is empty" -- "$reader" ""
 # A plain FILE is opened as --book FILE is (and refused the same way), Qt's options beside it.
 expect plainmissing 2 "$work/none.orv: cannot open it" -- "$reader" "$work/none.orv"
+# Qt's options reach Qt: a platform that does not exist is refused by Qt itself (it aborts).
+ulimit -c 0
+expect qtgetsplatform 134 'Qt platform plugin "nosuchplatform"' -- \
+    env -u QT_QPA_PLATFORM ORVANEL_REGISTRY="$work/settings.reg" "$reader" -platform nosuchplatform
 expect qtoptions 2 "$work/none.orv: cannot open it" -- "$reader" -platform offscreen -style fusion "$work/none.orv"
 
 expect toolversion 0 "orvanel-book $version" -- "$tool" --version
