@@ -61,6 +61,10 @@ expect truncated 2 "$work/cut.orv: the header says the volume is" -- "$reader" -
 
 printf 'not a volume at all' >"$work/text.orv"
 expect notvolume 2 "$work/text.orv: it is not an Orvanel volume" -- "$reader" --book "$work/text.orv"
+# With a display named that cannot be reached, the refusal is still exit status 2, not Qt's abort
+# while it tries to show the message box.
+expect unreachabledisplay 2 "$work/text.orv: it is not an Orvanel volume" -- \
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:9999 "$reader" "$work/text.orv"
 
 cp "$book" "$work/flipped.orv"
 size=$(stat -c %s "$book")
