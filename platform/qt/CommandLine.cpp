@@ -19,11 +19,12 @@ constexpr QtOption kQtOptions[] = {
     {"qwindowgeometry", true}, {"geometry", true},
     {"qwindowtitle", true},    {"title", true},
     {"qwindowicon", true},     {"icon", true},
-    {"display", true},         {"session", true},
-    {"style", true},           {"stylesheet", true},
-    {"qmljsdebugger", true},   {"reverse", false},
-    {"widgetcount", false},    {"nograb", false},
-    {"dograb", false},         {"testability", false},
+    {"display", true},         {"name", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"qmljsdebugger", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"testability", false},
 };
 
 void AddQtOptions(QCommandLineParser& parser) {
