@@ -69,6 +69,13 @@ bool IsBidiMark(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+bool LetterCodeCanHold(char32_t c) {
+    if (IsPointOrCantillation(c) || IsBidiMark(c)) return true;
+    if (char32_t base = PresentationBase(c)) c = base;
+    if (char32_t plain = PlainEquivalent(c)) c = plain;
+    return Holdable(c);
+}
+
 std::string DescribeChar(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
