@@ -159,6 +159,27 @@ TEST(ImportTest, RefusalsNameWhere) {
     }
 }
 
+// The format holds an article's size in 16 bits: a side past it is named, one at it builds.
+TEST(ImportTest, ASideTooLongForAPageIsNamed) {
+    // Title record: "דף ב עמ' א" is 10 bytes, 13 with its record, and 3 close the article.
+    const std::string fits(0xFFFF - 13 - 3 - 3, 'x' - 0x20);  // 'X' is stored, one byte each
+    std::string error;
+    auto r = Import(R"({"text": [[], [], [")" + fits + R"("]]})", nullptr, &error);
+    ASSERT_TRUE(r) << error;
+    auto book = ParseBookSource(r->Volumes[0].Source, "v", &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_TRUE(CompileBook(*book, &error)) << error;
+
+    EXPECT_FALSE(Import(R"({"text": [[], [], [")" + fits + R"(X"]]})", nullptr, &error));
+    EXPECT_EQ(error,
+              "MAIN.json: side 2a: its text takes 65536 bytes in the letter code; a page holds at "
+              "most 65535");
+    // Points take no room.
+    std::string pointed;
+    for (int i = 0; i < 40000; ++i) pointed += "\u05d0\u05b8";
+    EXPECT_TRUE(Import(R"({"text": [[], [], [")" + pointed + R"("]]})", nullptr, &error)) << error;
+}
+
 TEST(ImportTest, LossyReplacesAndCounts) {
     ImportOptions options;
     options.Lossy = true;

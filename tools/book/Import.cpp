@@ -437,6 +437,30 @@ class Importer {
         return names;
     }
 
+    // A page's text and its commentary are one article each, whose size the format holds in
+    // 16 bits: a side too long for it is refused by name rather than by article number.
+    bool FitsAnArticle(int side, const std::string& mainName, const std::string& commentaryName) {
+        const Side& s = sides_[static_cast<std::size_t>(side)];
+        const std::string name = SideName(side, options_.Names);
+        auto record = [](const std::string& text) { return LetterCodeLength(text) + 3; };
+        std::size_t main = 3 + record(title_.empty() ? name : title_ + " " + name);
+        for (const std::string& p : s.Main) main += record(p);
+        std::size_t commentary = 3 + record(commentaryTitle_.empty() ? name : commentaryTitle_);
+        for (const Comment& c : s.Commentary)
+            commentary +=
+                (c.Lead.empty() ? 0 : record(c.Lead)) + (c.Gloss.empty() ? 0 : record(c.Gloss));
+        constexpr std::size_t kMaxArticle = 0xFFFF;
+        if (main > kMaxArticle || commentary > kMaxArticle) {
+            const bool isMain = main > kMaxArticle;
+            return Fail((isMain ? mainName : commentaryName) + ": side " + SideLabel(side) +
+                        ": its " + (isMain ? "text" : "commentary") + " takes " +
+                        std::to_string(isMain ? main : commentary) +
+                        " bytes in the letter code; a page holds at most " +
+                        std::to_string(kMaxArticle));
+        }
+        return true;
+    }
+
     void WritePage(std::string& out, int side) const {
         const Side& s = sides_[static_cast<std::size_t>(side)];
         const std::string name = SideName(side, options_.Names);
@@ -472,6 +496,8 @@ class Importer {
                                    " beyond the end of the main text, kept as pages with "
                                    "only their commentary: " +
                                    Labels(beyondMain_));
+        for (int side : kept)
+            if (!FitsAnArticle(side, mainName, commentaryName)) return std::nullopt;
         const std::vector<std::string> sections = SectionNames(kept);
         const std::size_t perVolume =
             static_cast<std::size_t>(std::clamp(options_.PagesPerVolume, 1, kMaxPages));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <unordered_set>
 
 namespace orvanel {
 namespace {
@@ -253,12 +254,13 @@ class Reader {
         ++pos_;
         SkipSpace();
         if (At('}')) return ++pos_, true;
+        std::unordered_set<std::string> names;  // a linear search would make big objects quadratic
         while (true) {
             if (!At('"')) return Failed("expected a member's name in double quotes");
             const std::size_t nameAt = pos_;
             std::string name;
             if (!String(name)) return false;
-            if (v.Find(name))
+            if (!names.insert(name).second)
                 return (Fail(nameAt, "the member \"" + name + "\" appears twice"), false);
             SkipSpace();
             if (!At(':')) return Failed("expected ':' after a member's name");
