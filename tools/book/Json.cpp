@@ -266,8 +266,8 @@ class Reader {
             if (!At(':')) return Failed("expected ':' after a member's name");
             ++pos_;
             SkipSpace();
-            v.Members.emplace_back(std::move(name), JsonValue{});
-            if (!Value(v.Members.back().second, depth)) return false;
+            v.Members.push_back({std::move(name), JsonValue{}});
+            if (!Value(v.Members.back().Value, depth)) return false;
             SkipSpace();
             if (At('}')) return ++pos_, true;
             if (!At(',')) return Failed("expected ',' or '}' after an object's member");
@@ -284,8 +284,8 @@ class Reader {
 }  // namespace
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-    for (const auto& [name, value] : Members)
-        if (name == key) return &value;
+    for (const JsonMember& m : Members)
+        if (m.Name == key) return &m.Value;
     return nullptr;
 }
 

@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace orvanel {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -21,14 +22,19 @@ struct JsonValue {
     double Number = 0;
     std::string Text;  // a string's value, UTF-8, escapes resolved
     std::vector<JsonValue> Items;
-    std::vector<std::pair<std::string, JsonValue>> Members;  // in the order written
-    std::size_t Offset = 0;                                  // byte where the value begins
+    std::vector<JsonMember> Members;  // in the order written
+    std::size_t Offset = 0;           // byte where the value begins
 
     bool IsString() const { return Type == Kind::String; }
     bool IsArray() const { return Type == Kind::Array; }
     bool IsObject() const { return Type == Kind::Object; }
     // A member of an object, or nothing.
     const JsonValue* Find(std::string_view key) const;
+};
+
+struct JsonMember {
+    std::string Name;
+    JsonValue Value;
 };
 
 struct JsonError {
