@@ -129,6 +129,10 @@ TEST(ImportTest, RefusalsNameWhere) {
          "MAIN.json: byte 0: the export's file is an object holding \"text\""},
         {"no text", R"({"title": "א"})", "",
          "MAIN.json: byte 0: the export's \"text\" must be an array of the sides of leaves"},
+        {"a text laid out by chapters, not leaves",
+         R"({"sectionNames": ["Chapter", "Mishnah"], "text": [["א"]]})", "",
+         "MAIN.json: byte 18: sectionNames: the text is laid out by \"Chapter\"; the import "
+         "reads texts laid out by leaves (\"Daf\")"},
         {"a number where text belongs", R"({"text": [[], ["א", 7]]})", "",
          "MAIN.json: byte 21: text[1][1]: expected text or an array of texts"},
         {"a Latin letter in a segment", R"({"text": [[], [], ["א", "אב c"]]})", "",

@@ -248,6 +248,15 @@ class Importer {
     }
 
     const JsonValue* TextArray(const std::string& file, const JsonValue& root) {
+        // Pages are named as sides of leaves: a text laid out by chapters would be misnamed.
+        const JsonValue* names = root.Find("sectionNames");
+        if (names && names->IsArray() && !names->Items.empty() && names->Items[0].IsString() &&
+            names->Items[0].Text != "Daf") {
+            Fail(file + ": byte " + std::to_string(names->Items[0].Offset) +
+                 ": sectionNames: the text is laid out by \"" + names->Items[0].Text +
+                 "\"; the import reads texts laid out by leaves (\"Daf\")");
+            return nullptr;
+        }
         const JsonValue* text = root.Find("text");
         if (!text || !text->IsArray()) {
             Fail(file + ": byte " + std::to_string(text ? text->Offset : root.Offset) +
