@@ -62,6 +62,17 @@ TEST(JsonTest, BadJsonNamesTheByte) {
     }
 }
 
+TEST(JsonTest, AByteOrderMarkIsSkippedAndCounted) {
+    JsonError e;
+    auto v = ParseJson("\xEF\xBB\xBF[\"a\"]", &e);
+    ASSERT_TRUE(v) << e.What;
+    EXPECT_EQ(v->Offset, 3u);
+    EXPECT_FALSE(ParseJson("\xEF\xBB\xBF[,]", &e));
+    EXPECT_EQ(e.Offset, 4u);
+    EXPECT_FALSE(ParseJson("\xEF\xBB[]", &e));  // half a mark is not one
+    EXPECT_EQ(e.Offset, 0u);
+}
+
 TEST(JsonTest, DeepNestingIsRefusedNotFollowed) {
     const std::string deep(100000, '[');
     JsonError e;

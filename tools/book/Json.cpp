@@ -58,6 +58,9 @@ class Reader {
 
     std::optional<JsonValue> Run() {
         JsonValue v;
+        // A byte order mark, as some editors save UTF-8, is not part of the text; offsets
+        // still count it, so that they name bytes of the file.
+        if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         SkipSpace();
         if (!Value(v, 0)) return std::nullopt;
         SkipSpace();
