@@ -92,32 +92,40 @@ TEST_F(SampleImportTest, ImportsBuildsAndChecks) {
               "דפים ב-ג\n  דף ב עמ' א  [1]\n  דף ב עמ' ב  [3]\n  דף ג עמ' א  [5]\n");
 }
 
-// The first page shows the fixture's words in order: its title, then every segment of side 2a.
-TEST_F(SampleImportTest, FirstPageShowsTheSegmentsInOrder) {
-    const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 1);
-    const JsonValue& side = Side(*main_, 2);
-    ASSERT_EQ(shown.size(), side.Items.size() + 1);
-    EXPECT_EQ(shown[0], "DC\tברכות דף ב עמ' א");
-    for (std::size_t i = 0; i < side.Items.size(); ++i)
-        EXPECT_EQ(shown[i + 1], "B1\t" + Expected(side.Items[i].Text)) << "segment " << i + 1;
+// Each page shows the fixture's words in order: its title, then every segment of its side.
+TEST_F(SampleImportTest, PagesShowTheSegmentsInOrder) {
+    const char* titles[] = {"ברכות דף ב עמ' א", "ברכות דף ב עמ' ב", "ברכות דף ג עמ' א"};
+    for (int page = 0; page < 3; ++page) {
+        const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2 * page + 1);
+        const JsonValue& side = Side(*main_, static_cast<std::size_t>(page) + 2);
+        ASSERT_EQ(shown.size(), side.Items.size() + 1) << "page " << page + 1;
+        EXPECT_EQ(shown[0], std::string("DC\t") + titles[page]);
+        for (std::size_t i = 0; i < side.Items.size(); ++i)
+            EXPECT_EQ(shown[i + 1], "B1\t" + Expected(side.Items[i].Text))
+                << "page " << page + 1 << ", segment " << i + 1;
+    }
     // The markup was there to be removed.
-    EXPECT_NE(side.Items[0].Text.find("<strong>"), std::string::npos);
+    EXPECT_NE(Side(*main_, 2).Items[0].Text.find("<strong>"), std::string::npos);
 }
 
-// Its commentary: each comment's words before the dash as the lead, the rest as the gloss.
-TEST_F(SampleImportTest, FirstPageCommentaryIsLeadsAndGlosses) {
-    const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2);
-    std::vector<std::string> expected = {"DC\tרש\"י על ברכות"};
-    for (const JsonValue& line : Side(*commentary_, 2).Items) {
-        for (const JsonValue& comment : line.Items) {
-            const std::string& text = comment.Text;
-            const std::size_t dash = text.find("\xE2\x80\x93");  // the first en dash
-            ASSERT_NE(dash, std::string::npos) << text;
-            expected.push_back("51\t" + Expected(text.substr(0, dash)));
-            expected.push_back("B2\t" + Expected(text.substr(dash + 3)));
+// Their commentary: each comment's words before its first dash as the lead, the rest as the
+// gloss; a comment without a dash is all gloss.
+TEST_F(SampleImportTest, CommentaryIsLeadsAndGlosses) {
+    for (int page = 0; page < 3; ++page) {
+        const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2 * page + 2);
+        std::vector<std::string> expected = {"DC\tרש\"י על ברכות"};
+        for (const JsonValue& line : Side(*commentary_, static_cast<std::size_t>(page) + 2).Items) {
+            for (const JsonValue& comment : line.Items) {
+                const std::string& text = comment.Text;
+                const std::size_t dash = text.find("\xE2\x80\x93");  // the first en dash
+                if (dash != std::string::npos)
+                    expected.push_back("51\t" + Expected(text.substr(0, dash)));
+                expected.push_back(
+                    "B2\t" + Expected(dash == std::string::npos ? text : text.substr(dash + 3)));
+            }
         }
+        EXPECT_EQ(shown, expected) << "page " << page + 1;
     }
-    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(SampleImportTest, SourceOnlyWritesTheSourceThatBuildsTheSameVolume) {
