@@ -146,8 +146,9 @@ TEST(ImportTest, RefusalsNameWhere) {
          R"({"text": [[], [], [[], ["א", "ב – ~"]]]})",
          "COMM.json: text[2][1][1] (side 2a, comment 2), column 5: U+007E '~' cannot be stored in "
          "the book's letter code (--lossy replaces it)"},
-        {"in the title", R"({"title": "Berakhot", "text": [[], [], ["א"]]})", "",
-         "MAIN.json: title, column 2: U+0065 'e' cannot be stored in the book's letter code "
+        {"in the title", R"({"title": "Berakhot", "heTitle": "ברכות~", "text": [[], [], ["א"]]})",
+         "",
+         "MAIN.json: heTitle, column 6: U+007E '~' cannot be stored in the book's letter code "
          "(--lossy replaces it)"},
         {"an entity that decodes to what cannot be stored", R"({"text": [["א&#x263A;"]]})", "",
          "MAIN.json: text[0][0] (side 1a, segment 1), column 2: U+263A '☺' cannot be stored in "
@@ -184,11 +185,25 @@ TEST(ImportTest, ASideTooLongForAPageIsNamed) {
     EXPECT_TRUE(Import(R"({"text": [[], [], [")" + pointed + R"("]]})", nullptr, &error)) << error;
 }
 
+// Without a Hebrew title, a Latin one heads the pages only if the letter code holds it.
+TEST(ImportTest, LatinTitleFallback) {
+    std::string error;
+    auto r = Import(R"({"title": "BERAKHOT 1", "text": [[], [], ["א"]]})", nullptr, &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_NE(r->Volumes[0].Source.find("title BERAKHOT 1 דף ב עמ' א\n"), std::string::npos);
+    r = Import(R"({"title": "Berakhot", "text": [[], [], ["א"]]})", nullptr, &error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_NE(r->Volumes[0].Source.find("title דף ב עמ' א\n"), std::string::npos);
+    EXPECT_EQ(r->Notes[0],
+              "MAIN.json: no heTitle, and the letter code cannot hold the title \"Berakhot\": its "
+              "pages are headed by their names alone");
+}
+
 TEST(ImportTest, LossyReplacesAndCounts) {
     ImportOptions options;
     options.Lossy = true;
     std::string error;
-    auto r = Import(R"({"title": "Ab", "text": [[], [], ["אcd ב"]]})", nullptr, &error, options);
+    auto r = Import(R"({"heTitle": "Ab", "text": [[], [], ["אcd ב"]]})", nullptr, &error, options);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->Replaced, 3);
     EXPECT_NE(Body(r->Volumes[0].Source).find("title A? דף ב עמ' א\npara א?? ב\n"),

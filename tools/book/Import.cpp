@@ -233,16 +233,28 @@ class Importer {
         return Clean(*chars);
     }
 
+    // The Hebrew title heads every page, and must be storable. A file without one falls back
+    // on its Latin title only where the letter code holds it (it has no small letters), and
+    // otherwise goes without, saying so.
     bool ReadTitle(const std::string& file, const JsonValue& root, std::string* out) {
-        for (const char* key : {"heTitle", "title"}) {
-            const JsonValue* v = root.Find(key);
-            if (!v || !v->IsString()) continue;
-            auto clean = Decode(*v, file + ": " + key);
+        if (const JsonValue* he = root.Find("heTitle"); he && he->IsString()) {
+            auto clean = Decode(*he, file + ": heTitle");
             if (!clean) return false;
-            auto text = Storable(clean->Chars, file + ": " + key);
+            auto text = Storable(clean->Chars, file + ": heTitle");
             if (!text) return false;
             *out = *text;
             return true;
+        }
+        const JsonValue* latin = root.Find("title");
+        if (!latin || !latin->IsString()) return true;
+        auto clean = Decode(*latin, file + ": title");
+        if (!clean) return false;
+        if (std::all_of(clean->Chars.begin(), clean->Chars.end(),
+                        [](const SourceChar& c) { return LetterCodeCanHold(c.Code); })) {
+            *out = *Storable(clean->Chars, file + ": title");
+        } else {
+            notes_.push_back(file + ": no heTitle, and the letter code cannot hold the title \"" +
+                             latin->Text + "\": its pages are headed by their names alone");
         }
         return true;
     }
@@ -487,6 +499,7 @@ class Importer {
     std::optional<ImportResult> Assemble(const std::string& mainName,
                                          const std::string& commentaryName) {
         ImportResult result;
+        result.Notes = notes_;
         std::vector<int> kept, empty;
         for (std::size_t i = 0; i < sides_.size(); ++i) {
             const bool has = !sides_[i].Main.empty() || !sides_[i].Commentary.empty();
@@ -537,6 +550,7 @@ class Importer {
     std::size_t mainSides_ = 0;
     std::vector<int> beyondMain_;
     std::vector<Chapter> chapters_;
+    std::vector<std::string> notes_;
     std::string title_, commentaryTitle_, header_;
     int replaced_ = 0;
 };
