@@ -5,6 +5,7 @@
 // The byte layout is documented in docs/book-format.md.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,6 +52,12 @@ class ResourceContainer {
     const std::vector<ResourceEntry>& Entries() const { return entries_; }
     std::span<const std::uint8_t> Bytes(const ResourceEntry& e) const {
         return bytes_.subspan(e.Offset, e.Size);
+    }
+
+    // The header and the index as they are in the file: 16 + 16 N bytes.
+    std::span<const std::uint8_t> HeaderAndIndex() const {
+        return bytes_.first(std::min<std::size_t>(
+            bytes_.size(), Container::HeaderSize + entries_.size() * Container::EntrySize));
     }
 
     // Checks every resource's CRC; returns the entries that fail.

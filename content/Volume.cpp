@@ -45,6 +45,15 @@ std::optional<Volume> Volume::Open(std::vector<std::uint8_t> owned,
     return v;
 }
 
+std::string VolumeIdentity(const Volume& volume) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint8_t b : volume.Resources().HeaderAndIndex()) h = (h ^ b) * 0x100000001b3ull;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kDigits[h & 15];
+    return out;
+}
+
 std::optional<Volume> Volume::OpenFile(const std::string& path, std::string* error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(path, &bytes, error)) return std::nullopt;

@@ -40,6 +40,12 @@ class Volume {
     std::string name_;
 };
 
+// Something stable that tells volumes apart, for keeping settings per volume: 16 lower-case
+// hexadecimal digits, the 64-bit FNV-1a hash of the header and the index. The index holds
+// every resource's size and CRC-32, so any change of content changes the identity, while
+// computing it reads only 16 + 16 N bytes, whatever the size of the volume.
+std::string VolumeIdentity(const Volume& volume);
+
 // Reads a whole file; on failure sets *error to "FILE: what is wrong".
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error);
 

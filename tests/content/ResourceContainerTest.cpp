@@ -102,6 +102,24 @@ TEST(ResourceContainer, SalvageKeepsWhatIsInATruncatedFile) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
+TEST(VolumeIdentity, FollowsTheContentNotTheName) {
+    const auto identity = [](const Bytes& bytes, const char* name) {
+        std::string error;
+        auto v = Volume::OpenBytes(bytes, name, &error);
+        EXPECT_TRUE(v) << error;
+        return v ? VolumeIdentity(*v) : std::string();
+    };
+    const Bytes bytes = Sample();
+    const std::string id = identity(bytes, "a.orv");
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(identity(bytes, "elsewhere/b.orv"), id) << "the same bytes under another name";
+    // One resource byte changed, and its checksum in the index with it.
+    const Bytes changed =
+        WriteContainer({{kRcData, 1002, {4, 6}}, {kRcData, 1001, {1, 2, 3}}, {3, 101, {}}});
+    EXPECT_NE(identity(changed, "a.orv"), id);
+}
+
 TEST(Crc32, KnownValue) {
     const std::string s = "123456789";
     EXPECT_EQ(Crc32({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}), 0xCBF43926u);
