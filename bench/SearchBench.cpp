@@ -61,7 +61,7 @@ Book Load() {
     b.Store = std::make_unique<orvanel::ArticleStore>(b.Volume->Resources(), orvanel::Alert{});
     std::vector<std::vector<std::uint8_t>> texts;
     std::array<std::size_t, 256> counts{};
-    for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+    for (int n = 1; n <= orvanel::kDefaultArticleCount; ++n) {
         const orvanel::ArticleText t = b.Store->LoadArticle(n);
         if (!t) {
             b.Error = "article " + std::to_string(n) + " does not load";
@@ -109,7 +109,7 @@ const Book& TheBook() {
 void Report(benchmark::State& state, const Book& b) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(b.TextBytes));
-    state.counters["articles"] = orvanel::kArticleCount;
+    state.counters["articles"] = orvanel::kDefaultArticleCount;
 }
 
 void BM_DecompressBook(benchmark::State& state) {
@@ -119,7 +119,7 @@ void BM_DecompressBook(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+        for (int n = 1; n <= orvanel::kDefaultArticleCount; ++n) {
             orvanel::ArticleText t = b.Store->LoadArticle(n);
             benchmark::DoNotOptimize(t.data());
             benchmark::ClobberMemory();
@@ -174,7 +174,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         const auto alone = time_.find("BM_DecompressBook");
         if (alone == time_.end() || alone->second <= 0) return;
-        std::printf("\nThe whole book, %d articles:\n", orvanel::kArticleCount);
+        std::printf("\nThe whole book, %d articles:\n", orvanel::kDefaultArticleCount);
         for (const auto& [name, value] : time_) {
             std::printf("%-26s %8.3f ms", name.c_str(), value);
             if (name != alone->first)

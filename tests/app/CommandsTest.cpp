@@ -13,7 +13,7 @@ class Commands : public testing::AppTest {
     std::uint16_t MainArticle() const { return Shown(*app->state.mainPane); }
     std::uint16_t CommentaryArticle() const { return Shown(*app->state.commentaryPane); }
     std::uint16_t Shown(const TextView& v) const {
-        for (int n = 1; n <= kArticleCount; ++n) {
+        for (int n = 1; n <= kDefaultArticleCount; ++n) {
             ArticleText t = store->LoadArticle(n);
             if (t.Size == v.Text.Size && std::equal(t.data(), t.data() + t.Size, v.Text.data()))
                 return static_cast<std::uint16_t>(n);

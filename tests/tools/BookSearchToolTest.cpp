@@ -56,7 +56,7 @@ class BookSearchTool : public ::testing::Test {
     // Every place in the book where the bytes stand, by a plain scan.
     int Occurrences(const std::vector<std::uint8_t>& bytes) const {
         int n = 0;
-        for (int a = 1; a <= kArticleCount; ++a) {
+        for (int a = 1; a <= kDefaultArticleCount; ++a) {
             const ArticleText t = store->LoadArticle(a);
             for (auto p = t.data(); (p = std::search(p, t.data() + t.Size, bytes.begin(),
                                                      bytes.end())) != t.data() + t.Size;

@@ -63,7 +63,7 @@ int SearchCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "orvanel-book: " << args[1] << ": a damaged article is passed over\n";
     });
     int hits = 0;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= store.ArticleCount(); ++n) {
         const ArticleText text = store.LoadArticle(n);
         if (!text) continue;
         // Each next hit ends below the last one's first byte, as Search Again goes on.
