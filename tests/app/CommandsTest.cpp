@@ -74,10 +74,12 @@ TEST_F(Commands, AMissingCommentaryIsReportedAndTheOldOneKept) {
         resources.push_back({e.Type, e.Id, {bytes.begin(), bytes.end()}});
     }
     const std::vector<std::uint8_t> bytes = WriteContainer(resources);
+    // A volume file with such a gap is refused when opened; the store over its container
+    // still shows what the reader does when an article cannot be found.
     std::string error;
-    auto partial = Volume::OpenBytes(bytes, "partial", &error);
+    auto partial = ResourceContainer::Parse(bytes, &error);
     ASSERT_TRUE(partial) << error;
-    store = std::make_unique<ArticleStore>(partial->Resources(), [](std::u16string_view) {});
+    store = std::make_unique<ArticleStore>(*partial, [](std::u16string_view) {});
     Reset();
     Store(u"Lesson", 3);
     Start();
