@@ -36,7 +36,9 @@ struct BookSource {
     std::vector<SourceSection> Sections;
 };
 
-inline constexpr int kMaxPages = 242;
+// Article n is resource 1000 + n and a page's contents key is 0x4000 + n in 14 bits, so the
+// last main text is article 16,381.
+inline constexpr int kMaxPages = 8191;
 inline constexpr std::uint16_t kContentsId = 32767;
 inline constexpr std::uint16_t kFirstBranchId = 0x3FFE;  // branch identifiers run downward
 
