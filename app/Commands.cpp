@@ -47,7 +47,8 @@ int SwitchArticle(App& app, int number) {
     const std::uint16_t remembered = s.currentArticle;
     const bool keep = number == kKeepArticleMarker;
     if (!keep) SetCurrentArticle(app, static_cast<std::uint16_t>(number));
-    ArticleText text = app.store.LoadArticle(s.currentArticle);
+    bool reported = false;
+    ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text || !s.mainPane) {
         s.currentArticle = remembered;
         return 1;
