@@ -140,13 +140,13 @@ std::string VolumeIdentity(const Volume& volume) {
     return out;
 }
 
-std::optional<Volume> Volume::OpenFile(const std::string& path, std::string* error) {
+bool MapVolumeFile(const std::string& path, MappedFile* file, std::string* error) {
     std::string problem;
     Descriptor d;
     struct stat st {};
     if (!OpenRegular(path, &d, &st, &problem)) {
         if (error) *error = problem;
-        return std::nullopt;
+        return false;
     }
     // The header first: a file that is not a volume is refused before anything else of it is
     // read or mapped, however large it is.
@@ -154,29 +154,38 @@ std::optional<Volume> Volume::OpenFile(const std::string& path, std::string* err
     std::uint8_t header[Container::HeaderSize] = {};
     if (size >= Container::HeaderSize && !ReadAt(d.fd, header, sizeof header, 0, path, &problem)) {
         if (error) *error = problem;
-        return std::nullopt;
+        return false;
     }
-    if (size < Container::HeaderSize || std::memcmp(header, Container::Magic, 4) != 0 ||
-        size > 0xFFFFFFFFu) {
-        // The container's own check words it; its header alone is enough for that.
-        std::span<const std::uint8_t> head(header, std::min<std::uint64_t>(size, sizeof header));
-        if (size > 0xFFFFFFFFu && size >= Container::HeaderSize &&
-            std::memcmp(header, Container::Magic, 4) == 0)
-            problem = "it is " + std::to_string(size) + " bytes long, more than a volume can be";
-        else
-            ResourceContainer::Parse(head, &problem);
+    if (size < Container::HeaderSize || std::memcmp(header, Container::Magic, 4) != 0) {
+        // The container's own check words it; the header alone is enough for that.
+        ResourceContainer::Parse(
+            {header, static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof header))},
+            &problem);
         if (error) *error = path + ": " + problem;
-        return std::nullopt;
+        return false;
+    }
+    if (size > 0xFFFFFFFFu) {
+        if (error)
+            *error =
+                path + ": it is " + std::to_string(size) + " bytes long, more than a volume can be";
+        return false;
     }
     void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, d.fd, 0);
     if (p == MAP_FAILED) {
         if (error) *error = path + ": cannot map it (" + std::strerror(errno) + ")";
-        return std::nullopt;
+        return false;
     }
     const auto length = static_cast<std::size_t>(size);
-    std::shared_ptr<const void> mapping(
+    file->Mapping = std::shared_ptr<const void>(
         p, [length](const void* q) { ::munmap(const_cast<void*>(q), length); });
-    return Open(std::move(mapping), {static_cast<const std::uint8_t*>(p), length}, path, error);
+    file->Bytes = {static_cast<const std::uint8_t*>(p), length};
+    return true;
+}
+
+std::optional<Volume> Volume::OpenFile(const std::string& path, std::string* error) {
+    MappedFile file;
+    if (!MapVolumeFile(path, &file, error)) return std::nullopt;
+    return Open(std::move(file.Mapping), file.Bytes, path, error);
 }
 
 std::optional<Volume> Volume::OpenBytes(std::span<const std::uint8_t> bytes,

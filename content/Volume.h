@@ -59,6 +59,16 @@ bool CheckBookResources(const ResourceContainer& resources, int* articles, std::
 // computing it reads only 16 + 16 N bytes, whatever the size of the volume.
 std::string VolumeIdentity(const Volume& volume);
 
+// A volume file mapped into memory; the bytes stay valid while Mapping is held.
+struct MappedFile {
+    std::shared_ptr<const void> Mapping;
+    std::span<const std::uint8_t> Bytes;
+};
+// Maps a regular file whose header starts as a volume's. Nothing of the file is read but its
+// header, so that a large file that is not a volume costs nothing. On failure sets *error to
+// "FILE: what is wrong".
+bool MapVolumeFile(const std::string& path, MappedFile* file, std::string* error);
+
 // Reads a whole regular file, never more than its size when opened, and refuses directories,
 // devices and FIFOs (without waiting on them) and a file that shrinks while it is read. On
 // failure sets *error to "FILE: what is wrong".

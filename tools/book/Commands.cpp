@@ -233,12 +233,14 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         err << "usage: orvanel-book check FILE\n";
         return kUsage;
     }
-    std::vector<std::uint8_t> bytes;
+    // Mapped, so that only what the index describes is ever read.
+    MappedFile file;
     std::string error;
-    if (!ReadFileBytes(a[1], &bytes, &error)) {
+    if (!MapVolumeFile(a[1], &file, &error)) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
+    const std::span<const std::uint8_t> bytes = file.Bytes;
     // One line per problem, each naming the file.
     std::vector<std::string> problems;
     const auto say = [&](const std::string& problem) { out << a[1] << ": " << problem << "\n"; };
