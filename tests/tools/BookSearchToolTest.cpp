@@ -99,6 +99,29 @@ TEST_F(BookSearchTool, TheLetterCodeAsStoredFindsTheSame) {
     EXPECT_EQ(code.hits, hebrew.hits);
 }
 
+TEST(PatternFromArgument, AsciiIsTheLetterCodeAsTheHelpGivesIt) {
+    struct Case {
+        const char* typed;
+        std::vector<std::uint8_t> stored;
+    };
+    const Case cases[] = {
+        {"{", {0x7B}},               // ת, the last letter
+        {"~", {0x7E}},               // the brace as stored
+        {"a{", {0x61, 0x7B}},        // א then ת, as stored
+        {"ת", {0x7B}},               // typed in Hebrew: the same letter
+        {"{x}", {0x7B, 'x', 0x7D}},  // no brace is a brace but '~'
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto bytes = PatternFromArgument(c.typed, &error);
+        ASSERT_TRUE(bytes) << c.typed << ": " << error;
+        EXPECT_EQ(*bytes, c.stored) << c.typed;
+    }
+    std::ostringstream out, err;
+    RunBookTool({"--help"}, out, err);
+    EXPECT_NE(out.str().find("a to z and {"), std::string::npos) << out.str();
+}
+
 TEST_F(BookSearchTool, NumbersKeepTheirOrderInsideHebrew) {
     // "...הפועל הביא 17 שקלים..." in article 1: the number is stored left to right among the
     // reversed words, so a plain reversal of the typed text ("71") would not be found.
