@@ -185,6 +185,26 @@ TEST_F(BookTool, CheckReportsEachDamageWithItsCode) {
     }
 }
 
+TEST_F(BookTool, ADamagedArticleInTheMiddleOfABigVolume) {
+    std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_SIZED_BOOK_DIR "/pages-6000.orv");
+    std::string error;
+    auto c = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(c) << error;
+    const ResourceEntry* e = c->Entry(kRcData, 7001);  // article 6001, page 3001
+    ASSERT_TRUE(e);
+    bytes[e->Offset + e->Size / 2] ^= 0x55;
+    const fs::path p = dir_ / "big.orv";
+    WriteBytes(p, bytes);
+    ToolRun r = Tool({"check", p.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(p.string() + ": resource 7001 (type 10): checksum mismatch\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(": 12016 resources, 1 failed\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Tool({"show", p.string(), "6001"}).status, 2);
+    EXPECT_EQ(Tool({"show", p.string(), "6003"}).status, 0) << "the rest reads";
+}
+
 TEST_F(BookTool, CheckReadsTheInterfaceResourcesAsTheReaderDoes) {
     std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
     std::string error;
