@@ -11,7 +11,6 @@ namespace {
 using platform::ScrollBarId;
 
 constexpr int kLastArticle = kArticleCount;  // 484: after it the book starts again
-constexpr int kLastMainText = kArticleCount - 1;
 
 // Scrolls the active pane by n rows and shows the result.
 void ScrollActive(App& app, int n) {
@@ -65,10 +64,12 @@ int SwitchArticle(App& app, int number) {
 
 int StepArticle(App& app, int step) {
     int n = app.state.currentArticle + step;
-    if (n > kLastArticle)
+    // The built-in volume's 484 articles, or as many as another volume holds.
+    const int last = app.articleCount > 0 ? app.articleCount : kLastArticle;
+    if (n > last)
         n = 1;
     else if (n < 1)
-        n = kLastMainText;
+        n = last - 1;
     return SwitchArticle(app, n);
 }
 

@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr int kBadVolume = 2;
+constexpr int kNoAnswer = 3;
 
 constexpr const char* kUsage =
     "usage: orvanel [--book FILE]\n"
@@ -50,6 +54,33 @@ bool ParseArguments(int argc, char** argv, Options* options) {
         }
     }
     return true;
+}
+
+// Something stable that tells volumes apart: a hash of the container's index (every
+// resource's type, number, size and checksum), which reads no more than the index.
+std::string Identity(const orvanel::Volume& volume) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 0x100000001b3ull;
+    };
+    for (const orvanel::ResourceEntry& e : volume.Resources().Entries()) {
+        mix(static_cast<std::uint32_t>(e.Type) << 16 | e.Id);
+        mix(e.Size);
+        mix(e.Crc);
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kDigits[h & 15];
+    return out;
+}
+
+// The articles 1..n that the volume holds without a gap.
+int ArticleCount(const orvanel::Volume& volume) {
+    int n = 0;
+    while (n < orvanel::kArticleCount &&
+           volume.Resources().Find(orvanel::kRcData, static_cast<std::uint16_t>(1001 + n)))
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -81,9 +112,25 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Orvanel");
     QApplication::setApplicationDisplayName("Orvanel");
-    orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath());
-    orvanel::platform::qt::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
-    if (instance.ForwardToRunning()) return 0;
+    // The system's request to end comes first: from here on it ends the reader in order, also
+    // while a message box or a dialog waits. Before the reader has its state there is nothing
+    // to save, and it only ends the start.
+    std::function<void()> end = [] { std::exit(0); };
+    orvanel::platform::qt::OnTermination([&end] { end(); });
+
+    const std::string settingsPath = orvanel::platform::FileRegistry::DefaultPath();
+    orvanel::platform::qt::SingleInstance instance(settingsPath);
+    switch (instance.Take()) {
+        case orvanel::platform::qt::SingleInstance::Claim::Owner:
+            break;
+        case orvanel::platform::qt::SingleInstance::Claim::Forwarded:
+            return 0;
+        case orvanel::platform::qt::SingleInstance::Claim::NoAnswer:
+            std::cerr << "orvanel: a reader is already running with the settings file "
+                      << settingsPath << " but does not answer\n";
+            return kNoAnswer;
+    }
+    orvanel::platform::FileRegistry registry(settingsPath);
 
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());
@@ -99,6 +146,18 @@ int main(int argc, char** argv) {
     app.browser = &browser;
     app.resources = &interface;
     app.state.todayRequested = options.Today;
+    // Another volume keeps its place of its own; the built-in one keeps it where it always was.
+    if (volume != &*builtIn && Identity(*volume) != Identity(*builtIn)) {
+        app.placeKey = orvanel::PlaceKey(Identity(*volume));
+        app.articleCount = ArticleCount(*volume);
+    }
+    // Later starts are answered from now on, while the window is still being made.
+    instance.Listen([&window] { window.OnSecondStart(); });
+    end = [&app, &window] {
+        // Saved first: the window may not be made yet, or wait in a message box.
+        orvanel::SaveSettingsAndQuit(app);
+        window.close();
+    };
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);
@@ -113,9 +172,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });
     window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
-
-    instance.Listen([&window] { window.OnSecondStart(); });
-    // The system's request to end is a close: the reader saves as when the user closes it.
-    orvanel::platform::qt::OnTermination([&window] { window.close(); });
+    // Ended while the window was being made (a message box was waiting): the settings are
+    // saved, and the loop that would take the quit does not run yet.
+    if (app.state.quitPosted) return 0;
     return QApplication::exec();
 }

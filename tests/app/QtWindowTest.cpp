@@ -79,6 +79,62 @@ TEST_F(QtWindow, MenusButtonsAndMarks) {
     EXPECT_TRUE(IsBookmarked(app_->state.bookmarks, 73));
 }
 
+// The heavier half of a 16 x 16 picture of the tool strip: an arrow's head is its heavy end.
+int HeavierSide(const platform::MonoImage& strip, int image) {
+    const std::size_t stride = (static_cast<std::size_t>(strip.Width) + 7) / 8;
+    int left = 0, right = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int column = image * 16 + x;
+            const bool black = strip.Rows[static_cast<std::size_t>(y) * stride +
+                                          static_cast<std::size_t>(column) / 8] &
+                               (0x80 >> (column % 8));
+            if (black) (x < 8 ? left : right)++;
+        }
+    return right > left ? +1 : right < left ? -1 : 0;
+}
+
+// Right goes on to the next page and Left goes back: the buttons' arrows point the same way.
+TEST_F(QtWindow, TheArrowsOfTheButtonsPointTheWayTheKeysPage) {
+    const auto d = DescribeWindow(InterfaceResources(volume_->Resources()), app_->state);
+    int next = -1, previous = -1;
+    for (const platform::ToolButton& b : d.Buttons) {
+        if (b.Command == Command::Next) next = b.Image;
+        if (b.Command == Command::Previous) previous = b.Image;
+    }
+    ASSERT_GE(next, 0);
+    ASSERT_GE(previous, 0);
+    EXPECT_EQ(HeavierSide(d.ToolImages, next), +1) << "Next points right";
+    EXPECT_EQ(HeavierSide(d.ToolImages, previous), -1) << "Previous points left";
+    // And the button does what the key does.
+    window_.CommandAction(Command::Next)->trigger();
+    EXPECT_EQ(app_->state.currentArticle, 75);
+    QTest::keyClick(&window_, Qt::Key_Right);
+    EXPECT_EQ(app_->state.currentArticle, 77);
+}
+
+// The active pane carries a thin frame on the screen; the panes keep their places and the
+// picture they drew.
+TEST_F(QtWindow, TheActivePaneIsMarkedOnTheScreenOnly) {
+    const TextView& commentary = *app_->state.commentaryPane;
+    const QColor mark = window_.palette().color(QPalette::Highlight);
+    const auto edge = [](const TextView& v) { return QPoint(v.Left, v.Top + v.Height / 2); };
+    const platform::Rect mainBefore{Main().Left, Main().Top, Main().Width, Main().Height};
+    for (bool commentaryActive : {true, false}) {
+        const TextView& tapped = commentaryActive ? commentary : Main();
+        // The upper half, at the top already: the tap only makes the pane active.
+        QTest::mouseClick(&window_, Qt::LeftButton, {},
+                          QPoint(tapped.Left + tapped.Width / 2, tapped.Top + 2));
+        QApplication::processEvents();
+        const QImage shown = window_.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(edge(tapped)), mark) << commentaryActive;
+        const TextView& other = commentaryActive ? Main() : commentary;
+        EXPECT_NE(shown.pixelColor(edge(other)), mark) << commentaryActive;
+        EXPECT_NE(window_.Image().pixelColor(edge(tapped)), mark) << "not in the panes' picture";
+    }
+    EXPECT_EQ((platform::Rect{Main().Left, Main().Top, Main().Width, Main().Height}), mainBefore);
+}
+
 TEST_F(QtWindow, KeysPageAndTurnPages) {
     const int painted = Main().RowsPainted;
     ASSERT_GT(painted, 2);
