@@ -101,8 +101,9 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // Only the lock's owner listens, so a socket already there was left by a reader that did
-    // not end in order: it is in the way and can go.
-    if (lockFd_ >= 0 && !TryLock()) return false;
+    // not end in order: it is in the way and can go. (Without a lock file, the socket alone
+    // decided in Take that nobody answers on it.)
+    if (!TryLock() && lockFd_ >= 0) return false;
     QLocalServer::removeServer(QString::fromStdString(name_));
     if (!server_->listen(QString::fromStdString(name_))) return false;
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, onStart] {
