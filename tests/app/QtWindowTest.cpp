@@ -181,6 +181,41 @@ TEST_F(QtWindow, ClosingSavesOnce) {
     EXPECT_EQ(registry_.WriteCount(), writes);
 }
 
+// Numbers a hand-edited settings file may hold, beyond what the window's sizes can compute
+// with: the real window still lays out, paints, scrolls and pages (the sanitizer build of
+// these tests stops at any overflow on the way).
+TEST(QtWindowHostileSettings, HugeStoredNumbersStillGiveAWorkingWindow) {
+    std::string error;
+    auto volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+    ASSERT_TRUE(volume) << error;
+    ArticleStore store(volume->Resources(), [](std::u16string_view) {});
+    platform::MemoryRegistry registry;
+    registry.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+    // (A "Lesson" beyond the book is left out: its message box is the reader's answer to it.)
+    for (const char16_t* name : {u"FontSize", u"FontAsciiBase", u"BottomSection", u"LastPosition",
+                                 u"BottomSectionLastPosition"})
+        registry.Write(kProductKey, name, platform::RegValue::Dword(0x7FFFFFFF));
+    registry.Write(kSharedKey, u"SurroundingGutter", platform::RegValue::Dword(0x7FFFFFFF));
+    MainWindow window;
+    App app(registry, window, store);
+    ReadSharedOptions(app);
+    LoadSettings(app);
+    SetCurrentArticle(app, 0);
+    ReaderWindow handler(app);
+    window.resize(240, 320);
+    window.Start(DescribeWindow(InterfaceResources(volume->Resources()), app.state), &handler);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    ASSERT_TRUE(app.state.mainPane);
+    EXPECT_GE(app.state.mainPane->Height, 1);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 200));
+    window.resize(600, 500);
+    QApplication::processEvents();
+    EXPECT_GE(app.state.mainPane->Width, 1);
+    window.close();
+}
+
 }  // namespace
 }  // namespace orvanel
 
