@@ -137,8 +137,6 @@ struct App {
     // Where the place in the volume is kept (the article, both panes' rows and the bookmarks):
     // the product key for the built-in volume, a key of its own for any other (PlaceKey).
     std::u16string placeKey{kProductKey};
-    // The volume's articles are 1..articleCount.
-    int articleCount = kArticleCount;
 };
 
 // --- settings ------------------------------------------------------------------------
@@ -166,6 +164,9 @@ std::size_t SearchPatternLength(const AppState& state);
 // --- panes ---------------------------------------------------------------------------
 void CreatePanes(App& app);
 void LoadCommentary(App& app);
+// Loads an article for a pane. An article that is damaged (its checksum fails, or its records
+// are not closed) gives a message naming it and its page, sets *reported, and returns nothing.
+ArticleText LoadArticleToShow(App& app, int number, bool* reported);
 void LayoutPanes(App& app, std::uint32_t sizeWord);
 void PaintPanes(App& app, unsigned flags);
 void RepaintPanes(App& app, unsigned flags);

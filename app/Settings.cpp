@@ -183,7 +183,7 @@ void LoadSettings(App& app) {
     BoundStoredNumbers(s);
     // Another volume's stored place may lie beyond its end (the built-in volume keeps its
     // message for that): it opens on its first page.
-    if (app.placeKey != kProductKey && s.currentArticle > app.articleCount) {
+    if (app.placeKey != kProductKey && s.currentArticle > app.store.ArticleCount()) {
         s.currentArticle = 1;
         s.lastPosition = 0;
         s.bottomSectionLastPosition = 0;

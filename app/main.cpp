@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,33 +55,6 @@ bool ParseArguments(int argc, char** argv, Options* options) {
         }
     }
     return true;
-}
-
-// Something stable that tells volumes apart: a hash of the container's index (every
-// resource's type, number, size and checksum), which reads no more than the index.
-std::string Identity(const orvanel::Volume& volume) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    const auto mix = [&h](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 0x100000001b3ull;
-    };
-    for (const orvanel::ResourceEntry& e : volume.Resources().Entries()) {
-        mix(static_cast<std::uint32_t>(e.Type) << 16 | e.Id);
-        mix(e.Size);
-        mix(e.Crc);
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kDigits[h & 15];
-    return out;
-}
-
-// The articles 1..n that the volume holds without a gap.
-int ArticleCount(const orvanel::Volume& volume) {
-    int n = 0;
-    while (n < orvanel::kArticleCount &&
-           volume.Resources().Find(orvanel::kRcData, static_cast<std::uint16_t>(1001 + n)))
-        ++n;
-    return n;
 }
 
 }  // namespace
@@ -147,10 +121,9 @@ int main(int argc, char** argv) {
     app.resources = &interface;
     app.state.todayRequested = options.Today;
     // Another volume keeps its place of its own; the built-in one keeps it where it always was.
-    if (volume != &*builtIn && Identity(*volume) != Identity(*builtIn)) {
-        app.placeKey = orvanel::PlaceKey(Identity(*volume));
-        app.articleCount = ArticleCount(*volume);
-    }
+    if (volume != &*builtIn &&
+        orvanel::VolumeIdentity(*volume) != orvanel::VolumeIdentity(*builtIn))
+        app.placeKey = orvanel::PlaceKey(orvanel::VolumeIdentity(*volume));
     // Later starts are answered from now on, while the window is still being made.
     instance.Listen([&window] { window.OnSecondStart(); });
     end = [&app, &window] {
@@ -167,7 +140,11 @@ int main(int argc, char** argv) {
     window.SetFirstPaintCallback([&sinceStart, &app, &window, trace] {
         if (trace)
             std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000
-                      << " us after start\n";
+                      << " us after start, at "
+                      << std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count()
+                      << " ns\n";
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });

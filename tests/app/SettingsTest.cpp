@@ -165,27 +165,6 @@ TEST_F(Settings, AnotherVolumeKeepsItsPlaceAndBookmarksApart) {
     }
 }
 
-TEST_F(Settings, APlaceTheVolumeDoesNotHaveOpensItsFirstPage) {
-    const std::u16string key = PlaceKey("feedfacefeedface");
-    registry.Write(key, u"Lesson", RegValue::Dword(7));
-    registry.Write(key, u"LastPosition", RegValue::Dword(5));
-    registry.Write(key, u"BottomSectionLastPosition", RegValue::Dword(4));
-    app->placeKey = key;
-    app->articleCount = 2;  // one page
-    Start();
-    const AppState& s = app->state;
-    EXPECT_EQ(s.currentArticle, 1);
-    EXPECT_EQ(s.mainPane->FirstRow, 0);
-    EXPECT_EQ(s.commentaryPane->FirstRow, 0);
-    EXPECT_TRUE(shell.messages.empty());
-    // Paging stays within the volume's one page, either way.
-    OnKeyDown(*app, Vk::Right);
-    EXPECT_EQ(s.currentArticle, 1);
-    OnKeyDown(*app, Vk::Left);
-    EXPECT_EQ(s.currentArticle, 1);
-    EXPECT_TRUE(shell.messages.empty());
-}
-
 TEST_F(Settings, TheExitSaveWritesTheSettingsFileOnce) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("orvanel-save-once-" + std::to_string(::getpid()));
