@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "content/ArticleStore.h"
@@ -133,6 +134,9 @@ struct App {
     platform::Dialogs* dialogs = nullptr;
     platform::WebBrowser* browser = nullptr;
     const InterfaceResources* resources = nullptr;
+    // Where the place in the volume is kept (the article, both panes' rows and the bookmarks):
+    // the product key for the built-in volume, a key of its own for any other (PlaceKey).
+    std::u16string placeKey{kProductKey};
 };
 
 // --- settings ------------------------------------------------------------------------
@@ -147,6 +151,8 @@ bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view 
 bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data,
                        std::size_t size);
 void ReadSharedOptions(App& app);
+// The key that keeps the place in a volume other than the built-in one, named by its identity.
+std::u16string PlaceKey(std::string_view volumeIdentity);
 void LoadSettings(App& app);
 void SaveSettingsAndQuit(App& app);
 void SetCurrentArticle(App& app, std::uint16_t number);

@@ -162,6 +162,9 @@ void FontDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
     switch (id) {
         case platform::kIdOk:
             ReadFontChoice(dialog, state_, FontChoice::Store);
+            // OK with no family chosen keeps the face the text is shown in, and names it, so
+            // that the question is not asked again at the next start.
+            if (settings_.FaceName.empty()) settings_.SetFaceName(host_.DefaultFaceName());
             FreeFontFamilies(state_);
             dialog.End(platform::kIdOk);
             break;

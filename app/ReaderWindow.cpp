@@ -56,6 +56,15 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
     return d;
 }
 
+bool ReaderWindow::ActivePaneRect(platform::Rect* rect) const {
+    const AppState& s = app_.state;
+    // With the commentary hidden there is one pane, and nothing to tell apart.
+    if (!s.mainPane || !s.commentaryPane || s.bottomSection < 10) return false;
+    const TextView& pane = s.activePane ? *s.activePane : *s.mainPane;
+    *rect = {pane.Left, pane.Top, pane.Left + pane.Width, pane.Top + pane.Height};
+    return true;
+}
+
 void ReaderWindow::OnHelp() {
     ShowAbout(app_);
 }

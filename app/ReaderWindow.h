@@ -34,6 +34,7 @@ class ReaderWindow final : public platform::WindowHandler {
     }
     void OnTap(std::int32_t x, std::int32_t y) override { orvanel::OnTap(app_, x, y); }
     void OnHelp() override;
+    bool ActivePaneRect(platform::Rect* rect) const override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }
 
   private:

@@ -14,6 +14,12 @@ using platform::RegValue;
 
 constexpr std::uint32_t kDefaultLetterBase = 1488;
 constexpr std::int32_t kDefaultShare = 12;
+// What the stored numbers' uses can hold. The file is the user's to edit: a number beyond its
+// use's range is taken as that value's default, before anything computes with it.
+constexpr std::int32_t kMaxFontHeight = 512;            // pixels; the views scale heights by 5/4
+constexpr std::uint32_t kMaxLetterBase = 0xFFFF - 255;  // every letter a 16-bit unit
+constexpr std::int32_t kMaxGutter = 1024;               // pixels
+constexpr std::int32_t kMaxShare = 99;                  // two digits: numerator, denominator
 constexpr char16_t kOutOfMemory[] = u"There is not enough memory, aborting";
 constexpr char16_t kErrorCaption[] = u"Error";
 constexpr unsigned kIconError = 0x10;
@@ -33,6 +39,14 @@ std::unique_ptr<std::uint8_t[]> Buffer(App& app, const std::vector<std::uint8_t>
     auto buffer = AllocOrAbort(app, std::max<std::size_t>(data.size(), 1));
     if (buffer && !data.empty()) std::memcpy(buffer.get(), data.data(), data.size());
     return buffer;
+}
+
+void BoundStoredNumbers(AppState& s) {
+    if (s.fontSettings.Height < -kMaxFontHeight || s.fontSettings.Height > kMaxFontHeight)
+        s.fontSettings.Height = 0;
+    if (static_cast<std::uint32_t>(s.fontSettings.LetterBase) > kMaxLetterBase)
+        s.fontSettings.LetterBase = static_cast<std::int32_t>(kDefaultLetterBase);
+    if (s.bottomSection < 1 || s.bottomSection > kMaxShare) s.bottomSection = kDefaultShare;
 }
 
 }  // namespace
@@ -80,14 +94,19 @@ std::optional<std::u16string> ReadSettingString(App& app, std::u16string_view na
     return text;
 }
 
-std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name,
-                                                 std::size_t* size) {
+std::unique_ptr<std::uint8_t[]> ReadKeyBytes(App& app, std::u16string_view key,
+                                             std::u16string_view name, std::size_t* size) {
     *size = 0;
-    const auto value = app.registry.Read(kProductKey, name);
+    const auto value = app.registry.Read(key, name);
     if (!value) return nullptr;
     auto buffer = Buffer(app, value->Data);
     if (buffer) *size = value->Data.size();
     return buffer;
+}
+
+std::unique_ptr<std::uint8_t[]> ReadSettingBytes(App& app, std::u16string_view name,
+                                                 std::size_t* size) {
+    return ReadKeyBytes(app, kProductKey, name, size);
 }
 
 bool WriteSettingNumber(App& app, std::u16string_view name, std::uint32_t value) {
@@ -101,6 +120,13 @@ bool WriteSettingString(App& app, std::u16string_view name, std::u16string_view 
 bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* data,
                        std::size_t size) {
     return app.registry.Write(kProductKey, name, RegValue::Bytes(data, size));
+}
+
+std::u16string PlaceKey(std::string_view volumeIdentity) {
+    std::u16string key = kProductKey;
+    key += u"\\Volumes\\";
+    for (char c : volumeIdentity) key += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return key;
 }
 
 std::size_t SearchPatternLength(const AppState& state) {
@@ -122,6 +148,7 @@ void ReadSharedOptions(App& app) {
     s.menuBarAtBottom = ReadSettingNumber(app, kSharedKey, u"MenuBarOnBottom", 0) != 0;
     s.gutter =
         static_cast<std::int32_t>(ReadSettingNumber(app, kSharedKey, u"SurroundingGutter", 0));
+    if (s.gutter < 0 || s.gutter > kMaxGutter) s.gutter = 0;
 }
 
 void LoadSettings(App& app) {
@@ -145,17 +172,25 @@ void LoadSettings(App& app) {
     s.fontSettings.LetterBase = static_cast<std::int32_t>(
         ReadSettingNumber(app, kProductKey, u"FontAsciiBase", kDefaultLetterBase));
     s.lastPosition =
-        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"LastPosition", 0));
+        static_cast<std::uint16_t>(ReadSettingNumber(app, app.placeKey, u"LastPosition", 0));
     s.appFlags = ReadSettingNumber(app, kProductKey, u"Flags", Flag::Default);
     s.currentArticle =
-        static_cast<std::uint16_t>(ReadSettingNumber(app, kProductKey, u"Lesson", 0));
+        static_cast<std::uint16_t>(ReadSettingNumber(app, app.placeKey, u"Lesson", 0));
     s.bottomSection = static_cast<std::int32_t>(
         ReadSettingNumber(app, kProductKey, u"BottomSection", kDefaultShare));
     s.bottomSectionLastPosition = static_cast<std::uint16_t>(
-        ReadSettingNumber(app, kProductKey, u"BottomSectionLastPosition", 0));
+        ReadSettingNumber(app, app.placeKey, u"BottomSectionLastPosition", 0));
+    BoundStoredNumbers(s);
+    // Another volume's stored place may lie beyond its end (the built-in volume keeps its
+    // message for that): it opens on its first page.
+    if (app.placeKey != kProductKey && s.currentArticle > app.store.ArticleCount()) {
+        s.currentArticle = 1;
+        s.lastPosition = 0;
+        s.bottomSectionLastPosition = 0;
+    }
 
     FreeBookmarks(s.bookmarks);
-    const auto stored = ReadSettingBytes(app, u"Bookmarks", &size);
+    const auto stored = ReadKeyBytes(app, app.placeKey, u"Bookmarks", &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
     ApplyLetterSettings(app);
 }
@@ -164,6 +199,7 @@ void SaveSettingsAndQuit(App& app) {
     AppState& s = app.state;
     // Once only: a second save after the panes and the bookmarks are gone would store less.
     if (s.quitPosted) return;
+    app.registry.BeginBatch();
     if (const std::size_t n = SearchPatternLength(s); n > 0)
         WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
     if (!s.fontSettings.FaceName.empty())
@@ -173,19 +209,23 @@ void SaveSettingsAndQuit(App& app) {
     if (s.fontSettings.LetterBase != 0)
         WriteSettingNumber(app, u"FontAsciiBase",
                            static_cast<std::uint32_t>(s.fontSettings.LetterBase));
-    if (s.mainPane) WriteSettingNumber(app, u"LastPosition", s.mainPane->FirstRow);
+    const auto place = [&app](std::u16string_view name, const RegValue& value) {
+        app.registry.Write(app.placeKey, name, value);
+    };
+    if (s.mainPane) place(u"LastPosition", RegValue::Dword(s.mainPane->FirstRow));
     WriteSettingNumber(app, u"Flags", s.appFlags);
-    if (s.currentArticle != 0) WriteSettingNumber(app, u"Lesson", s.currentArticle);
+    if (s.currentArticle != 0) place(u"Lesson", RegValue::Dword(s.currentArticle));
     s.activePane = nullptr;
     DestroyTextView(std::move(s.mainPane));
     WriteSettingNumber(app, u"BottomSection", static_cast<std::uint32_t>(s.bottomSection));
     if (s.commentaryPane) {
-        WriteSettingNumber(app, u"BottomSectionLastPosition", s.commentaryPane->FirstRow);
+        place(u"BottomSectionLastPosition", RegValue::Dword(s.commentaryPane->FirstRow));
         DestroyTextView(std::move(s.commentaryPane));
     }
     const std::vector<std::uint8_t> bookmarks = SaveBookmarks(s.bookmarks);
-    WriteSettingBytes(app, u"Bookmarks", bookmarks.data(), bookmarks.size());
+    place(u"Bookmarks", RegValue::Bytes(bookmarks.data(), bookmarks.size()));
     FreeBookmarks(s.bookmarks);
+    app.registry.EndBatch();
     s.quitPosted = true;
     app.shell.PostQuit();
 }

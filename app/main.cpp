@@ -1,12 +1,14 @@
-// orvanel: the reader. Opens its volume (the built-in one, or --book FILE) and checks it whole
-// before anything is shown, so that a damaged file is named and refused rather than half read;
-// then lets one reader run per settings file and opens the window.
+// orvanel: the reader. Opens its volume (the built-in one, or FILE) by its structure before
+// anything is shown, so that a file that is not a book is named and refused; then lets one
+// reader run per settings file and opens the window.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <streambuf>
@@ -27,6 +29,8 @@
 #include "platform/qt/QtMessages.h"
 
 namespace {
+
+constexpr int kNoAnswer = 3;
 
 // Passes everything on to the stream under it, and keeps a copy of what was written while
 // capturing: what the settings file's reader says at start is also shown in a message box.
@@ -100,13 +104,28 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setWindowIcon(pq::ApplicationIcon());
+    // The system's request to end comes first: from here on it ends the reader in order, also
+    // while a message box or a dialog waits. Before the reader has its state there is nothing
+    // to save, and it only ends the start.
+    std::function<void()> end = [] { std::exit(0); };
+    pq::OnTermination([&end] { end(); });
+
+    const std::string settingsPath = orvanel::platform::FileRegistry::DefaultPath();
+    pq::SingleInstance instance(settingsPath);
+    switch (instance.Take()) {
+        case pq::SingleInstance::Claim::Owner:
+            break;
+        case pq::SingleInstance::Claim::Forwarded:
+            return 0;
+        case pq::SingleInstance::Claim::NoAnswer:
+            std::cerr << "orvanel: a reader is already running with the settings file "
+                      << settingsPath << " but does not answer\n";
+            return kNoAnswer;
+    }
     CopyingBuffer registryMessages(std::cerr.rdbuf());
     std::ostream registryStream(&registryMessages);
-    orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath(),
-                                             registryStream);
+    orvanel::platform::FileRegistry registry(settingsPath, registryStream);
     const std::string settingsProblem = registryMessages.TakeCopy();
-    pq::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
-    if (instance.ForwardToRunning()) return 0;
     if (!settingsProblem.empty())
         pq::ShowProblem(
             QCoreApplication::translate("Reader", "The settings file could not be used."),
@@ -126,6 +145,17 @@ int main(int argc, char** argv) {
     app.browser = &browser;
     app.resources = &interface;
     app.state.todayRequested = options.today;
+    // Another volume keeps its place of its own; the built-in one keeps it where it always was.
+    if (volume != &*builtIn &&
+        orvanel::VolumeIdentity(*volume) != orvanel::VolumeIdentity(*builtIn))
+        app.placeKey = orvanel::PlaceKey(orvanel::VolumeIdentity(*volume));
+    // Later starts are answered from now on, while the window is still being made.
+    instance.Listen([&window] { window.OnSecondStart(); });
+    end = [&app, &window] {
+        // Saved first: the window may not be made yet, or wait in a message box.
+        orvanel::SaveSettingsAndQuit(app);
+        window.close();
+    };
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);
@@ -144,9 +174,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });
     window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
-
-    instance.Listen([&window] { window.OnSecondStart(); });
-    // The system's request to end is a close: the reader saves as when the user closes it.
-    orvanel::platform::qt::OnTermination([&window] { window.close(); });
+    // Ended while the window was being made (a message box was waiting): the settings are
+    // saved, and the loop that would take the quit does not run yet.
+    if (app.state.quitPosted) return 0;
     return QApplication::exec();
 }

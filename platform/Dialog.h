@@ -214,6 +214,8 @@ class Dialogs {
     virtual int Run(const DialogLayout& layout, DialogHandler& handler) = 0;
     // Calls add for each font family of the display, until it returns false.
     virtual void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) = 0;
+    // The family the text is drawn in when no face name is given.
+    virtual std::u16string DefaultFaceName() const = 0;
 };
 
 class WebBrowser {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -533,14 +535,24 @@ std::string Format(const Document& document) {
 
 namespace {
 
+constexpr int kNotRegular = -1;  // no error number says it
+
 std::string ErrorText(int error) {
+    if (error == kNotRegular) return "it is not a regular file";
     return std::strerror(error);
 }
 
-// Reads the whole file. errno-style code: 0, or why it could not be read.
+// Reads the whole file. An error number, or 0. Opened without waiting (a FIFO would block), and
+// only a regular file is read: anything else is kNotRegular.
 int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+        ::close(fd);
+        return error;
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -555,6 +567,40 @@ int ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     }
     ::close(fd);
     return 0;
+}
+
+// The file a chain of symbolic links ends at, whether it exists or not; path itself when it
+// is no link (or the chain loops).
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(path, ec)) return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+        path = path.lexically_normal();
+    }
+    return path;
+}
+
+// Removes <file>.tmp-<pid>-<n> of processes that no longer run: what a save ended by a kill
+// leaves. A running process's (another reader with this file, this one) are left alone.
+void ClearDeadTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t dash = name.find('-', prefix.size());
+        if (dash == std::string::npos || dash == prefix.size()) continue;
+        const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH))
+            std::filesystem::remove(it->path(), ec), ec.clear();
+    }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -586,13 +632,17 @@ std::vector<std::u16string_view> SplitKey(std::u16string_view key) {
 
 FileRegistry::FileRegistry(std::filesystem::path path, std::ostream& messages)
     : path_(std::move(path)), messages_(messages) {
-    std::error_code ec;
     // Saving renames over the file; through a link that would replace the link itself.
-    if (std::filesystem::is_symlink(path_, ec)) {
-        auto target = std::filesystem::weakly_canonical(path_, ec);
-        if (!ec) path_ = std::move(target);
-    }
+    path_ = FollowLinks(path_);
+    ClearDeadTemporaries(path_);
     Load();
+}
+
+bool FileRegistry::EndBatch() {
+    if (batch_ > 0) --batch_;
+    if (batch_ > 0 || !unsaved_) return true;
+    unsaved_ = false;
+    return Save();
 }
 
 std::string FileRegistry::DefaultPath() {
@@ -738,6 +788,7 @@ bool FileRegistry::Save() {
     if (fd >= 0) ::close(fd);
     if (!temp.empty()) ::unlink(temp.c_str());
     if (failure.empty()) {
+        ++saves_;
         saveFailureReported_ = false;
         return true;
     }
@@ -832,6 +883,10 @@ bool FileRegistry::Write(std::u16string_view key, std::u16string_view name, cons
         for (auto l = target->lines.begin(); l != target->lines.end(); ++l)
             if (l->isValue) at = l + 1;
         target->lines.insert(at, std::move(line));
+    }
+    if (batch_ > 0) {
+        unsaved_ = true;
+        return canSave_;
     }
     return Save();
 }

@@ -3,7 +3,11 @@
 //
 // The file is read once, by the constructor; every successful Write saves the whole hive back
 // at once (a temporary file beside it, flushed to the disk, renamed over it), so the file on
-// disk is always either the old hive or the new one. Another process's changes made meanwhile
+// disk is always either the old hive or the new one; writes inside a batch are saved once, at
+// its end. The constructor also clears the temporary files that saves of processes no longer
+// running left behind (a save ended by a kill), and refuses what is not a regular file (a FIFO
+// would block it) as unreadable. A symbolic link, even one whose target is missing, is
+// written through: the link stays a link. Another process's changes made meanwhile
 // are lost at the next save: one program owns the file.
 //
 // What the file holds and this program never asks for survives every save as it was written:
@@ -95,6 +99,8 @@ class FileRegistry final : public Registry {
     std::optional<RegValue> Read(std::u16string_view key, std::u16string_view name) const override;
     bool KeyExists(std::u16string_view key) const override;
     bool Write(std::u16string_view key, std::u16string_view name, const RegValue& value) override;
+    void BeginBatch() override { ++batch_; }
+    bool EndBatch() override;
 
     enum class Opened { Missing, Read, Damaged, Unreadable };
     // How the constructor found the file.
@@ -103,6 +109,8 @@ class FileRegistry final : public Registry {
     const std::filesystem::path& DamagedCopy() const { return damagedCopy_; }
     // False when the file is never to be written: it was unreadable, or damaged and not moved.
     bool CanSave() const { return canSave_; }
+    // How many times the file was written, for tests of the batches.
+    int SaveCount() const { return saves_; }
 
   private:
     void Load();
@@ -117,6 +125,9 @@ class FileRegistry final : public Registry {
     std::filesystem::path damagedCopy_;
     bool canSave_ = true;
     bool saveFailureReported_ = false;
+    int batch_ = 0;
+    bool unsaved_ = false;  // a write in a batch waits for its end
+    int saves_ = 0;
 };
 
 }  // namespace orvanel::platform

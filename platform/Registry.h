@@ -46,6 +46,11 @@ class Registry {
     // Creates the key (and its parents) when missing. False when the value could not be kept.
     virtual bool Write(std::u16string_view key, std::u16string_view name,
                        const RegValue& value) = 0;
+    // Writes between BeginBatch and EndBatch may be stored together, once, at EndBatch (the
+    // file store saves the whole file for each write otherwise). EndBatch is false when that
+    // store failed.
+    virtual void BeginBatch() {}
+    virtual bool EndBatch() { return true; }
 };
 
 // How the stores compare names. Each UTF-16 unit is upper-cased (ASCII, Latin-1, Latin

@@ -149,9 +149,11 @@ class TestDialogs final : public Dialogs {
   public:
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
+    std::u16string DefaultFaceName() const override { return defaultFace; }
 
     // Set up by the test.
     std::vector<FontFamily> families;
+    std::u16string defaultFace = u"Test Default";
     std::function<void(TestDialog&)> opening;  // after the controls exist, before OnInit
     std::function<void(TestDialog&)> user;     // while the dialog is open
     Size baseUnits{4, 8};

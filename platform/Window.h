@@ -68,6 +68,12 @@ class WindowHandler {
     virtual void OnTap(std::int32_t x, std::int32_t y) = 0;
     // The user asked for help (F1 on a desktop).
     virtual void OnHelp() {}
+    // The pane the keys act on, to be marked on the screen; false when there is no choice
+    // to show (one pane only).
+    virtual bool ActivePaneRect(Rect* rect) const {
+        (void)rect;
+        return false;
+    }
     // The window is going: save and end. Runs once, whatever ended it.
     virtual void OnDestroy() = 0;
 };

@@ -81,6 +81,17 @@ void DrawLocationBox(TextView* view) {
     r.right = r.left + boxWidth;
     r.top = v.Top + v.Height - rows * h - 12;
     r.bottom = v.Top + v.Height - 2;
+    // At the foot the box could hide the very hit it is about (the end of an article cannot
+    // scroll to the top): then it goes to the head of the view, if the hit is clear of that.
+    std::int32_t hitTop = 0, hitBottom = 0;
+    const auto covers = [&](std::int32_t top, std::int32_t bottom) {
+        return hitTop < bottom && hitBottom > top;
+    };
+    if (HighlightedSpan(&v, &hitTop, &hitBottom) && covers(r.top, r.bottom)) {
+        const std::int32_t top = v.Top + 2;
+        const std::int32_t bottom = top + rows * h + 10;
+        if (!covers(top, bottom)) r.top = top, r.bottom = bottom;
+    }
     DrawFrame(dc, &r, kFrameOuter, 2);
     DrawFrame(dc, &r, kFrameMiddle, 1);
     DrawFrame(dc, &r, kFrameInner, 2);

@@ -211,6 +211,30 @@ int PaintHighlight(TextView* view) {
     return 0;
 }
 
+bool HighlightedSpan(TextView* view, std::int32_t* top, std::int32_t* bottom) {
+    if (!view || !view->Text || !view->LineTable || view->HighlightEnd == 0) return false;
+    TextView& v = *view;
+    const FirstLine first = FindFirstLine(v);
+    std::int32_t y = v.Top + first.Skip;
+    std::int32_t room = v.Height - first.Skip;
+    bool found = false;
+    // The same walk as the highlight's paint: the lines it touches, as far as they are shown.
+    for (const LineEntry* line = &v.LineTable[first.Index];
+         line->Style != 0 && room >= line->Height; ++line) {
+        const bool touched =
+            v.HighlightEnd >= line->Offset && v.HighlightStart <= line->Offset + line->Length;
+        if (!Style::IsSpacer(line->Style) && touched) {
+            if (!found) *top = y;
+            *bottom = y + line->Height;
+            found = true;
+        }
+        const int rows = (line->Style & Style::EmptyRowAfter) ? 2 : 1;
+        y += rows * line->Height;
+        room -= rows * line->Height;
+    }
+    return found;
+}
+
 int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd) {
     if (!view) return -1;
     int target = view->FirstRow + delta;

@@ -116,6 +116,9 @@ int ComputeMaxFirstRow(TextView* view);
 // --- painting and scrolling -----------------------------------------------------------
 int PaintView(TextView* view, bool fillBackground);
 int PaintHighlight(TextView* view);
+// Where the shown lines that the highlight touches lie: from *top to *bottom (exclusive);
+// false when none of them is shown.
+bool HighlightedSpan(TextView* view, std::int32_t* top, std::int32_t* bottom);
 int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd);
 int ScrollToOffset(TextView* view, std::uint16_t offset);
 void DrawRun(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,

@@ -2,6 +2,7 @@
 // when the system asks for it (SIGTERM, SIGINT, SIGHUP, the session's end).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,23 +14,41 @@ namespace orvanel::platform::qt {
 class SingleInstance {
   public:
     // The instance is named after the settings file, so readers with different settings (a
-    // test's and the user's) never meet.
-    explicit SingleInstance(const std::string& settingsPath);
+    // test's and the user's) never meet. A later start waits at most answerTime for the
+    // running reader to take its request.
+    explicit SingleInstance(const std::string& settingsPath,
+                            std::chrono::milliseconds answerTime = std::chrono::seconds(10));
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when a running reader answered: it has been told of this start and has handled it.
-    bool ForwardToRunning();
-    // Listens for later starts; onStart runs in the event loop for each.
+    enum class Claim {
+        Owner,      // this process is the reader for the settings file, until it ends
+        Forwarded,  // a running reader took this start and has handled it
+        NoAnswer,   // a reader runs but did not answer in time
+    };
+    // Takes the instance atomically: a lock on a file beside the socket, held for the
+    // process's life. Whoever does not get it asks the one that has it, which may still be
+    // starting and not listen yet.
+    Claim Take();
+    // Listens for later starts (only the owner); onStart runs in the event loop for each.
     bool Listen(std::function<void()> onStart);
     const std::string& Name() const { return name_; }
+    const std::string& LockPath() const { return lockPath_; }
 
   private:
+    bool TryLock();
+    bool AskRunning(std::chrono::steady_clock::time_point deadline);
+
     std::string name_;
+    std::string lockPath_;
+    std::chrono::milliseconds answerTime_;
+    int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
 };
 
 // Runs onSignal in the event loop when SIGTERM, SIGINT or SIGHUP arrives, and when the
-// desktop session ends.
+// desktop session ends; nested loops (a message box, a dialog) run it too.
 void OnTermination(std::function<void()> onSignal);
 
 }  // namespace orvanel::platform::qt

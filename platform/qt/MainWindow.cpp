@@ -209,6 +209,7 @@ void MainWindow::Command(std::uint16_t command, QAction* action) {
     // Qt turns a checkable item's mark itself; the reader sets the marks, so undo that first.
     if (action && action->isCheckable()) action->setChecked(!action->isChecked());
     if (handler_ && !destroyed_) handler_->OnCommand(command);
+    update();  // the active pane's mark may have moved
 }
 
 QAction* MainWindow::CommandAction(std::uint16_t command) const {
@@ -276,6 +277,7 @@ void MainWindow::ScrollAction(ScrollBarId id, int action) {
     QScrollBar* bar = ScrollBar(id);
     const int position = bar->sliderPosition();
     if (handler_ && !destroyed_) handler_->OnScrollBar(ScrollCode(action), position, id);
+    update();
     // The bar shows where the pane is, not where the slider was dragged or stepped to.
     bar->setSliderPosition(scrollPositions_[static_cast<int>(id)]);
 }
@@ -327,6 +329,15 @@ void MainWindow::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawImage(0, 0, image_);
+    // The pane that keys, search and copy act on gets a thin frame in the highlight colour,
+    // drawn over the picture on the screen only: the panes' places and pixels stay as laid out.
+    Rect active;
+    if (handler_ && created_ && !destroyed_ && handler_->ActivePaneRect(&active)) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(
+            QRect(QPoint(active.left, active.top), QPoint(active.right - 1, active.bottom - 1)));
+    }
     if (firstPaint_ && created_) std::exchange(firstPaint_, nullptr)();
 }
 
@@ -346,6 +357,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
     const QPoint p = event->position().toPoint();
     handler_->OnTap(p.x(), p.y());
+    update();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -356,6 +368,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     handler_->OnKeyDown(key);
+    update();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

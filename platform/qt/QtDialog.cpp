@@ -929,6 +929,10 @@ void QtDialogs::EnumFontFamilies(const std::function<bool(const FontFamily&)>& a
     }
 }
 
+std::u16string QtDialogs::DefaultFaceName() const {
+    return QFontInfo(QFont(QString())).family().toStdU16String();
+}
+
 void QtWebBrowser::Open(std::u16string_view address) {
     QDesktopServices::openUrl(QUrl(Q(address)));
 }

@@ -27,6 +27,8 @@ class QtDialogs final : public Dialogs {
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
     // Every public family of the font database, with 177 for those that write Hebrew.
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
+    // The family Qt resolves a font without a family to, as the panes draw it.
+    std::u16string DefaultFaceName() const override;
 
   private:
     QWidget* owner_;

@@ -22,6 +22,9 @@ int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, 
     if (type & Mb::IconExclamation) box.setIcon(QMessageBox::Warning);
     if ((type & 0xF) == Mb::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // Cancel may carry a meaning of its own ("remove, and don't ask again"): Escape and the
+        // window's close button are the desktop's way to back out, so they answer No.
+        box.setEscapeButton(QMessageBox::No);
         switch (box.exec()) {
             case QMessageBox::Yes:
                 return Mb::IdYes;

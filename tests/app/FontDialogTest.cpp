@@ -272,12 +272,14 @@ TEST_F(FontDialogTest, TheFirstStartAsksOnceAndRefontsWhateverTheAnswer) {
         const char16_t* storedFace;
         bool ok;
         int runs;
-        std::int32_t paneBase;  // the letter base both panes draw with afterwards
+        std::int32_t paneBase;        // the letter base both panes draw with afterwards
+        const char16_t* storedAfter;  // "FontName" after the exit save; empty: none
     } cases[] = {
-        {"no face, OK", u"", true, 1, 224},
+        // OK with no family chosen names the face the text is shown in: no question next time.
+        {"no face, OK", u"", true, 1, 224, u"Test Default"},
         // A stored base of 0 becomes 1488 in the dialog: the panes take it, though cancelled.
-        {"no face, Cancel", u"", false, 1, kUnicodeLetterBase},
-        {"a face stored: no question", u"Nimbus Sans", true, 0, 0},
+        {"no face, Cancel", u"", false, 1, kUnicodeLetterBase, u""},
+        {"a face stored: no question", u"Nimbus Sans", true, 0, 0, u"Nimbus Sans"},
     };
     for (const auto& c : cases) {
         Reset();
@@ -295,6 +297,9 @@ TEST_F(FontDialogTest, TheFirstStartAsksOnceAndRefontsWhateverTheAnswer) {
         EXPECT_EQ(app->state.mainPane->Font.LetterBase, c.paneBase) << c.name;
         EXPECT_EQ(app->state.commentaryPane->Font.LetterBase, c.paneBase) << c.name;
         EXPECT_EQ(app->state.letters.LetterBase, c.paneBase) << c.name;
+        OnDestroy(*app);
+        const auto stored = registry.Read(kProductKey, u"FontName");
+        EXPECT_EQ(stored ? *stored->AsString() : u"", c.storedAfter) << c.name;
     }
 }
 

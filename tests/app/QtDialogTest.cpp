@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -147,6 +148,35 @@ TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
     ASSERT_TRUE(name);
     EXPECT_EQ(name->AsString(), u"David CLM");
     EXPECT_EQ(registry_.Read(kProductKey, u"FontSize")->AsDword(), 20u);
+}
+
+// "Remove Bookmark?" gives Cancel the meaning "remove, and don't ask again": Escape and the
+// window's close button back out instead, and keep the bookmark (No).
+TEST_F(QtDialogs, EscapeAndClosingAYesNoCancelBoxAnswerNo) {
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> act;
+        int answer;
+    } cases[] = {
+        {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, platform::Mb::IdNo},
+        {"the window closed", [](QMessageBox* b) { b->close(); }, platform::Mb::IdNo},
+        {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, platform::Mb::IdYes},
+        {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, platform::Mb::IdNo},
+        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); },
+         platform::Mb::IdCancel},
+    };
+    for (const auto& c : cases) {
+        bool acted = false;
+        WhenDialogShows([&](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_TRUE(box) << c.name;
+            acted = true;
+            c.act(box);
+        });
+        const int answer = window_.Show(kRemoveBookmarkQuestion, u"", platform::Mb::YesNoCancel);
+        EXPECT_TRUE(acted) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+    }
 }
 
 TEST_F(QtDialogs, ThePreviewKeepsTheLettersInTheirStoredOrder) {

@@ -79,6 +79,62 @@ TEST_F(QtWindow, MenusButtonsAndMarks) {
     EXPECT_TRUE(IsBookmarked(app_->state.bookmarks, 73));
 }
 
+// The heavier half of a 16 x 16 picture of the tool strip: an arrow's head is its heavy end.
+int HeavierSide(const platform::MonoImage& strip, int image) {
+    const std::size_t stride = (static_cast<std::size_t>(strip.Width) + 7) / 8;
+    int left = 0, right = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int column = image * 16 + x;
+            const bool black = strip.Rows[static_cast<std::size_t>(y) * stride +
+                                          static_cast<std::size_t>(column) / 8] &
+                               (0x80 >> (column % 8));
+            if (black) (x < 8 ? left : right)++;
+        }
+    return right > left ? +1 : right < left ? -1 : 0;
+}
+
+// Right goes on to the next page and Left goes back: the buttons' arrows point the same way.
+TEST_F(QtWindow, TheArrowsOfTheButtonsPointTheWayTheKeysPage) {
+    const auto d = DescribeWindow(InterfaceResources(volume_->Resources()), app_->state);
+    int next = -1, previous = -1;
+    for (const platform::ToolButton& b : d.Buttons) {
+        if (b.Command == Command::Next) next = b.Image;
+        if (b.Command == Command::Previous) previous = b.Image;
+    }
+    ASSERT_GE(next, 0);
+    ASSERT_GE(previous, 0);
+    EXPECT_EQ(HeavierSide(d.ToolImages, next), +1) << "Next points right";
+    EXPECT_EQ(HeavierSide(d.ToolImages, previous), -1) << "Previous points left";
+    // And the button does what the key does.
+    window_.CommandAction(Command::Next)->trigger();
+    EXPECT_EQ(app_->state.currentArticle, 75);
+    QTest::keyClick(&window_, Qt::Key_Right);
+    EXPECT_EQ(app_->state.currentArticle, 77);
+}
+
+// The active pane carries a thin frame on the screen; the panes keep their places and the
+// picture they drew.
+TEST_F(QtWindow, TheActivePaneIsMarkedOnTheScreenOnly) {
+    const TextView& commentary = *app_->state.commentaryPane;
+    const QColor mark = window_.palette().color(QPalette::Highlight);
+    const auto edge = [](const TextView& v) { return QPoint(v.Left, v.Top + v.Height / 2); };
+    const platform::Rect mainBefore{Main().Left, Main().Top, Main().Width, Main().Height};
+    for (bool commentaryActive : {true, false}) {
+        const TextView& tapped = commentaryActive ? commentary : Main();
+        // The upper half, at the top already: the tap only makes the pane active.
+        QTest::mouseClick(&window_, Qt::LeftButton, {},
+                          QPoint(tapped.Left + tapped.Width / 2, tapped.Top + 2));
+        QApplication::processEvents();
+        const QImage shown = window_.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(edge(tapped)), mark) << commentaryActive;
+        const TextView& other = commentaryActive ? Main() : commentary;
+        EXPECT_NE(shown.pixelColor(edge(other)), mark) << commentaryActive;
+        EXPECT_NE(window_.Image().pixelColor(edge(tapped)), mark) << "not in the panes' picture";
+    }
+    EXPECT_EQ((platform::Rect{Main().Left, Main().Top, Main().Width, Main().Height}), mainBefore);
+}
+
 TEST_F(QtWindow, KeysPageAndTurnPages) {
     const int painted = Main().RowsPainted;
     ASSERT_GT(painted, 2);
@@ -123,6 +179,41 @@ TEST_F(QtWindow, ClosingSavesOnce) {
     const std::size_t writes = registry_.WriteCount();
     window_.close();
     EXPECT_EQ(registry_.WriteCount(), writes);
+}
+
+// Numbers a hand-edited settings file may hold, beyond what the window's sizes can compute
+// with: the real window still lays out, paints, scrolls and pages (the sanitizer build of
+// these tests stops at any overflow on the way).
+TEST(QtWindowHostileSettings, HugeStoredNumbersStillGiveAWorkingWindow) {
+    std::string error;
+    auto volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+    ASSERT_TRUE(volume) << error;
+    ArticleStore store(volume->Resources(), [](std::u16string_view) {});
+    platform::MemoryRegistry registry;
+    registry.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+    // (A "Lesson" beyond the book is left out: its message box is the reader's answer to it.)
+    for (const char16_t* name : {u"FontSize", u"FontAsciiBase", u"BottomSection", u"LastPosition",
+                                 u"BottomSectionLastPosition"})
+        registry.Write(kProductKey, name, platform::RegValue::Dword(0x7FFFFFFF));
+    registry.Write(kSharedKey, u"SurroundingGutter", platform::RegValue::Dword(0x7FFFFFFF));
+    MainWindow window;
+    App app(registry, window, store);
+    ReadSharedOptions(app);
+    LoadSettings(app);
+    SetCurrentArticle(app, 0);
+    ReaderWindow handler(app);
+    window.resize(240, 320);
+    window.Start(DescribeWindow(InterfaceResources(volume->Resources()), app.state), &handler);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    ASSERT_TRUE(app.state.mainPane);
+    EXPECT_GE(app.state.mainPane->Height, 1);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 200));
+    window.resize(600, 500);
+    QApplication::processEvents();
+    EXPECT_GE(app.state.mainPane->Width, 1);
+    window.close();
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/FileRegistry.h"
+
 #include "tests/app/AppFixture.h"
 
 namespace orvanel {
@@ -74,6 +80,112 @@ TEST_F(Settings, StoredValuesComeBackAndGoOutByTheirRules) {
     EXPECT_EQ(Stored(u"FontSize"), 18u);
     EXPECT_EQ(registry.Read(kProductKey, u"SearchString"), RegValue::Bytes(pattern, 3))
         << "the pattern and its NUL";
+}
+
+// Numbers a hand-edited file may hold, beyond what their uses compute with: each is taken as
+// its default before the panes are laid out, painted, tapped and scrolled (the sanitizer build
+// runs this too, where an overflow stops it).
+TEST_F(Settings, StoredNumbersBeyondTheirUseAreTakenAsTheirDefaults) {
+    const struct {
+        const char* name;
+        const char16_t* key;
+        const char16_t* value;
+        std::uint32_t stored;
+        std::int32_t AppState::*field;  // or null for the font fields below
+        std::int32_t FontSettings::*font;
+        std::int32_t expected;
+    } cases[] = {
+        {"huge font height", kProductKey, u"FontSize", 0x7FFFFFFF, nullptr, &FontSettings::Height,
+         0},
+        {"most negative font height", kProductKey, u"FontSize", 0x80000000, nullptr,
+         &FontSettings::Height, 0},
+        {"a large font height is kept", kProductKey, u"FontSize", 72, nullptr,
+         &FontSettings::Height, 72},
+        {"letter base past 16 bits", kProductKey, u"FontAsciiBase", 0xFFFFFFFF, nullptr,
+         &FontSettings::LetterBase, 1488},
+        {"letter base whose last letter passes 16 bits", kProductKey, u"FontAsciiBase", 0xFF01,
+         nullptr, &FontSettings::LetterBase, 1488},
+        {"huge share code", kProductKey, u"BottomSection", 0x7FFFFFFF, &AppState::bottomSection,
+         nullptr, 12},
+        {"negative share code", kProductKey, u"BottomSection", 0xFFFFFFF6, &AppState::bottomSection,
+         nullptr, 12},
+        {"huge gutter", kSharedKey, u"SurroundingGutter", 0x7FFFFFFF, &AppState::gutter, nullptr,
+         0},
+        {"negative gutter", kSharedKey, u"SurroundingGutter", 0xFFFFFFFF, &AppState::gutter,
+         nullptr, 0},
+        {"a gutter that fits is kept", kSharedKey, u"SurroundingGutter", 4, &AppState::gutter,
+         nullptr, 4},
+    };
+    for (const auto& c : cases) {
+        Reset();
+        registry.Write(c.key, c.value, RegValue::Dword(c.stored));
+        Start();
+        const AppState& s = app->state;
+        EXPECT_EQ(c.field ? s.*c.field : s.fontSettings.*c.font, c.expected) << c.name;
+        ASSERT_TRUE(s.mainPane) << c.name;
+        OnTap(*app, 100, 100);
+        OnKeyDown(*app, Vk::Next);
+        OnKeyDown(*app, Vk::Right);
+        EXPECT_GE(s.mainPane->Height, 1) << c.name;
+    }
+}
+
+// --- the place in a volume other than the built-in one ---------------------------------------
+
+TEST_F(Settings, AnotherVolumeKeepsItsPlaceAndBookmarksApart) {
+    // The built-in volume's place: article 7, row 3, a bookmark on 7.
+    const std::uint8_t marks[] = {7, 0, 0, 0};
+    const std::u16string key = PlaceKey("0123456789abcdef");
+    EXPECT_EQ(key, u"Software\\Corvatex\\Orvanel\\Volumes\\0123456789abcdef");
+    for (int run = 0; run < 2; ++run) {
+        Reset();
+        Store(u"Lesson", 7);
+        Store(u"LastPosition", 3);
+        registry.Write(kProductKey, u"Bookmarks", RegValue::Bytes(marks, sizeof marks));
+        if (run == 1) {
+            registry.Write(key, u"Lesson", RegValue::Dword(9));
+            const std::uint8_t own[] = {9, 0, 0, 0};
+            registry.Write(key, u"Bookmarks", RegValue::Bytes(own, sizeof own));
+        }
+        app->placeKey = key;
+        Start();
+        AppState& s = app->state;
+        EXPECT_EQ(s.currentArticle, run == 0 ? 1 : 9) << "the built-in volume's 7 is not its";
+        EXPECT_FALSE(IsBookmarked(s.bookmarks, 7)) << run;
+        EXPECT_EQ(IsBookmarked(s.bookmarks, 9), run == 1) << run;
+        SwitchArticle(*app, 11);
+        OnCommand(*app, Command::Bookmark);
+        OnDestroy(*app);
+        // Its own place is kept under its key; the built-in volume's is untouched.
+        EXPECT_EQ(registry.Read(key, u"Lesson"), RegValue::Dword(11)) << run;
+        EXPECT_TRUE(registry.Read(key, u"Bookmarks")) << run;
+        EXPECT_EQ(Stored(u"Lesson"), 7u) << run;
+        EXPECT_EQ(Stored(u"LastPosition"), 3u) << run;
+        EXPECT_EQ(registry.Read(kProductKey, u"Bookmarks"), RegValue::Bytes(marks, sizeof marks));
+    }
+}
+
+TEST_F(Settings, TheExitSaveWritesTheSettingsFileOnce) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("orvanel-save-once-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::ostringstream messages;
+    {
+        platform::FileRegistry file(dir / "registry.reg", messages);
+        App reader(file, shell, *store);
+        ReadSharedOptions(reader);
+        LoadSettings(reader);  // writes the program's path: one save
+        SetCurrentArticle(reader, 0);
+        OnCreate(reader);
+        LayoutPanes(reader, static_cast<std::uint32_t>(shell.client.cx | shell.client.cy << 16));
+        EXPECT_EQ(file.SaveCount(), 1);
+        OnDestroy(reader);
+        EXPECT_EQ(file.SaveCount(), 2) << "every value of the exit save in one write";
+        EXPECT_EQ(platform::FileRegistry(dir / "registry.reg", messages)
+                      .Read(kProductKey, u"BottomSection"),
+                  RegValue::Dword(12));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Settings, LessonZeroStartsAtTheFirstArticleFromItsTop) {

@@ -54,6 +54,26 @@ TEST_F(VolumeSizes, PagingWrapsAtTheVolumesOwnEnd) {
     }
 }
 
+// Another volume keeps its place under a key of its own; a stored place beyond its end (a
+// hand-edited file, a volume rebuilt smaller) opens its first page, from the top, silently.
+TEST_F(VolumeSizes, APlaceTheVolumeDoesNotHaveOpensItsFirstPage) {
+    Use(1);
+    const std::u16string key = PlaceKey("feedfacefeedface");
+    registry.Write(key, u"Lesson", platform::RegValue::Dword(7));
+    registry.Write(key, u"LastPosition", platform::RegValue::Dword(5));
+    registry.Write(key, u"BottomSectionLastPosition", platform::RegValue::Dword(4));
+    app->placeKey = key;
+    Start();
+    const AppState& s = app->state;
+    EXPECT_EQ(s.currentArticle, 1);
+    EXPECT_EQ(s.mainPane->FirstRow, 0);
+    EXPECT_EQ(s.commentaryPane->FirstRow, 0);
+    EXPECT_TRUE(shell.messages.empty());
+    OnDestroy(*app);
+    EXPECT_EQ(registry.Read(key, u"Lesson"), platform::RegValue::Dword(1));
+    EXPECT_FALSE(registry.Read(kProductKey, u"Lesson")) << "the built-in volume's place untouched";
+}
+
 TEST_F(VolumeSizes, SearchCirclesExactlyTheVolume) {
     for (int pages : {1, 3, 6000}) {
         Use(pages);

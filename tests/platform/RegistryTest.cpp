@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvanel::platform {
@@ -541,15 +543,66 @@ TEST_F(FileRegistryTest, SavesLeaveNoTemporaryFileBehindAndKeepThePermissions) {
     EXPECT_EQ(FileRegistry(file, messages).Read(kProduct, u"LastPosition"), RegValue::Dword(19));
 }
 
-TEST_F(FileRegistryTest, ASymbolicLinkStaysALink) {
-    fs::create_directories(dir / "dotfiles");
-    const fs::path target = dir / "dotfiles" / "registry.reg";
-    WriteBytes(target, "Windows Registry Editor Version 5.00\n\n");
-    fs::create_symlink(target, file);
+TEST_F(FileRegistryTest, ASymbolicLinkStaysALinkAndIsWrittenThrough) {
+    const struct {
+        const char* name;
+        bool targetExists;
+        bool relative;
+    } cases[] = {
+        {"to a file", true, false},
+        {"dangling: its target is made", false, false},
+        {"dangling and relative", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "dotfiles");
+        fs::remove(file);
+        fs::create_directories(dir / "dotfiles");
+        const fs::path target = dir / "dotfiles" / "registry.reg";
+        if (c.targetExists) WriteBytes(target, "Windows Registry Editor Version 5.00\n\n");
+        fs::create_symlink(c.relative ? fs::path("dotfiles") / "registry.reg" : target, file);
+        FileRegistry r(file, messages);
+        ASSERT_TRUE(r.Write(kProduct, u"Lesson", RegValue::Dword(2)));
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_NE(ReadBytes(target).find("\"Lesson\"=dword:00000002"), std::string::npos);
+        EXPECT_EQ(FileRegistry(file, messages).Read(kProduct, u"Lesson"), RegValue::Dword(2));
+    }
+}
+
+TEST_F(FileRegistryTest, WritesInABatchAreSavedOnceAtItsEnd) {
+    WriteBytes(file, "Windows Registry Editor Version 5.00\n\n");
     FileRegistry r(file, messages);
-    ASSERT_TRUE(r.Write(kProduct, u"Lesson", RegValue::Dword(2)));
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_NE(ReadBytes(target).find("\"Lesson\"=dword:00000002"), std::string::npos);
+    r.BeginBatch();
+    for (std::uint32_t i = 0; i < 11; ++i)
+        ASSERT_TRUE(r.Write(kProduct, u"Value" + std::u16string(1, u'a' + i), RegValue::Dword(i)));
+    EXPECT_EQ(r.SaveCount(), 0);
+    EXPECT_EQ(ReadBytes(file), "Windows Registry Editor Version 5.00\n\n") << "nothing yet";
+    EXPECT_TRUE(r.EndBatch());
+    EXPECT_EQ(r.SaveCount(), 1);
+    EXPECT_EQ(FileRegistry(file, messages).Read(kProduct, u"Valuek"), RegValue::Dword(10));
+    // Outside a batch, each write is saved at once, as before.
+    ASSERT_TRUE(r.Write(kProduct, u"Valuea", RegValue::Dword(7)));
+    EXPECT_EQ(r.SaveCount(), 2);
+}
+
+TEST_F(FileRegistryTest, TemporaryFilesOfSavesThatWereKilledAreClearedAtStart) {
+    // A process that has ended, and one that runs (this one, and init).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = "registry.reg.tmp-" + std::to_string(child) + "-3";
+    const std::string ours = "registry.reg.tmp-" + std::to_string(::getpid()) + "-1";
+    const std::string init = "registry.reg.tmp-1-1";
+    for (const std::string& name :
+         {dead, ours, init, std::string("registry.reg.tmp-notes"), std::string("other.tmp-9-9")})
+        WriteBytes(dir / name, "half a save");
+    WriteBytes(file, "Windows Registry Editor Version 5.00\n\n");
+    FileRegistry r(file, messages);
+    std::vector<std::string> expected = {"other.tmp-9-9", "registry.reg", init, ours,
+                                         "registry.reg.tmp-notes"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(), expected);
 }
 
 TEST_F(FileRegistryTest, AReadOnlyDirectoryFailsTheWriteAndLeavesTheFile) {
@@ -608,18 +661,25 @@ TEST_F(FileRegistryTest, AFailedSaveIsMadeGoodByTheNextOne) {
 }
 
 TEST_F(FileRegistryTest, AnUnreadableFileIsReportedAndNeverWritten) {
+    enum class Kind { Directory, NoPermission, Fifo };
     struct Case {
         const char* name;
-        bool needsPermissions;
+        Kind kind;
+        const char* why;  // in the message
     };
-    for (const Case c :
-         {Case{"a directory in its place", false}, Case{"no read permission", true}}) {
+    for (const Case c : {Case{"a directory in its place", Kind::Directory, "Is a directory"},
+                         Case{"no read permission", Kind::NoPermission, "Permission denied"},
+                         // Opening a FIFO to read would wait for a writer: it is refused.
+                         Case{"a FIFO", Kind::Fifo, "it is not a regular file"}}) {
         SCOPED_TRACE(c.name);
-        if (c.needsPermissions && RunningAsRoot()) continue;  // root reads it anyway
+        const bool needsPermissions = c.kind == Kind::NoPermission;
+        if (needsPermissions && RunningAsRoot()) continue;  // root reads it anyway
         fs::remove_all(file);
-        if (c.needsPermissions) {
+        if (needsPermissions) {
             WriteBytes(file, "Windows Registry Editor Version 5.00\n");
             fs::permissions(file, fs::perms::owner_write);
+        } else if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
         } else {
             fs::create_directories(file);
         }
@@ -627,13 +687,15 @@ TEST_F(FileRegistryTest, AnUnreadableFileIsReportedAndNeverWritten) {
         FileRegistry r(file, out);
         EXPECT_EQ(r.HowOpened(), FileRegistry::Opened::Unreadable);
         EXPECT_FALSE(r.CanSave());
-        EXPECT_NE(out.str().find("cannot read the settings file " + file.string()),
+        EXPECT_NE(out.str().find("cannot read the settings file " + file.string() + ": " + c.why),
                   std::string::npos)
             << out.str();
         EXPECT_FALSE(r.Write(kProduct, u"Lesson", RegValue::Dword(1)));
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-        if (c.needsPermissions)
+        if (needsPermissions)
             EXPECT_EQ(ReadBytes(file), "Windows Registry Editor Version 5.00\n");
+        else if (c.kind == Kind::Fifo)
+            EXPECT_TRUE(fs::is_fifo(file));
         else
             EXPECT_TRUE(fs::is_directory(file) && fs::is_empty(file));
         EXPECT_EQ(Listing(), std::vector<std::string>{"registry.reg"});

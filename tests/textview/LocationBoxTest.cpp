@@ -61,6 +61,41 @@ TEST_F(LocationBox, TitleOnlyGivesOneRowAboveTheFoot) {
     EXPECT_EQ(title.state.bkColor, ViewColour::Yellow);
 }
 
+// The end of an article cannot scroll to the top, so its hit may stand at the foot where the
+// box goes: the box then moves to the head of the view, and covers neither the hit nor its line.
+TEST_F(LocationBox, TheBoxNeverCoversTheHitsLine) {
+    std::vector<Para> paras = {{0xDC, 0, "abcdefghij"}};
+    for (int i = 0; i < 40; ++i) paras.push_back({0xB1, 0, "text" + std::to_string(i)});
+    const struct {
+        const char* name;
+        std::size_t hit;  // the paragraph of the hit
+        bool toEnd;       // scrolled as far as it goes
+        std::int32_t boxTop, boxBottom;
+    } cases[] = {
+        {"the hit on the last line, at the foot: the box at the head", 40, true, 2, 24},
+        {"the hit at the top: the usual place", 1, false, 276, 298},
+        {"the hit a few lines above the foot: the usual place", 37, true, 276, 298},
+    };
+    for (const auto& c : cases) {
+        Make(220, 300);
+        ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
+        const std::uint16_t start = testing::StringOffset(paras, c.hit);
+        if (c.toEnd) view->FirstRow = view->MaxFirstRow;
+        view->HighlightStart = start;
+        view->HighlightEnd = static_cast<std::uint16_t>(start + 4);
+        std::int32_t hitTop = 0, hitBottom = 0;
+        ASSERT_TRUE(HighlightedSpan(view.get(), &hitTop, &hitBottom)) << c.name;
+        dc.ClearLog();
+        DrawLocationBox(view.get());
+        const auto frames = Rects(dc.Drawn(), DrawCall::Kind::Rectangle);
+        ASSERT_EQ(frames.size(), 5u) << c.name;
+        EXPECT_EQ(frames[0].top, c.boxTop) << c.name;
+        EXPECT_EQ(frames[0].bottom, c.boxBottom) << c.name;
+        EXPECT_TRUE(hitBottom <= frames[0].top || hitTop >= frames[0].bottom)
+            << c.name << ": the hit's line spans " << hitTop << " to " << hitBottom;
+    }
+}
+
 TEST_F(LocationBox, CentredByTheFormulaOfTheBox) {
     // Height 22 gives key 2 a height of 16: a title of ten characters is 80 wide; the box is
     // 80 + 2 x 16 + 8 = 120 wide in a view of 220, from 50 to 170; the title starts at

@@ -1,0 +1,112 @@
+// One reader per settings file: the instance taken atomically, a later start handed to the
+// running reader, and a reader that does not answer given up on after a fixed time.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/qt/Lifecycle.h"
+
+namespace orvanel {
+namespace {
+
+using platform::qt::SingleInstance;
+using Claim = SingleInstance::Claim;
+using namespace std::chrono_literals;
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    std::string Settings() const { return dir_.filePath("registry.reg").toStdString(); }
+
+    // Takes the instance on a thread of its own while this one runs the event loop, as the
+    // running reader does.
+    Claim TakeWhileTheLoopRuns(SingleInstance& later) {
+        std::atomic<bool> done = false;
+        Claim claim = Claim::NoAnswer;
+        std::thread t([&] {
+            claim = later.Take();
+            done = true;
+        });
+        while (!done) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        t.join();
+        QApplication::processEvents();
+        return claim;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(Lifecycle, ALaterStartIsHandedToTheRunningReader) {
+    SingleInstance first(Settings());
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    int starts = 0;
+    ASSERT_TRUE(first.Listen([&starts] { ++starts; }));
+    SingleInstance second(Settings(), 5s);
+    EXPECT_EQ(TakeWhileTheLoopRuns(second), Claim::Forwarded);
+    EXPECT_EQ(starts, 1);
+    // Not the owner: it neither listens nor removes the running reader's socket.
+    EXPECT_FALSE(second.Listen([] {}));
+    SingleInstance third(Settings(), 5s);
+    EXPECT_EQ(TakeWhileTheLoopRuns(third), Claim::Forwarded);
+    EXPECT_EQ(starts, 2);
+}
+
+TEST_F(Lifecycle, TheInstanceIsTakenBeforeTheOwnerListens) {
+    // Two starts at the same moment: the one that locks first owns the instance, even though
+    // it does not listen yet; the other is never an owner too.
+    SingleInstance first(Settings());
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    SingleInstance second(Settings(), 300ms);
+    EXPECT_EQ(second.Take(), Claim::NoAnswer);
+    EXPECT_FALSE(second.Listen([] {}));
+}
+
+TEST_F(Lifecycle, AReaderThatDoesNotAnswerIsGivenUpOnAfterAFixedTime) {
+    SingleInstance first(Settings());
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    ASSERT_TRUE(first.Listen([] {}));
+    // This thread runs no event loop while the second start waits: the running reader is
+    // busy and takes the connection but never answers.
+    SingleInstance second(Settings(), 500ms);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(second.Take(), Claim::NoAnswer);
+    EXPECT_GE(waited.elapsed(), 400);
+    EXPECT_LT(waited.elapsed(), 5000);
+}
+
+TEST_F(Lifecycle, ASocketLeftByAKilledReaderIsTakenOver) {
+    SingleInstance first(Settings());
+    // A socket file nobody listens on any more, where the reader's would be.
+    const std::string path =
+        QDir(QDir::tempPath()).filePath(QString::fromStdString(first.Name())).toStdString();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    ::unlink(path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    int starts = 0;
+    ASSERT_TRUE(first.Listen([&starts] { ++starts; }));
+    SingleInstance second(Settings(), 5s);
+    EXPECT_EQ(TakeWhileTheLoopRuns(second), Claim::Forwarded);
+    EXPECT_EQ(starts, 1);
+}
+
+}  // namespace
+}  // namespace orvanel
