@@ -82,7 +82,46 @@ void Classify(const std::uint8_t* stored, std::size_t n, std::uint8_t* c) {
 
 void ReverseMirrored(char16_t* units, std::size_t n) {
     std::reverse(units, units + n);
-    for (std::size_t i = 0; i < n; ++i) units[i] = MirrorUnit(units[i]);
+    for (std::size_t i = 0; i < n; ++i) units[i] = MirrorForReading(units[i]);
+}
+
+// The closing bracket for an opening one as stored, or 0. '{' is stored as its own code.
+std::uint8_t CloserOf(std::uint8_t b) {
+    switch (b) {
+        case '(':
+            return ')';
+        case '[':
+            return ']';
+        case kBraceCode:
+            return '}';
+        case '<':
+            return '>';
+        case 0xAB:
+            return 0xBB;
+        default:
+            return 0;
+    }
+}
+
+// Where a left-to-right run [start, end) ends when it takes the closing brackets of the
+// brackets it opened: those stand among the neutrals after it ("ABC (DEF)" is one run). The
+// run stays as it is when a bracket is left open before the next strong character.
+std::size_t CloseBrackets(const std::uint8_t* stored, const std::uint8_t* c, std::size_t start,
+                          std::size_t end, std::size_t b) {
+    std::uint8_t expected[8];
+    std::size_t depth = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        if (const std::uint8_t closer = CloserOf(stored[i]); closer && depth < sizeof expected)
+            expected[depth++] = closer;
+        else if (depth > 0 && stored[i] == expected[depth - 1])
+            --depth;
+    }
+    if (depth == 0) return end;
+    for (std::size_t j = end; j < b && c[j] == kON; ++j) {
+        if (stored[j] != expected[depth - 1]) continue;
+        if (--depth == 0) return j + 1;
+    }
+    return end;
 }
 
 // The end of the neutral characters from i within [i, end).
@@ -93,9 +132,11 @@ std::size_t SkipNeutral(const std::uint8_t* c, std::size_t i, std::size_t end) {
 
 // Calls f(start, end) for each run of [a, b) that shows left to right inside right-to-left
 // text: Latin letters and digits, with the neutrals between them when a Latin letter comes
-// before (a number after a Latin word belongs to it; two numbers apart are two runs).
+// before (a number after a Latin word belongs to it; two numbers apart are two runs), and
+// the brackets that close what the run opened.
 template <typename F>
-void ForEachLeftToRightRun(const std::uint8_t* c, std::size_t a, std::size_t b, F&& f) {
+void ForEachLeftToRightRun(const std::uint8_t* stored, const std::uint8_t* c, std::size_t a,
+                           std::size_t b, F&& f) {
     for (std::size_t i = a; i < b;) {
         if (c[i] != kL && c[i] != kEN) {
             ++i;
@@ -114,6 +155,7 @@ void ForEachLeftToRightRun(const std::uint8_t* c, std::size_t a, std::size_t b, 
             if (c[j] == kR || !latin || k == b || (c[k] != kL && c[k] != kEN)) break;
             j = k;
         }
+        end = CloseBrackets(stored, c, start, end, b);
         f(start, end);
         i = end;
     }
@@ -138,11 +180,13 @@ void ForEachRightToLeftRun(const std::uint8_t* c, std::size_t n, F&& f) {
 }
 
 // Reverses [a, b) as right-to-left text, then puts its left-to-right runs back in order.
-void ReverseRightToLeft(const std::uint8_t* c, char16_t* units, std::size_t a, std::size_t b) {
+void ReverseRightToLeft(const std::uint8_t* stored, const std::uint8_t* c, char16_t* units,
+                        std::size_t a, std::size_t b) {
     ReverseMirrored(units + a, b - a);
     // A run at [s, e) of the stored order now stands at [a + b - e, a + b - s).
-    ForEachLeftToRightRun(
-        c, a, b, [&](std::size_t s, std::size_t e) { ReverseMirrored(units + a + b - e, e - s); });
+    ForEachLeftToRightRun(stored, c, a, b, [&](std::size_t s, std::size_t e) {
+        ReverseMirrored(units + a + b - e, e - s);
+    });
 }
 
 }  // namespace
@@ -154,10 +198,35 @@ void ToReadingOrder(const std::uint8_t* stored, char16_t* units, std::size_t n, 
     std::uint8_t* c = classes.data();
     Classify(stored, n, c);
     if (rightToLeft)
-        ReverseRightToLeft(c, units, 0, n);
+        ReverseRightToLeft(stored, c, units, 0, n);
     else
-        ForEachRightToLeftRun(
-            c, n, [&](std::size_t s, std::size_t e) { ReverseRightToLeft(c, units, s, e); });
+        ForEachRightToLeftRun(c, n, [&](std::size_t s, std::size_t e) {
+            ReverseRightToLeft(stored, c, units, s, e);
+        });
+}
+
+std::u16string ReadingText(std::span<const std::uint8_t> stored, bool rightToLeft) {
+    std::u16string units(stored.size(), u'\0');
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        units[i] = DisplayUnit(stored[i], kUnicodeLetterBase);
+    std::vector<std::uint8_t> classes;
+    ToReadingOrder(stored.data(), units.data(), units.size(), rightToLeft, classes);
+    return units;
+}
+
+char16_t MirrorForReading(char16_t unit) {
+    switch (unit) {
+        case u'<':
+            return u'>';
+        case u'>':
+            return u'<';
+        case u'\u00AB':
+            return u'\u00BB';
+        case u'\u00BB':
+            return u'\u00AB';
+        default:
+            return MirrorUnit(unit);
+    }
 }
 
 }  // namespace orvanel

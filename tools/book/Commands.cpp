@@ -13,8 +13,8 @@
 #include "content/InterfaceResources.h"
 #include "content/Records.h"
 #include "content/Volume.h"
+#include "export/ReadingOrder.h"
 #include "tools/book/BookSource.h"
-#include "tools/book/DisplayOrder.h"
 #include "tools/book/Interface.h"
 #include "tools/book/Render.h"
 #include "tools/book/Search.h"
@@ -57,11 +57,10 @@ std::string Hex2(unsigned v) {
     return b;
 }
 
-// A stored letter-code string as UTF-8 in reading order.
-std::string ReadingText(const std::uint8_t* s, std::size_t n, Direction dir) {
-    std::u32string display;
-    for (std::size_t i = 0; i < n; ++i) display += CharOfLetterCode(s[i]);
-    return EncodeUtf8(ToReadingOrder(display, dir));
+// A stored letter-code string as UTF-8 in reading order, as Copy gives it.
+std::string ReadingUtf8(const std::uint8_t* s, std::size_t n, bool rightToLeft) {
+    const std::u16string units = ReadingText({s, n}, rightToLeft);
+    return EncodeUtf8(std::u32string(units.begin(), units.end()));
 }
 
 Alert StderrAlert(std::ostream& err) {
@@ -186,9 +185,7 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
         if (Style::IsSpacer(r.StyleByte))
             out << "(rule " << unsigned{r.LayoutByte} << ")";
         else
-            out << ReadingText(r.String, r.Length,
-                               (r.StyleByte & Style::RightToLeft) ? Direction::RightToLeft
-                                                                  : Direction::LeftToRight);
+            out << ReadingUtf8(r.String, r.Length, (r.StyleByte & Style::RightToLeft) != 0);
         out << '\n';
     });
     return 0;
@@ -215,8 +212,7 @@ int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream&
         const std::uint8_t* name = p + 4;
         std::size_t len = 0;
         while (name + len < block.data() + block.Size && name[len] != 0) ++len;
-        out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ')
-            << ReadingText(name, len, Direction::RightToLeft);
+        out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ') << ReadingUtf8(name, len, true);
         if (key & 0x4000) out << "  [" << (key & 0x3FFF) << "]";
         out << '\n';
         p = name + len + 1;
