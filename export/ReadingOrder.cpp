@@ -1,6 +1,7 @@
 #include "export/ReadingOrder.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "content/LetterCode.h"
 
@@ -80,9 +81,12 @@ void Classify(const std::uint8_t* stored, std::size_t n, std::uint8_t* c) {
         if (c[i] == kES || c[i] == kCS) c[i] = kON;
 }
 
-void ReverseMirrored(char16_t* units, std::size_t n) {
+// Characters are mirrored as they turn; positions (ReadingPositions) only turn.
+template <typename T>
+void ReverseMirrored(T* units, std::size_t n) {
     std::reverse(units, units + n);
-    for (std::size_t i = 0; i < n; ++i) units[i] = MirrorForReading(units[i]);
+    if constexpr (std::is_same_v<T, char16_t>)
+        for (std::size_t i = 0; i < n; ++i) units[i] = MirrorForReading(units[i]);
 }
 
 // The closing bracket for an opening one as stored, or 0. '{' is stored as its own code.
@@ -180,8 +184,9 @@ void ForEachRightToLeftRun(const std::uint8_t* c, std::size_t n, F&& f) {
 }
 
 // Reverses [a, b) as right-to-left text, then puts its left-to-right runs back in order.
-void ReverseRightToLeft(const std::uint8_t* stored, const std::uint8_t* c, char16_t* units,
-                        std::size_t a, std::size_t b) {
+template <typename T>
+void ReverseRightToLeft(const std::uint8_t* stored, const std::uint8_t* c, T* units, std::size_t a,
+                        std::size_t b) {
     ReverseMirrored(units + a, b - a);
     // A run at [s, e) of the stored order now stands at [a + b - e, a + b - s).
     ForEachLeftToRightRun(stored, c, a, b, [&](std::size_t s, std::size_t e) {
@@ -189,10 +194,9 @@ void ReverseRightToLeft(const std::uint8_t* stored, const std::uint8_t* c, char1
     });
 }
 
-}  // namespace
-
-void ToReadingOrder(const std::uint8_t* stored, char16_t* units, std::size_t n, bool rightToLeft,
-                    std::vector<std::uint8_t>& classes) {
+template <typename T>
+void Rearrange(const std::uint8_t* stored, T* units, std::size_t n, bool rightToLeft,
+               std::vector<std::uint8_t>& classes) {
     if (n == 0) return;
     if (classes.size() < n) classes.resize(n);
     std::uint8_t* c = classes.data();
@@ -203,6 +207,20 @@ void ToReadingOrder(const std::uint8_t* stored, char16_t* units, std::size_t n, 
         ForEachRightToLeftRun(c, n, [&](std::size_t s, std::size_t e) {
             ReverseRightToLeft(stored, c, units, s, e);
         });
+}
+
+}  // namespace
+
+void ToReadingOrder(const std::uint8_t* stored, char16_t* units, std::size_t n, bool rightToLeft,
+                    std::vector<std::uint8_t>& classes) {
+    Rearrange(stored, units, n, rightToLeft, classes);
+}
+
+void ReadingPositions(std::span<const std::uint8_t> stored, bool rightToLeft,
+                      std::vector<std::uint16_t>& positions, std::vector<std::uint8_t>& classes) {
+    positions.resize(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) positions[i] = static_cast<std::uint16_t>(i);
+    Rearrange(stored.data(), positions.data(), stored.size(), rightToLeft, classes);
 }
 
 std::u16string ReadingText(std::span<const std::uint8_t> stored, bool rightToLeft) {

@@ -33,6 +33,11 @@ namespace orvanel {
 void ToReadingOrder(const std::uint8_t* stored, char16_t* units, std::size_t n, bool rightToLeft,
                     std::vector<std::uint8_t>& classes);
 
+// Where each character of the reading order stands in the stored paragraph: positions[k] is
+// the stored offset of the k-th character read. A paragraph holds at most 65,535 bytes.
+void ReadingPositions(std::span<const std::uint8_t> stored, bool rightToLeft,
+                      std::vector<std::uint16_t>& positions, std::vector<std::uint8_t>& classes);
+
 // A stored paragraph in reading order with Unicode Hebrew letters.
 std::u16string ReadingText(std::span<const std::uint8_t> stored, bool rightToLeft);
 
