@@ -7,20 +7,27 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "search/FindAll.h"
 
 namespace orvanel {
 
-// A hit with some words before and after it, each part in reading order and with Unicode
-// Hebrew letters: Before + Hit + After is a piece of the paragraph as it reads.
+// A hit with some words before and after it, in reading order and with Unicode Hebrew
+// letters: a piece of the paragraph as it reads, the hit at [HitStart, HitEnd).
 struct HitContext {
-    std::u16string Before, Hit, After;
+    std::u16string Text;
+    std::size_t HitStart = 0, HitEnd = 0;
+
+    std::u16string_view Before() const { return std::u16string_view(Text).substr(0, HitStart); }
+    std::u16string_view Hit() const {
+        return std::u16string_view(Text).substr(HitStart, HitEnd - HitStart);
+    }
+    std::u16string_view After() const { return std::u16string_view(Text).substr(HitEnd); }
 };
 
-// Makes the context of hits, keeping the last paragraph's reading order: the hits of one
-// paragraph come one after another, and each paragraph is turned once.
+// Makes the context of hits, keeping its working memory from one hit to the next.
 class HitContextMaker {
   public:
     explicit HitContextMaker(int words = 5) : words_(words) {}
@@ -29,13 +36,9 @@ class HitContextMaker {
     HitContext Make(std::span<const std::uint8_t> text, const FoundHit& hit);
 
   private:
-    void Turn(std::span<const std::uint8_t> text, const FoundHit& hit);
-
     int words_;
-    int article_ = 0;  // the article and record of the paragraph turned last
-    std::size_t record_ = 0;
     std::u16string reading_;
-    std::vector<std::uint16_t> positions_, readAt_;
+    std::vector<std::uint16_t> positions_;
     std::vector<std::uint8_t> classes_;
 };
 

@@ -1,6 +1,7 @@
 #include "export/ReadingOrder.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "content/LetterCode.h"
@@ -21,7 +22,7 @@ enum Class : std::uint8_t {
     kON,  // everything else
 };
 
-Class ClassOf(std::uint8_t b) {
+constexpr Class ClassOf(std::uint8_t b) {
     if (b >= kFirstLetterCode && b <= kLastLetterCode) return kR;
     if (b >= '0' && b <= '9') return kEN;
     if (b >= 'A' && b <= 'Z') return kL;
@@ -60,10 +61,18 @@ Class ClassOf(std::uint8_t b) {
     return kON;
 }
 
+// Looked up, not computed: Find All turns a piece of a paragraph for every hit it lists.
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = ClassOf(static_cast<std::uint8_t>(b));
+    return t;
+}();
+
 // Classes with the weak types resolved: a single separator between two digits and signs
 // next to digits join the number; other separators and signs are neutral.
 void Classify(const std::uint8_t* stored, std::size_t n, std::uint8_t* c) {
-    for (std::size_t i = 0; i < n; ++i) c[i] = ClassOf(stored[i]);
+    for (std::size_t i = 0; i < n; ++i) c[i] = kClasses[stored[i]];
     for (std::size_t i = 1; i + 1 < n; ++i)
         if ((c[i] == kES || c[i] == kCS) && c[i - 1] == kEN && c[i + 1] == kEN) c[i] = kEN;
     for (std::size_t i = 0; i < n;) {
@@ -86,7 +95,8 @@ template <typename T>
 void ReverseMirrored(T* units, std::size_t n) {
     std::reverse(units, units + n);
     if constexpr (std::is_same_v<T, char16_t>)
-        for (std::size_t i = 0; i < n; ++i) units[i] = MirrorForReading(units[i]);
+        for (std::size_t i = 0; i < n; ++i)
+            if (units[i] <= 0xBB) units[i] = MirrorForReading(units[i]);  // the last mirrored
 }
 
 // The closing bracket for an opening one as stored, or 0. '{' is stored as its own code.
@@ -200,6 +210,13 @@ void Rearrange(const std::uint8_t* stored, T* units, std::size_t n, bool rightTo
     if (n == 0) return;
     if (classes.size() < n) classes.resize(n);
     std::uint8_t* c = classes.data();
+    // Hebrew without a number or a Latin letter, most of a book, only turns round.
+    if (rightToLeft && std::none_of(stored, stored + n, [](std::uint8_t b) {
+            return kClasses[b] == kL || kClasses[b] == kEN;
+        })) {
+        ReverseMirrored(units, n);
+        return;
+    }
     Classify(stored, n, c);
     if (rightToLeft)
         ReverseRightToLeft(stored, c, units, 0, n);

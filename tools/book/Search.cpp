@@ -58,8 +58,8 @@ int ListAll(const ArticleStore& store, PatternBytes pattern, std::ostream& out) 
                     for (const FoundHit& h : found) {
                         const HitContext c = context.Make(text.span(), h);
                         out << h.Article << '\t' << h.End << '\t' << h.Length << '\t' << page
-                            << '\t' << pane << '\t' << Utf8Of(c.Before) << "\u2039" << Utf8Of(c.Hit)
-                            << "\u203A" << Utf8Of(c.After) << '\n';
+                            << '\t' << pane << '\t' << Utf8Of(c.Before()) << "\u2039"
+                            << Utf8Of(c.Hit()) << "\u203A" << Utf8Of(c.After()) << '\n';
                     }
                     count.Add(found);
                 });
