@@ -16,6 +16,7 @@
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "contents/Bookmarks.h"
+#include "platform/FoundList.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "textview/TextView.h"
@@ -51,6 +52,7 @@ inline constexpr std::uint16_t Previous = 110;
 inline constexpr std::uint16_t Next = 109;
 inline constexpr std::uint16_t Search = 116;
 inline constexpr std::uint16_t SearchAgain = 117;
+inline constexpr std::uint16_t FindAll = 40010;  // every hit, listed beside the pages
 inline constexpr std::uint16_t Copy = 40007;
 inline constexpr std::uint16_t Append = 40009;
 inline constexpr std::uint16_t Exit = 40005;
@@ -133,6 +135,8 @@ struct App {
     platform::Dialogs* dialogs = nullptr;
     platform::WebBrowser* browser = nullptr;
     const InterfaceResources* resources = nullptr;
+    // The run behind the list of Find All, kept while the list shows its rows.
+    std::unique_ptr<platform::FoundListHandler> findAll;
 };
 
 // --- settings ------------------------------------------------------------------------
@@ -189,6 +193,9 @@ void ExportActivePane(App& app, bool append);
 int SearchBook(App& app, platform::MessageBoxes& owner);
 // Makes the pane of the found article active and reloads the other pane when the page changed.
 void ShowFoundArticle(App& app, int startArticle, bool inPlace);
+// Shows a hit in an article of the book (its text loaded) as Search shows the hit it found.
+void ShowArticleHit(App& app, int article, ArticleText text, std::uint16_t end,
+                    std::uint16_t length);
 
 // --- the window's life ---------------------------------------------------------------
 void OnCreate(App& app);

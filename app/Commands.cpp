@@ -2,6 +2,7 @@
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ChooseSection.h"
+#include "app/FindAll.h"
 #include "app/FontDialog.h"
 #include "app/SearchDialog.h"
 
@@ -87,6 +88,7 @@ bool IsCommandAvailable(std::uint16_t id) {
         case Command::Append:
         case Command::Search:
         case Command::SearchAgain:
+        case Command::FindAll:
         case Command::Exit:
             return true;
         default:
@@ -136,6 +138,9 @@ bool OnCommand(App& app, std::uint16_t id) {
             return true;
         case Command::SearchAgain:
             SearchBook(app, app.shell);
+            return true;
+        case Command::FindAll:
+            FindAll(app);
             return true;
         case Command::Exit:
             app.shell.CloseMainWindow();

@@ -1,5 +1,7 @@
 #include "platform/qt/MainWindow.h"
+
 #include "platform/qt/InputCodes.h"
+#include "platform/qt/QtFoundList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -299,6 +301,11 @@ void MainWindow::PostQuit() {
 
 std::u16string MainWindow::ModuleFileName() const {
     return QCoreApplication::applicationFilePath().toStdU16String();
+}
+
+FoundList* MainWindow::TheFoundList() {
+    if (!foundList_) foundList_ = new QtFoundList(this);
+    return foundList_;
 }
 
 Clipboard& MainWindow::TheClipboard() {

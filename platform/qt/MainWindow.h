@@ -19,6 +19,10 @@ class QScrollBar;
 class QToolBar;
 
 namespace orvanel::platform::qt {
+class QtFoundList;
+}
+
+namespace orvanel::platform::qt {
 
 class MainWindow final : public QWidget, public Shell {
   public:
@@ -49,6 +53,7 @@ class MainWindow final : public QWidget, public Shell {
     void PostQuit() override;
     std::u16string ModuleFileName() const override;
     Clipboard& TheClipboard() override;
+    FoundList* TheFoundList() override;
 
     // For tests: the action of a command (menu item or tool button), the backing image.
     QAction* CommandAction(std::uint16_t command) const;
@@ -87,6 +92,7 @@ class MainWindow final : public QWidget, public Shell {
     bool painting_ = false;
     bool needsPaint_ = true;
     std::function<void()> firstPaint_;
+    QtFoundList* foundList_ = nullptr;  // made when first asked for, owned as a child
 };
 
 }  // namespace orvanel::platform::qt
