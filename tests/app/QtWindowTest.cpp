@@ -1,6 +1,9 @@
 // The real window on Qt's offscreen platform, driven with synthetic input.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/QtFoundList.h"
 
 namespace orvanel {
 namespace {
@@ -123,6 +127,33 @@ TEST_F(QtWindow, ClosingSavesOnce) {
     const std::size_t writes = registry_.WriteCount();
     window_.close();
     EXPECT_EQ(registry_.WriteCount(), writes);
+}
+
+// Ctrl+Shift+F lists every hit in a window beside the pages while the reader stays usable; a
+// click on a row shows that page with its hit highlighted.
+TEST_F(QtWindow, FindAllFillsItsListAndAClickShowsTheHit) {
+    const std::string word = "hbgo";  // "מזבח" stored right to left
+    std::copy(word.begin(), word.end(), app_->state.searchPattern.begin());
+    window_.activateWindow();
+    QTest::keyClick(&window_, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* list = dynamic_cast<platform::qt::QtFoundList*>(window_.TheFoundList());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->Working()) << "the list fills from the event loop";
+    QTRY_VERIFY_WITH_TIMEOUT(!list->Working(), 10000);
+    QAbstractItemModel* rows = list->View()->model();
+    ASSERT_GT(rows->rowCount(), 1);
+    EXPECT_TRUE(list->StatusLine()->text().startsWith(QString("%1 hits on ").arg(rows->rowCount())))
+        << list->StatusLine()->text().toStdString();
+    const QString second = rows->data(rows->index(1, 0)).toString();
+    EXPECT_TRUE(second.contains(QString::fromUtf16(u"\u2039\u05DE\u05D6\u05D1\u05D7\u203A")))
+        << second.toStdString();
+    const QRect place = list->View()->visualRect(rows->index(1, 0));
+    QTest::mouseClick(list->View()->viewport(), Qt::LeftButton, {}, place.center());
+    TextView* pane = app_->state.activePane;
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->HighlightEnd - pane->HighlightStart, 4) << "the hit is highlighted";
+    list->close();
 }
 
 }  // namespace
