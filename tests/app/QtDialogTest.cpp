@@ -322,6 +322,38 @@ TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {
     EXPECT_TRUE(acted);
 }
 
+// Whatever control has the focus, the computer's keyboard types into the search text: a
+// Hebrew letter, Backspace, Ctrl+A and the wildcards.
+TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
+    bool acted = false;
+    WhenDialogShows([&](QDialog* q) {
+        acted = true;
+        auto* d = dynamic_cast<platform::Dialog*>(q);
+        auto* edit = Control<QLineEdit>(q, kSearchEdit);
+        auto* findAll = Control<QPushButton>(q, kFindAllButton);
+        ASSERT_TRUE(d && edit && findAll);
+        findAll->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(findAll->hasFocus());
+        TypeText(findAll, u"\u05D0?");
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"?\u05D0") << "each in front of the last";
+        EXPECT_TRUE(edit->hasFocus());
+        // A click on a key beside the picture leaves the keyboard with the text.
+        QTest::mouseClick(Control<QPushButton>(q, kAnyRunKey), Qt::LeftButton);
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"*?\u05D0");
+        EXPECT_TRUE(edit->hasFocus());
+        q->findChild<QPushButton*>("ok")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(q->findChild<QPushButton*>("ok"), Qt::Key_A, Qt::ControlModifier);
+        int start = -1, end = -1;
+        d->EditSelection(kSearchEdit, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"");
+        QTest::keyClick(q, Qt::Key_Escape);
+    });
+    OpenSearch(*app_);
+    EXPECT_TRUE(acted);
+}
+
 // --- the services the next dialogs build on --------------------------------------------
 
 // A dialog procedure that does what the test tells it at each step.
