@@ -19,6 +19,7 @@
 #include "platform/FoundList.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "textview/Selection.h"
 #include "textview/TextView.h"
 
 namespace orvanel {
@@ -115,6 +116,16 @@ struct AppState {
     // The letter base and the Reverse option every conversion uses.
     LetterConverter letters;
     bool quitPosted = false;
+
+    // Selecting with the pointer: the selection, its pane and the text it was made in, and
+    // where the last tap left a pane (a double tap takes its page turn back).
+    TextSelection selection;
+    const TextView* selectionPane = nullptr;
+    const std::uint8_t* selectionText = nullptr;
+    struct Tap {
+        TextView* Pane = nullptr;
+        std::uint16_t FirstRow = 0;
+    } lastTap;
 };
 
 // The reader: its state and the services it works through.
@@ -196,6 +207,17 @@ void ShowFoundArticle(App& app, int startArticle, bool inPlace);
 // Shows a hit in an article of the book (its text loaded) as Search shows the hit it found.
 void ShowArticleHit(App& app, int article, ArticleText text, std::uint16_t end,
                     std::uint16_t length);
+
+// --- selecting text ------------------------------------------------------------------
+// A drag from a point to another selects in the pane where it began.
+void DragSelect(App& app, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y);
+void DoubleTapSelect(App& app, std::int32_t x, std::int32_t y);
+void ClearSelection(App& app);
+// The pane's selection while it holds the text it was made in; null otherwise.
+const TextSelection* PaneSelection(const App& app, const TextView* pane);
+void PaintPaneSelection(App& app, TextView* pane);
+// Copy of the active pane's selection; false when it has none.
+bool CopySelection(App& app);
 
 // --- the window's life ---------------------------------------------------------------
 void OnCreate(App& app);

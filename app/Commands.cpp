@@ -128,7 +128,7 @@ bool OnCommand(App& app, std::uint16_t id) {
             OpenIndex(app);
             return true;
         case Command::Copy:
-            ExportActivePane(app, false);
+            if (!CopySelection(app)) ExportActivePane(app, false);
             return true;
         case Command::Append:
             ExportActivePane(app, true);

@@ -343,10 +343,36 @@ void MainWindow::resizeEvent(QResizeEvent*) {
     update();
 }
 
+// A press and release in place is a tap, as on the handheld; moved further than a few pixels
+// while held, the pointer selects. The tap goes on release, so a drag never turns the page.
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    pressed_ = event->position().toPoint();
+    pointer_ = Pointer::Pressed;
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (pointer_ == Pointer::Up || !(event->buttons() & Qt::LeftButton) || !handler_ || destroyed_)
+        return;
     const QPoint p = event->position().toPoint();
-    handler_->OnTap(p.x(), p.y());
+    if (pointer_ == Pointer::Pressed && (p - pressed_).manhattanLength() < kDragDistance) return;
+    pointer_ = Pointer::Dragging;
+    handler_->OnDrag(pressed_.x(), pressed_.y(), p.x(), p.y());
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    const Pointer was = pointer_;
+    pointer_ = Pointer::Up;
+    if (was == Pointer::Pressed) handler_->OnTap(pressed_.x(), pressed_.y());
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    // The release that follows ends the double tap, not a tap of its own.
+    pointer_ = Pointer::DoubleTapped;
+    const QPoint p = event->position().toPoint();
+    handler_->OnDoubleTap(p.x(), p.y());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -69,6 +69,9 @@ class MainWindow final : public QWidget, public Shell {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -93,6 +96,11 @@ class MainWindow final : public QWidget, public Shell {
     bool needsPaint_ = true;
     std::function<void()> firstPaint_;
     QtFoundList* foundList_ = nullptr;  // made when first asked for, owned as a child
+    // The left button: up, pressed in place, dragging, or the press of a double tap.
+    enum class Pointer { Up, Pressed, Dragging, DoubleTapped };
+    static constexpr int kDragDistance = 4;  // pixels the pointer moves before it selects
+    Pointer pointer_ = Pointer::Up;
+    QPoint pressed_;
 };
 
 }  // namespace orvanel::platform::qt

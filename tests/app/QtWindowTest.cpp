@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "app/ReaderWindow.h"
+#include "content/Records.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/MainWindow.h"
@@ -127,6 +128,54 @@ TEST_F(QtWindow, ClosingSavesOnce) {
     const std::size_t writes = registry_.WriteCount();
     window_.close();
     EXPECT_EQ(registry_.WriteCount(), writes);
+}
+
+// The pointer on the page: a drag over two lines selects and turns no page, a double click
+// selects a word and takes back the page turn of its first click, a click still pages and
+// ends the selection; Ctrl+C copies what is selected.
+TEST_F(QtWindow, DragAndDoubleClickSelectAndAClickStillPages) {
+    // The first two lines of one paragraph (a line but a paragraph's last has no 0x80), and
+    // the top of the first.
+    const LineEntry* lines = Main().LineTable.get();
+    int top = Main().Top;
+    while (lines->Style != 0 && (lines->Style & Style::EmptyRowAfter)) {
+        top += 2 * lines->Height;
+        ++lines;
+    }
+    ASSERT_NE(lines[0].Style & Style::RightToLeft, 0);
+    ASSERT_NE(lines[1].Style, 0);
+    const int rowHeight = lines[0].Height;
+    // From the right end of the first line to the left end of the second: both read whole.
+    const QPoint from(lines[0].X + lines[0].Width - 1, top + rowHeight / 2);
+    const QPoint to(lines[1].X + 1, top + rowHeight + rowHeight / 2);
+    QTest::mousePress(&window_, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&window_, from + QPoint(-10, 0));
+    QTest::mouseMove(&window_, to);
+    QTest::mouseRelease(&window_, Qt::LeftButton, {}, to);
+    EXPECT_EQ(Main().FirstRow, 0) << "a drag turns no page";
+    const TextSelection* selection = PaneSelection(*app_, &Main());
+    ASSERT_TRUE(selection);
+    const auto pieces = SelectedPieces(Main(), *selection);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].Begin, lines[1].Offset);
+    EXPECT_EQ(pieces[0].End, lines[0].Offset + lines[0].Length);
+
+    // A double click in the lower half: its first click pages, the double click turns back.
+    const QPoint word(Main().Left + Main().Width / 2, Main().Top + Main().Height - 8);
+    QTest::mouseDClick(&window_, Qt::LeftButton, {}, word);
+    EXPECT_EQ(Main().FirstRow, 0);
+    selection = PaneSelection(*app_, &Main());
+    ASSERT_TRUE(selection);
+    const std::uint8_t* text = Main().Text.data();
+    const auto w = SelectedPieces(Main(), *selection);
+    ASSERT_EQ(w.size(), 1u);
+    for (int i = w[0].Begin; i < w[0].End; ++i) EXPECT_NE(text[i], ' ');
+    EXPECT_TRUE(w[0].Begin == 0 || text[w[0].Begin - 1] == ' ' || text[w[0].Begin - 1] == 0);
+    EXPECT_TRUE(text[w[0].End] == ' ' || text[w[0].End] == 0);
+
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, word);
+    EXPECT_GT(Main().FirstRow, 0) << "a click pages";
+    EXPECT_FALSE(PaneSelection(*app_, &Main()));
 }
 
 // Ctrl+Shift+F lists every hit in a window beside the pages while the reader stays usable; a
