@@ -53,7 +53,8 @@ inline constexpr std::uint16_t Previous = 110;
 inline constexpr std::uint16_t Next = 109;
 inline constexpr std::uint16_t Search = 116;
 inline constexpr std::uint16_t SearchAgain = 117;
-inline constexpr std::uint16_t FindAll = 40010;  // every hit, listed beside the pages
+inline constexpr std::uint16_t FindAll = 40010;         // every hit, listed beside the pages
+inline constexpr std::uint16_t CopyWithSource = 40011;  // Copy ends with the book and page
 inline constexpr std::uint16_t Copy = 40007;
 inline constexpr std::uint16_t Append = 40009;
 inline constexpr std::uint16_t Exit = 40005;
@@ -79,6 +80,7 @@ inline constexpr unsigned FillMain = 0x100;
 inline constexpr unsigned All = 511;
 }  // namespace PaintFlag
 
+inline constexpr std::uint16_t kBookNameString = 309;  // the book, as Copy with Source names it
 inline constexpr std::size_t kSearchPatternSize = 34;  // 33 bytes and the terminator
 inline constexpr std::uint32_t kRelayoutMarker = 0xBAADF00D;
 inline constexpr int kKeepArticleMarker = static_cast<int>(0xF4FFF500u);
@@ -116,6 +118,11 @@ struct AppState {
     // The letter base and the Reverse option every conversion uses.
     LetterConverter letters;
     bool quitPosted = false;
+
+    // Copy and Append end the text with a line naming the book and the page; whether the
+    // settings held the value (it is written back only then, or once turned on).
+    bool copyWithSource = false;
+    bool copyWithSourceStored = false;
 
     // Selecting with the pointer: the selection, its pane and the text it was made in, and
     // where the last tap left a pane (a double tap takes its page turn back).
@@ -196,6 +203,9 @@ void RefreshBookmarkCheck(App& app, CheckMode mode);
 void SyncReverseCheck(App& app, CheckMode mode);
 // Copy (append false) and Append to ClipBoard (append true) of the active pane's article.
 void ExportActivePane(App& app, bool append);
+// The line Copy with Source ends the text with ("\r\n" and the book and the page); empty
+// while the option is off.
+std::u16string CopySourceLine(App& app, const TextView* pane);
 
 // --- the book search -----------------------------------------------------------------
 // Finds searchPattern from where the active pane stands on, through the book with wrap, and

@@ -89,6 +89,7 @@ bool IsCommandAvailable(std::uint16_t id) {
         case Command::Search:
         case Command::SearchAgain:
         case Command::FindAll:
+        case Command::CopyWithSource:
         case Command::Exit:
             return true;
         default:
@@ -141,6 +142,10 @@ bool OnCommand(App& app, std::uint16_t id) {
             return true;
         case Command::FindAll:
             FindAll(app);
+            return true;
+        case Command::CopyWithSource:
+            app.state.copyWithSource = !app.state.copyWithSource;
+            app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
             return true;
         case Command::Exit:
             app.shell.CloseMainWindow();
@@ -265,6 +270,7 @@ void OnCreate(App& app) {
     CreatePanes(app);
     SyncReverseCheck(app, CheckMode::Set);
     RefreshBookmarkCheck(app, CheckMode::Set);
+    if (s.copyWithSource) app.shell.CheckMenuItem(Command::CopyWithSource, true);
 }
 
 void OnDestroy(App& app) {

@@ -95,7 +95,7 @@ bool CopySelection(App& app) {
     TextView* pane = ActivePane(app);
     const TextSelection* selection = PaneSelection(app, pane);
     if (!selection) return false;
-    const std::u16string text = SelectedText(*pane, *selection);
+    const std::u16string text = SelectedText(*pane, *selection) + CopySourceLine(app, pane);
     ExportContext context{app.state.letters, app.shell.TheClipboard(), app.shell,
                           [&app](std::size_t size) { return AllocOrAbort(app, size); },
                           app.allocate};

@@ -154,6 +154,9 @@ void LoadSettings(App& app) {
     s.bottomSectionLastPosition = static_cast<std::uint16_t>(
         ReadSettingNumber(app, kProductKey, u"BottomSectionLastPosition", 0));
 
+    s.copyWithSourceStored = app.registry.Read(kProductKey, u"CopyWithSource").has_value();
+    s.copyWithSource = ReadSettingNumber(app, kProductKey, u"CopyWithSource", 0) != 0;
+
     FreeBookmarks(s.bookmarks);
     const auto stored = ReadSettingBytes(app, u"Bookmarks", &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
@@ -175,6 +178,8 @@ void SaveSettingsAndQuit(App& app) {
                            static_cast<std::uint32_t>(s.fontSettings.LetterBase));
     if (s.mainPane) WriteSettingNumber(app, u"LastPosition", s.mainPane->FirstRow);
     WriteSettingNumber(app, u"Flags", s.appFlags);
+    if (s.copyWithSource || s.copyWithSourceStored)
+        WriteSettingNumber(app, u"CopyWithSource", s.copyWithSource ? 1 : 0);
     if (s.currentArticle != 0) WriteSettingNumber(app, u"Lesson", s.currentArticle);
     s.activePane = nullptr;
     DestroyTextView(std::move(s.mainPane));

@@ -53,3 +53,40 @@ TEST_F(Selecting, ANewPageEndsTheSelection) {
 
 }  // namespace
 }  // namespace orvanel::testing
+
+namespace orvanel::testing {
+namespace {
+
+// Copy with Source: off by default and not stored then; once on, Copy (of the page or of a
+// selection) ends with a line naming the book and the page, and the option is kept.
+TEST_F(Selecting, CopyWithSourceNamesTheBookAndThePage) {
+    Store(u"Lesson", 1);
+    Start();
+    const std::u16string source = u"\r\nOrvanel, \u05D3\u05E3 \u05D1 \u05E2\u05DE' \u05D0\r\n";
+    EXPECT_TRUE(OnCommand(*app, Command::Copy));
+    const std::u16string plain = shell.clipboard.Text().value_or(u"");
+    EXPECT_FALSE(plain.ends_with(source)) << "off by default";
+
+    EXPECT_TRUE(OnCommand(*app, Command::CopyWithSource));
+    EXPECT_TRUE(shell.IsMenuItemChecked(Command::CopyWithSource));
+    EXPECT_TRUE(OnCommand(*app, Command::Copy));
+    EXPECT_EQ(shell.clipboard.Text(), plain + source);
+    TextView& main = *app->state.mainPane;
+    DragSelect(*app, main.Left + main.Width - 2, main.Top + 4, main.Left + main.Width / 2,
+               main.Top + 4);
+    ASSERT_TRUE(PaneSelection(*app, &main));
+    EXPECT_TRUE(OnCommand(*app, Command::Copy));
+    EXPECT_TRUE(shell.clipboard.Text().value_or(u"").ends_with(source));
+
+    SaveSettingsAndQuit(*app);
+    EXPECT_EQ(Stored(u"CopyWithSource"), 1u);
+}
+
+TEST_F(Selecting, CopyWithSourceIsNotStoredUntilUsed) {
+    Start();
+    SaveSettingsAndQuit(*app);
+    EXPECT_FALSE(Stored(u"CopyWithSource"));
+}
+
+}  // namespace
+}  // namespace orvanel::testing

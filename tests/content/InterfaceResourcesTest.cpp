@@ -396,6 +396,7 @@ TEST_F(BuiltInInterface, MainMenu) {
                                          Separator(),
                                          Item(40007, u"&Copy", u"Ctrl+C"),
                                          Item(40009, u"&Append to ClipBoard", u"Ctrl+E"),
+                                         Item(40011, u"Copy &with Source"),
                                          Separator(),
                                          Item(40005, u"E&xit", u"Ctrl+Q"),
                                      }));
