@@ -67,6 +67,26 @@ rtf_to_text "$work/other.rtf" | words >"$work/other.words"
 { printf 'Other\nwords.\n*\n*\n*\n*\n*\n'; page 3 | words; } >"$work/other-expected.words"
 check "appended to another program's RTF" $(cmp -s "$work/other.words" "$work/other-expected.words"; echo $?)
 
+# A selection copied gives exactly the selected words: a drag over lines of page 1, copied and
+# compared with the page's words in reading order. (A double click's word is checked on the
+# offscreen window; xdotool's double click did not reach the reader as one here.)
+settings
+start_reader
+eval "$(xdotool getwindowgeometry --shell "$window")"
+page 1 | words >"$work/page1.words"
+xdotool mousemove --window "$window" $((WIDTH - 30)) 150 mousedown 1
+xdotool mousemove --window "$window" $((WIDTH - 60)) 160
+xdotool mousemove --window "$window" 30 200 mouseup 1
+sleep 0.5
+key ctrl+c
+clip text/plain | words >"$work/drag.words"
+n=$(wc -l <"$work/drag.words")
+# The selected words stand in the page one after another, in the same order.
+in_order() { tr '\n' ' ' <"$1"; }
+check "a drag copies $n words that stand together in the page" \
+    $([[ $n -gt 2 && $n -lt 60 ]] && in_order "$work/page1.words" | grep -qF "$(in_order "$work/drag.words" | sed 's/^[^ ]* //; s/ [^ ]* $//')"; echo $?)
+quit_reader
+
 # Characters that show mirrored right to left come back as the source wrote them, in the RTF
 # as LibreOffice reads it and in the text beside it.
 cat >"$work/mirrored.txt" <<'SOURCE'
