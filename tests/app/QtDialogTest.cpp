@@ -257,6 +257,15 @@ TEST_F(QtDialogs, F1OpensTheAboutBox) {
     EXPECT_EQ(title, "Orvanel");
 }
 
+// Closes the dialog when a check ends the test's actions early, so that no modal dialog is
+// left waiting.
+struct EscapeOnExit {
+    QDialog* dialog;
+    ~EscapeOnExit() {
+        if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+};
+
 // Types text as a keyboard with a Hebrew layout does: key events carrying the characters.
 void TypeText(QWidget* widget, const std::u16string& text) {
     for (char16_t c : text) {
@@ -287,6 +296,7 @@ TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {
     bool acted = false, answered = false;
     WhenDialogShows([&](QDialog* q) {
         acted = true;
+        EscapeOnExit guard{q};
         auto* d = dynamic_cast<platform::Dialog*>(q);
         auto* edit = Control<QLineEdit>(q, kSearchEdit);
         ASSERT_TRUE(d && edit);
@@ -316,7 +326,6 @@ TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {
         EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
         TypeText(edit, u"\u05D1");
         EXPECT_EQ(d->ItemText(kSearchEdit), u"\u05D1");
-        QTest::keyClick(q, Qt::Key_Escape);
     });
     OpenSearch(*app_);
     EXPECT_TRUE(acted);
@@ -328,10 +337,13 @@ TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
     bool acted = false;
     WhenDialogShows([&](QDialog* q) {
         acted = true;
+        EscapeOnExit guard{q};
         auto* d = dynamic_cast<platform::Dialog*>(q);
         auto* edit = Control<QLineEdit>(q, kSearchEdit);
         auto* findAll = Control<QPushButton>(q, kFindAllButton);
         ASSERT_TRUE(d && edit && findAll);
+        q->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(q));
         findAll->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(findAll->hasFocus());
         TypeText(findAll, u"\u05D0?");
@@ -348,7 +360,6 @@ TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
         EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
         QTest::keyClick(edit, Qt::Key_Backspace);
         EXPECT_EQ(d->ItemText(kSearchEdit), u"");
-        QTest::keyClick(q, Qt::Key_Escape);
     });
     OpenSearch(*app_);
     EXPECT_TRUE(acted);
