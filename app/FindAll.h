@@ -34,7 +34,7 @@ class FindAllRun final : public platform::FoundListHandler {
 
     const std::vector<FoundHit>& Hits() const { return hits_; }
     const HitCount& Count() const { return count_; }
-    bool Done() const { return next_ > kArticleCount; }
+    bool Done() const { return next_ > app_.store.ArticleCount(); }
     // The status line: the count, as the interface's string words it.
     std::u16string Status() const;
 

@@ -4,6 +4,8 @@
 // A search that finds nothing decompresses every article once and scans it; its cost over
 // the decompression alone is the matcher's. Both are timed over the default volume in one
 // run, and the search's time is printed as a multiple of the decompression's at the end.
+// ORVANEL_BENCH_VOLUME=FILE times another volume instead, such as a generated one of 6,000
+// pages (build/book/pages-6000.orv).
 // The search runs as the reader's does: the start article (here loaded too, as if it had
 // just been shown) from its beginning, then every other article in the book's order. Find All
 // lists every hit of the book's commonest two-letter word with its page name, and the context
@@ -16,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,7 +79,10 @@ Pattern CommonestWord(const std::vector<std::vector<std::uint8_t>>& texts) {
 Book Load() {
     Book b;
     std::string error;
-    auto volume = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(), "default", &error);
+    const char* path = std::getenv("ORVANEL_BENCH_VOLUME");
+    auto volume = path && *path ? orvanel::Volume::OpenFile(path, &error)
+                                : orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(),
+                                                             "default", &error);
     if (!volume) {
         b.Error = error;
         return b;
@@ -85,7 +91,7 @@ Book Load() {
     b.Store = std::make_unique<orvanel::ArticleStore>(b.Volume->Resources(), orvanel::Alert{});
     std::vector<std::vector<std::uint8_t>> texts;
     std::array<std::size_t, 256> counts{};
-    for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+    for (int n = 1; n <= b.Store->ArticleCount(); ++n) {
         const orvanel::ArticleText t = b.Store->LoadArticle(n);
         if (!t) {
             b.Error = "article " + std::to_string(n) + " does not load";
@@ -134,7 +140,7 @@ const Book& TheBook() {
 void Report(benchmark::State& state, const Book& b) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(b.TextBytes));
-    state.counters["articles"] = orvanel::kArticleCount;
+    state.counters["articles"] = b.Store->ArticleCount();
 }
 
 void BM_DecompressBook(benchmark::State& state) {
@@ -144,7 +150,7 @@ void BM_DecompressBook(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+        for (int n = 1; n <= b.Store->ArticleCount(); ++n) {
             orvanel::ArticleText t = b.Store->LoadArticle(n);
             benchmark::DoNotOptimize(t.data());
             benchmark::ClobberMemory();
@@ -200,7 +206,7 @@ void FindAllCommonWord(benchmark::State& state, bool every) {
         return;
     }
     int hits = 0;
-    for (auto _ : state) hits = ListAll(*b.Store, b.Common, 1, orvanel::kArticleCount, every);
+    for (auto _ : state) hits = ListAll(*b.Store, b.Common, 1, b.Store->ArticleCount(), every);
     Report(state, b);
     state.counters["hits"] = hits;
 }
@@ -220,7 +226,7 @@ void BM_FindAllFirstHit(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        for (int next = 1; next <= orvanel::kArticleCount; ++next)
+        for (int next = 1; next <= b.Store->ArticleCount(); ++next)
             if (ListAll(*b.Store, b.Common, next, 1, false) > 0) break;
 }
 
@@ -251,7 +257,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         const auto alone = time_.find("BM_DecompressBook");
         if (alone == time_.end() || alone->second <= 0) return;
-        std::printf("\nThe whole book, %d articles:\n", orvanel::kArticleCount);
+        std::printf("\nThe whole book, %d articles:\n", TheBook().Store->ArticleCount());
         for (const auto& [name, value] : time_) {
             std::printf("%-26s %8.3f %s", name.c_str(), value,
                         name == "BM_FindAllFirstHit" ? "us" : "ms");

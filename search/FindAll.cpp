@@ -33,7 +33,7 @@ void HitCount::Add(std::span<const FoundHit> hits) {
 int FindAllFrom(const ArticleStore& store, int next, int count, bool commentaryShown,
                 PatternBytes pattern, const FoundInArticle& found) {
     std::vector<FoundHit> hits;
-    for (int done = 0; next <= kArticleCount && done < count; ++next, ++done) {
+    for (int done = 0; next <= store.ArticleCount() && done < count; ++next, ++done) {
         if (!commentaryShown && next % 2 == 0) continue;
         ArticleText text = store.LoadArticle(next);
         if (!text) continue;

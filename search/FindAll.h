@@ -49,8 +49,8 @@ inline int PageOf(int article) {
 // Walks the book's articles from `next` on in book order, at most `count` of them, and calls
 // found with each article's hits (with its text, which the call may keep); articles without
 // hits are released at once and commentaries passed over unless shown. Returns the article
-// to go on from, kArticleCount + 1 when the book is done. A shell lists the hits of a long
-// book a slice at a time, so the window never waits for the whole walk.
+// to go on from, the store's article count + 1 when the book is done. A shell lists the hits of a
+// long book a slice at a time, so the window never waits for the whole walk.
 using FoundInArticle = std::function<void(ArticleText&, std::span<const FoundHit>)>;
 int FindAllFrom(const ArticleStore& store, int next, int count, bool commentaryShown,
                 PatternBytes pattern, const FoundInArticle& found);

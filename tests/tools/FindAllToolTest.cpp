@@ -67,7 +67,7 @@ std::vector<std::string> Shown(int article) {
 class FindAllTool : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        for (int a = 1; a <= kArticleCount; ++a) shown_[a] = Shown(a);
+        for (int a = 1; a <= kDefaultArticleCount; ++a) shown_[a] = Shown(a);
     }
     static std::map<int, std::vector<std::string>> shown_;
 };
