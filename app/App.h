@@ -17,8 +17,10 @@
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "contents/Bookmarks.h"
+#include "platform/FoundList.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "textview/Selection.h"
 #include "textview/TextView.h"
 
 namespace orvanel {
@@ -52,6 +54,8 @@ inline constexpr std::uint16_t Previous = 110;
 inline constexpr std::uint16_t Next = 109;
 inline constexpr std::uint16_t Search = 116;
 inline constexpr std::uint16_t SearchAgain = 117;
+inline constexpr std::uint16_t FindAll = 40010;         // every hit, listed beside the pages
+inline constexpr std::uint16_t CopyWithSource = 40011;  // Copy ends with the book and page
 inline constexpr std::uint16_t Copy = 40007;
 inline constexpr std::uint16_t Append = 40009;
 inline constexpr std::uint16_t Exit = 40005;
@@ -77,6 +81,7 @@ inline constexpr unsigned FillMain = 0x100;
 inline constexpr unsigned All = 511;
 }  // namespace PaintFlag
 
+inline constexpr std::uint16_t kBookNameString = 309;  // the book, as Copy with Source names it
 inline constexpr std::size_t kSearchPatternSize = 34;  // 33 bytes and the terminator
 inline constexpr std::uint32_t kRelayoutMarker = 0xBAADF00D;
 inline constexpr int kKeepArticleMarker = static_cast<int>(0xF4FFF500u);
@@ -114,6 +119,21 @@ struct AppState {
     // The letter base and the Reverse option every conversion uses.
     LetterConverter letters;
     bool quitPosted = false;
+
+    // Copy and Append end the text with a line naming the book and the page; whether the
+    // settings held the value (it is written back only then, or once turned on).
+    bool copyWithSource = false;
+    bool copyWithSourceStored = false;
+
+    // Selecting with the pointer: the selection, its pane and the text it was made in, and
+    // where the last tap left a pane (a double tap takes its page turn back).
+    TextSelection selection;
+    const TextView* selectionPane = nullptr;
+    const std::uint8_t* selectionText = nullptr;
+    struct Tap {
+        TextView* Pane = nullptr;
+        std::uint16_t FirstRow = 0;
+    } lastTap;
 };
 
 // The reader: its state and the services it works through.
@@ -137,6 +157,8 @@ struct App {
     // Where the place in the volume is kept (the article, both panes' rows and the bookmarks):
     // the product key for the built-in volume, a key of its own for any other (PlaceKey).
     std::u16string placeKey{kProductKey};
+    // The run behind the list of Find All, kept while the list shows its rows.
+    std::unique_ptr<platform::FoundListHandler> findAll;
 };
 
 // --- settings ------------------------------------------------------------------------
@@ -190,6 +212,9 @@ void RefreshBookmarkCheck(App& app, CheckMode mode);
 void SyncReverseCheck(App& app, CheckMode mode);
 // Copy (append false) and Append to ClipBoard (append true) of the active pane's article.
 void ExportActivePane(App& app, bool append);
+// The line Copy with Source ends the text with ("\r\n" and the book and the page); empty
+// while the option is off.
+std::u16string CopySourceLine(App& app, const TextView* pane);
 
 // --- the book search -----------------------------------------------------------------
 // Finds searchPattern from where the active pane stands on, through the book with wrap, and
@@ -198,6 +223,20 @@ void ExportActivePane(App& app, bool append);
 int SearchBook(App& app, platform::MessageBoxes& owner);
 // Makes the pane of the found article active and reloads the other pane when the page changed.
 void ShowFoundArticle(App& app, int startArticle, bool inPlace);
+// Shows a hit in an article of the book (its text loaded) as Search shows the hit it found.
+void ShowArticleHit(App& app, int article, ArticleText text, std::uint16_t end,
+                    std::uint16_t length);
+
+// --- selecting text ------------------------------------------------------------------
+// A drag from a point to another selects in the pane where it began.
+void DragSelect(App& app, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y);
+void DoubleTapSelect(App& app, std::int32_t x, std::int32_t y);
+void ClearSelection(App& app);
+// The pane's selection while it holds the text it was made in; null otherwise.
+const TextSelection* PaneSelection(const App& app, const TextView* pane);
+void PaintPaneSelection(App& app, TextView* pane);
+// Copy of the active pane's selection; false when it has none.
+bool CopySelection(App& app);
 
 // --- the window's life ---------------------------------------------------------------
 void OnCreate(App& app);

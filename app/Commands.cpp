@@ -2,6 +2,7 @@
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ChooseSection.h"
+#include "app/FindAll.h"
 #include "app/FontDialog.h"
 #include "app/SearchDialog.h"
 
@@ -87,6 +88,8 @@ bool IsCommandAvailable(std::uint16_t id) {
         case Command::Append:
         case Command::Search:
         case Command::SearchAgain:
+        case Command::FindAll:
+        case Command::CopyWithSource:
         case Command::Exit:
             return true;
         default:
@@ -126,7 +129,7 @@ bool OnCommand(App& app, std::uint16_t id) {
             OpenIndex(app);
             return true;
         case Command::Copy:
-            ExportActivePane(app, false);
+            if (!CopySelection(app)) ExportActivePane(app, false);
             return true;
         case Command::Append:
             ExportActivePane(app, true);
@@ -136,6 +139,13 @@ bool OnCommand(App& app, std::uint16_t id) {
             return true;
         case Command::SearchAgain:
             SearchBook(app, app.shell);
+            return true;
+        case Command::FindAll:
+            FindAll(app);
+            return true;
+        case Command::CopyWithSource:
+            app.state.copyWithSource = !app.state.copyWithSource;
+            app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
             return true;
         case Command::Exit:
             app.shell.CloseMainWindow();
@@ -260,6 +270,7 @@ void OnCreate(App& app) {
     CreatePanes(app);
     SyncReverseCheck(app, CheckMode::Set);
     RefreshBookmarkCheck(app, CheckMode::Set);
+    if (s.copyWithSource) app.shell.CheckMenuItem(Command::CopyWithSource, true);
 }
 
 void OnDestroy(App& app) {

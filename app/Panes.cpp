@@ -171,8 +171,10 @@ void PaintPanes(App& app, unsigned flags) {
     AppState& s = app.state;
     platform::DeviceContext* dc = app.shell.WindowContext();
     if (!dc) return;
-    if ((flags & PaintFlag::Main) && s.mainPane)
+    if ((flags & PaintFlag::Main) && s.mainPane) {
         PaintView(s.mainPane.get(), (flags & PaintFlag::FillMain) != 0);
+        PaintPaneSelection(app, s.mainPane.get());
+    }
     if (flags & PaintFlag::Commentary) {
         PaintCommentaryFrame(app, *dc);
         if (s.commentaryPane) {
@@ -180,6 +182,7 @@ void PaintPanes(App& app, unsigned flags) {
             const int mode = dc->SetBkMode(platform::BkMode::Transparent);
             PaintView(s.commentaryPane.get(), false);
             dc->SetBkMode(mode);
+            PaintPaneSelection(app, s.commentaryPane.get());
         }
     }
     app.shell.Present();
@@ -235,6 +238,13 @@ bool TapPane(App& app, TextView* pane, std::int32_t x, std::int32_t y, bool pain
 void OnTap(App& app, std::int32_t x, std::int32_t y) {
     AppState& s = app.state;
     if (!s.mainPane) return;
+    ClearSelection(app);
+    // Where the panes stood, for a double tap that this tap begins.
+    s.lastTap = {};
+    for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()})
+        if (pane && x >= pane->Left && x < pane->Left + pane->Width && y >= pane->Top &&
+            y < pane->Top + pane->Height)
+            s.lastTap = {pane, pane->FirstRow};
     if (TapPane(app, s.mainPane.get(), x, y, true)) return;
     if (TapPane(app, s.commentaryPane.get(), x, y, false)) RepaintPanes(app, PaintFlag::Commentary);
 }

@@ -33,6 +33,10 @@ class ReaderWindow final : public platform::WindowHandler {
         orvanel::OnScrollBar(app_, code, position, bar);
     }
     void OnTap(std::int32_t x, std::int32_t y) override { orvanel::OnTap(app_, x, y); }
+    void OnDrag(std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y) override {
+        DragSelect(app_, fromX, fromY, x, y);
+    }
+    void OnDoubleTap(std::int32_t x, std::int32_t y) override { DoubleTapSelect(app_, x, y); }
     void OnHelp() override;
     bool ActivePaneRect(platform::Rect* rect) const override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }

@@ -58,6 +58,17 @@ void ShowFoundArticle(App& app, int startArticle, bool inPlace) {
     }
 }
 
+void ShowArticleHit(App& app, int article, ArticleText text, std::uint16_t end,
+                    std::uint16_t length) {
+    AppState& s = app.state;
+    const int start = s.currentArticle + (CommentaryActive(s) ? 1 : 0);
+    SetCurrentArticle(app, static_cast<std::uint16_t>(article));
+    ShowFoundArticle(app, start, false);
+    TextView* pane = ActivePane(app);
+    SetText(pane, std::move(text));
+    ShowHit(app, pane, end, length);
+}
+
 int SearchBook(App& app, platform::MessageBoxes& owner) {
     AppState& s = app.state;
     const PatternBytes pattern(s.searchPattern.data(), SearchPatternLength(s));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Dialogs.h"
+#include "app/FindAll.h"
 #include "content/LetterCode.h"
 
 namespace orvanel {
@@ -59,10 +60,26 @@ int KeyboardHitTest(Dialog& dialog, std::int32_t x, std::int32_t y, std::int32_t
 }
 
 void InsertKeyboardChar(Dialog& dialog, int key, std::int32_t letterBase) {
-    if (!dialog.HasControl(kSearchEdit) || key < 0 || key > kKeyCount) return;
-    const char16_t c =
-        key == 0 ? u' '
-                 : DisplayUnit(static_cast<std::uint8_t>(kKeyboardOrder[key - 1]), letterBase);
+    if (key < 0 || key > kKeyCount) return;
+    InsertUnit(dialog, key == 0 ? u' '
+                                : DisplayUnit(static_cast<std::uint8_t>(kKeyboardOrder[key - 1]),
+                                              letterBase));
+}
+
+void EraseBack(Dialog& dialog) {
+    if (!dialog.HasControl(kSearchEdit)) return;
+    int start = 0, end = 0;
+    dialog.EditSelection(kSearchEdit, &start, &end);
+    if (start == end) {
+        if (static_cast<std::size_t>(end) >= dialog.ItemText(kSearchEdit).size()) return;
+        dialog.EditSetSelection(kSearchEdit, start, start + 1);
+    }
+    dialog.EditReplaceSelection(kSearchEdit, u"");
+    dialog.EditSetSelection(kSearchEdit, start, start);
+}
+
+void InsertUnit(Dialog& dialog, char16_t c) {
+    if (!dialog.HasControl(kSearchEdit)) return;
     const std::size_t before = dialog.ItemText(kSearchEdit).size();
     int start = 0, end = 0;
     dialog.EditSelection(kSearchEdit, &start, &end);
@@ -131,7 +148,16 @@ void SearchDialog::OnCommand(Dialog& d, std::uint16_t id, int notification) {
     if (id == kSearchEdit && notification == platform::Notify::EditChange) {
         PlaceTyped(d);
     } else if (id == platform::kIdOk) {
-        Search(d);
+        Search(d, false);
+    } else if (id == kFindAllButton) {
+        Search(d, true);
+    } else if (id == kBackKey || id == kClearKey || id == kAnyCharKey || id == kAnyRunKey) {
+        if (id == kBackKey) EraseBack(d);
+        if (id == kClearKey) d.SetItemText(kSearchEdit, u"");
+        if (id == kAnyCharKey) InsertUnit(d, u'?');
+        if (id == kAnyRunKey) InsertUnit(d, u'*');
+        d.SetFocus(kSearchEdit);  // the computer's keyboard types on where the keys left off
+        shown_ = d.ItemText(kSearchEdit);
     } else if (id == platform::kIdCancel) {
         d.End(platform::kIdCancel);
     }
@@ -165,7 +191,7 @@ void SearchDialog::PlaceTyped(Dialog& d) {
     shown_ = d.ItemText(kSearchEdit);
 }
 
-void SearchDialog::Search(Dialog& d) {
+void SearchDialog::Search(Dialog& d, bool all) {
     AppState& s = app_.state;
     const std::u16string text = d.ItemText(kSearchEdit).substr(0, kSearchEditLimit);
     std::array<std::uint8_t, kSearchPatternSize> pattern{};
@@ -175,6 +201,12 @@ void SearchDialog::Search(Dialog& d) {
         return;
     }
     s.searchPattern = pattern;
+    if (all) {
+        // The list is filled beside the pages once the dialog has gone.
+        findAll_ = pattern[0] != 0;
+        if (findAll_) d.End(platform::kIdOk);
+        return;
+    }
     if (pattern[0] != 0 && SearchBook(app_, d) == 0) {
         // Not found: the box has said so; the text stays, selected, to be typed over.
         d.EditSetSelection(kSearchEdit, 0, -1);
@@ -186,6 +218,7 @@ void SearchDialog::Search(Dialog& d) {
 void OpenSearch(App& app) {
     SearchDialog dialog(app);
     RunDialog(app, kSearchDialogTemplate, dialog);
+    if (dialog.FindAllChosen()) FindAll(app);
 }
 
 }  // namespace orvanel

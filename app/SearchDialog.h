@@ -21,6 +21,12 @@ namespace orvanel {
 inline constexpr std::uint16_t kSearchDialogTemplate = 115;
 inline constexpr std::uint16_t kSearchEdit = 1013;
 inline constexpr int kSearchEditLimit = 33;
+// Beside the edit box and the picture: Find All, and the keys a desktop keyboard needs.
+inline constexpr std::uint16_t kFindAllButton = 1014;
+inline constexpr std::uint16_t kBackKey = 1015;   // erases the last letter typed
+inline constexpr std::uint16_t kClearKey = 1016;  // erases the whole text
+inline constexpr std::uint16_t kAnyCharKey = 1017;
+inline constexpr std::uint16_t kAnyRunKey = 1018;
 
 // The letter codes in the order of the keyboard picture, each final form after its ordinary
 // one. Key 0 is the space bar; key p (1 to 27) types kKeyboardOrder[p - 1].
@@ -46,6 +52,11 @@ int KeyboardHitTest(platform::Dialog& dialog, std::int32_t x, std::int32_t y,
 // Types one key into the edit box in place of its selection and leaves the caret in front of
 // it. Keys outside 0 to 27, a missing edit box or a full one change nothing.
 void InsertKeyboardChar(platform::Dialog& dialog, int key, std::int32_t letterBase);
+// The same for any one character ('?' and '*' of their keys).
+void InsertUnit(platform::Dialog& dialog, char16_t unit);
+// Erases the selection, or else the letter typed last: the one after the caret, as typing
+// goes in front of it.
+void EraseBack(platform::Dialog& dialog);
 
 // The edit text as a search pattern: the letters of the letter base (and the Unicode Hebrew
 // letters, which a computer's keyboard types whatever the base) become letter codes, '{'
@@ -59,6 +70,7 @@ bool PatternFromDisplay(std::u16string_view text, std::int32_t letterBase,
 class SearchDialog final : public platform::DialogHandler {
   public:
     explicit SearchDialog(App& app) : app_(app) {}
+    bool FindAllChosen() const { return findAll_; }
 
     bool OnInit(platform::Dialog& dialog) override;
     void OnCommand(platform::Dialog& dialog, std::uint16_t id, int notification) override;
@@ -67,13 +79,14 @@ class SearchDialog final : public platform::DialogHandler {
   private:
     // After the user typed into the edit box: what went in stands in front of the caret.
     void PlaceTyped(platform::Dialog& dialog);
-    void Search(platform::Dialog& dialog);
+    void Search(platform::Dialog& dialog, bool all);
 
     App& app_;
+    bool findAll_ = false;  // the dialog ended with Find All
     std::u16string shown_;  // the edit text as of the last look, to see what typing added
 };
 
-// The Search command (116).
+// The Search command (116); the dialog's Find All button lists every hit once it closes.
 void OpenSearch(App& app);
 
 }  // namespace orvanel

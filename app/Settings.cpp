@@ -189,6 +189,9 @@ void LoadSettings(App& app) {
         s.bottomSectionLastPosition = 0;
     }
 
+    s.copyWithSourceStored = app.registry.Read(kProductKey, u"CopyWithSource").has_value();
+    s.copyWithSource = ReadSettingNumber(app, kProductKey, u"CopyWithSource", 0) != 0;
+
     FreeBookmarks(s.bookmarks);
     const auto stored = ReadKeyBytes(app, app.placeKey, u"Bookmarks", &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
@@ -214,6 +217,8 @@ void SaveSettingsAndQuit(App& app) {
     };
     if (s.mainPane) place(u"LastPosition", RegValue::Dword(s.mainPane->FirstRow));
     WriteSettingNumber(app, u"Flags", s.appFlags);
+    if (s.copyWithSource || s.copyWithSourceStored)
+        WriteSettingNumber(app, u"CopyWithSource", s.copyWithSource ? 1 : 0);
     if (s.currentArticle != 0) place(u"Lesson", RegValue::Dword(s.currentArticle));
     s.activePane = nullptr;
     DestroyTextView(std::move(s.mainPane));

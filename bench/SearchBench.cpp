@@ -1,4 +1,5 @@
-// A whole-book search that finds nothing, against decompressing the whole book alone.
+// A whole-book search that finds nothing, and Find All of a common word, against
+// decompressing the whole book alone.
 //
 // A search that finds nothing decompresses every article once and scans it; its cost over
 // the decompression alone is the matcher's. Both are timed over the default volume in one
@@ -6,7 +7,10 @@
 // ORVANEL_BENCH_VOLUME=FILE times another volume instead, such as a generated one of 6,000
 // pages (build/book/pages-6000.orv).
 // The search runs as the reader's does: the start article (here loaded too, as if it had
-// just been shown) from its beginning, then every other article in the book's order.
+// just been shown) from its beginning, then every other article in the book's order. Find All
+// lists every hit of the book's commonest two-letter word with its page name, and the context
+// of the rows in view, as the reader's list does; the time to its first listed hit is timed
+// apart, and for comparison the context of every hit made at once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,6 +27,8 @@
 
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
+#include "export/HitContext.h"
+#include "search/FindAll.h"
 #include "search/Search.h"
 
 namespace {
@@ -36,6 +42,7 @@ struct Book {
     std::size_t TextBytes = 0;
     Pattern Plain;     // letters only, ending in the book's most frequent letter
     Pattern Wildcard;  // the same with a '?' or a '*' in it
+    Pattern Common;    // the commonest two-letter word, with its spaces
     std::string Error;
 };
 
@@ -50,6 +57,23 @@ bool SearchWholeBook(const orvanel::ArticleStore& store, const Pattern& pattern)
     std::uint16_t length = 0;
     if (orvanel::SearchArticleText(first.span(), 0, pattern, &length) != 0) return true;
     return orvanel::SearchOtherArticles(store, 1, true, pattern).has_value();
+}
+
+// The two-letter word (between spaces) that the book holds most often.
+Pattern CommonestWord(const std::vector<std::vector<std::uint8_t>>& texts) {
+    auto letter = [](std::uint8_t c) {
+        return c >= orvanel::kFirstLetterCode && c <= orvanel::kLastLetterCode;
+    };
+    std::map<int, int> words;  // the two letters as one number
+    for (const auto& t : texts)
+        for (std::size_t i = 0; i + 3 < t.size(); ++i)
+            if (t[i] == ' ' && t[i + 3] == ' ' && letter(t[i + 1]) && letter(t[i + 2]))
+                ++words[t[i + 1] * 256 + t[i + 2]];
+    int best = 0, most = 0;
+    for (const auto& [word, count] : words)
+        if (count > most) best = word, most = count;
+    if (most == 0) return {};
+    return {' ', static_cast<std::uint8_t>(best / 256), static_cast<std::uint8_t>(best % 256), ' '};
 }
 
 Book Load() {
@@ -104,6 +128,7 @@ Book Load() {
         if (b.Wildcard.empty() && !SearchWholeBook(*b.Store, w)) b.Wildcard = w;
     }
     if (b.Wildcard.empty()) b.Error = "no absent wildcard pattern";
+    b.Common = CommonestWord(texts);
     return b;
 }
 
@@ -156,7 +181,59 @@ void BM_SearchNothingWildcard(benchmark::State& s) {
     SearchNothing(s, &Book::Wildcard);
 }
 
+// Every hit with its page name, and the context of the rows a list shows at first (the list
+// makes a row's context when the row comes into view); `every`: the context of every hit.
+int ListAll(const orvanel::ArticleStore& store, const Pattern& pattern, int next, int articles,
+            bool every) {
+    constexpr int kRowsInView = 40;
+    orvanel::HitContextMaker context;
+    int listed = 0;
+    orvanel::FindAllFrom(store, next, articles, true, pattern,
+                         [&](orvanel::ArticleText& text, std::span<const orvanel::FoundHit> hits) {
+                             benchmark::DoNotOptimize(orvanel::PageName(text.span()));
+                             for (const orvanel::FoundHit& h : hits)
+                                 if (every || listed++ < kRowsInView)
+                                     benchmark::DoNotOptimize(context.Make(text.span(), h));
+                             if (every) listed += static_cast<int>(hits.size());
+                         });
+    return listed;
+}
+
+void FindAllCommonWord(benchmark::State& state, bool every) {
+    const Book& b = TheBook();
+    if (!b.Error.empty() || b.Common.empty()) {
+        state.SkipWithError(b.Error.empty() ? "no common word" : b.Error.c_str());
+        return;
+    }
+    int hits = 0;
+    for (auto _ : state) hits = ListAll(*b.Store, b.Common, 1, b.Store->ArticleCount(), every);
+    Report(state, b);
+    state.counters["hits"] = hits;
+}
+
+void BM_FindAllCommonWord(benchmark::State& state) {
+    FindAllCommonWord(state, false);
+}
+void BM_FindAllEveryContext(benchmark::State& state) {
+    FindAllCommonWord(state, true);
+}
+
+// From the start to the first listed hit: articles are walked one at a time until one holds it.
+void BM_FindAllFirstHit(benchmark::State& state) {
+    const Book& b = TheBook();
+    if (!b.Error.empty() || b.Common.empty()) {
+        state.SkipWithError(b.Error.empty() ? "no common word" : b.Error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        for (int next = 1; next <= b.Store->ArticleCount(); ++next)
+            if (ListAll(*b.Store, b.Common, next, 1, false) > 0) break;
+}
+
 BENCHMARK(BM_DecompressBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllCommonWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllEveryContext)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAllFirstHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNothingPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNothingWildcard)->Unit(benchmark::kMillisecond);
 
@@ -182,9 +259,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (alone == time_.end() || alone->second <= 0) return;
         std::printf("\nThe whole book, %d articles:\n", TheBook().Store->ArticleCount());
         for (const auto& [name, value] : time_) {
-            std::printf("%-26s %8.3f ms", name.c_str(), value);
-            if (name != alone->first)
-                std::printf("   %.2fx the decompression alone (budget 2x)", value / alone->second);
+            std::printf("%-26s %8.3f %s", name.c_str(), value,
+                        name == "BM_FindAllFirstHit" ? "us" : "ms");
+            const bool findAll = name == "BM_FindAllCommonWord";
+            if (name == "BM_FindAllFirstHit")
+                std::printf("   to the first listed hit");
+            else if (name == "BM_FindAllEveryContext")
+                std::printf(
+                    "   %.2fx the decompression alone (the context of every hit made at once)",
+                    value / alone->second);
+            else if (name != alone->first)
+                std::printf("   %.2fx the decompression alone (budget %s)", value / alone->second,
+                            findAll ? "1.5x" : "2x");
             std::printf("\n");
         }
     }

@@ -147,7 +147,13 @@ void ExportPane(ExportContext& context, const TextView* pane, bool append) {
     if (letters.LetterBase > kLargestByteLetterBase) letters.Reverse = !saved;
     const int result = RenderPlainText(context, text, Units(buffer.get()), size);
     letters.Reverse = saved;
-    if (result == 0) PutPlainText(context, Units(buffer.get()), append);
+    if (result != 0) return;
+    if (context.Source.empty()) {
+        PutPlainText(context, Units(buffer.get()), append);
+        return;
+    }
+    const std::u16string withSource = Units(buffer.get()) + context.Source;
+    PutPlainText(context, withSource.c_str(), append);
 }
 
 }  // namespace orvanel

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/LetterCode.h"
@@ -35,6 +36,9 @@ struct ExportContext {
     ExportAllocator Allocate;
     // The block placed on the clipboard: null only means that nothing is placed.
     ExportAllocator AllocateBlock;
+    // A line that ends the copied text, naming the book and the page (Copy with Source);
+    // empty for none.
+    std::u16string Source = {};
 };
 
 inline constexpr char16_t kBrokenEstimateText[] = u"(obuf > (start + size))";

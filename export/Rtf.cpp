@@ -156,6 +156,26 @@ std::size_t KeptLength(const std::vector<std::uint8_t>& rtf) {
     return std::all_of(rtf.begin(), rtf.begin() + static_cast<std::ptrdiff_t>(n), IsBlank) ? 0 : n;
 }
 
+// The text that goes beside the RTF: the page's own, and when the page is appended to a
+// document, the clipboard's text before it with the separator's asterisks between them.
+std::vector<std::uint8_t> PlainTextBeside(ExportContext& context, const char16_t* text,
+                                          bool appended) {
+    std::u16string plain;
+    if (appended) {
+        if (auto old =
+                ReadClipboardCopy(context.Clipboard, platform::ClipboardFormat::UnicodeText)) {
+            plain.resize(old->size() / 2);
+            if (!plain.empty()) std::memcpy(plain.data(), old->data(), plain.size() * 2);
+            if (!plain.empty() && plain.back() != u'\n') plain += u"\r\n";
+            plain += kPlainSeparator;
+        }
+    }
+    plain += text;
+    std::vector<std::uint8_t> bytes(plain.size() * 2);
+    if (!bytes.empty()) std::memcpy(bytes.data(), plain.data(), bytes.size());
+    return bytes;
+}
+
 void Put(std::uint8_t* block, std::size_t* at, std::string_view bytes) {
     std::memcpy(block + *at, bytes.data(), bytes.size());
     *at += bytes.size();
@@ -187,7 +207,8 @@ void PutRtf(ExportContext& context, const char16_t* text, bool append) {
     Put(block.get(), &at, {reinterpret_cast<const char*>(body.get()), bodyLength});
     Put(block.get(), &at, Rtf::Closing);
     block[at] = 0;
-    context.Clipboard.Replace(platform::ClipboardFormat::Rtf, {block.get(), at});
+    const std::vector<std::uint8_t> plain = PlainTextBeside(context, text, kept > 0);
+    context.Clipboard.ReplaceRtfAndText({block.get(), at}, plain);
 }
 
 }  // namespace orvanel

@@ -55,8 +55,12 @@ std::size_t WriteRtfBody(const char16_t* text, std::uint8_t* out, std::size_t ca
 std::unique_ptr<std::uint8_t[]> MakeRtfBody(ExportContext& context, const char16_t* text,
                                             std::size_t* length);
 
+// The separator of appended pages in the plain text beside the RTF, as the RTF's shows.
+inline constexpr char16_t kPlainSeparator[] = u"*  *  *  *  *\r\n\r\n";
+
 // Places the text on the clipboard as an RTF document, or appends it to the clipboard's RTF
-// document. The clipboard changes only when the new document is complete.
+// document; beside it the same text as Unicode text, grown the same way when appending. The
+// clipboard changes only when the new document is complete.
 void PutRtf(ExportContext& context, const char16_t* text, bool append);
 
 }  // namespace orvanel

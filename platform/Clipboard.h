@@ -30,6 +30,10 @@ class Clipboard {
     // Replaces everything the clipboard holds with data in one format (no terminator). False
     // when the clipboard could not be taken; it is then left as it was.
     virtual bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) = 0;
+    // The same with an RTF document and, beside it, its text as Unicode text (UTF-16 units,
+    // no terminator), so that a program that takes only text can paste it too.
+    virtual bool ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
+                                   std::span<const std::uint8_t> text) = 0;
 };
 
 }  // namespace orvanel::platform

@@ -27,6 +27,13 @@ class MemoryClipboard final : public Clipboard {
         return true;
     }
 
+    bool ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
+                           std::span<const std::uint8_t> text) override {
+        if (!Replace(ClipboardFormat::Rtf, rtf)) return false;
+        Data[ClipboardFormat::UnicodeText].assign(text.begin(), text.end());
+        return true;
+    }
+
     // As another program offers data: one more format beside those already there.
     void Offer(ClipboardFormat format, std::span<const std::uint8_t> data) {
         Data[format].assign(data.begin(), data.end());

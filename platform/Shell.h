@@ -11,6 +11,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Drawing.h"
+#include "platform/FoundList.h"
 #include "platform/Messages.h"
 
 namespace orvanel::platform {
@@ -49,6 +50,8 @@ class Shell : public MessageBoxes {
     virtual std::u16string ModuleFileName() const = 0;
     // The desktop's clipboard, which Copy and Append write to.
     virtual Clipboard& TheClipboard() = 0;
+    // The list of found places beside the pages; none where the window has no room for one.
+    virtual FoundList* TheFoundList() { return nullptr; }
 };
 
 }  // namespace orvanel::platform

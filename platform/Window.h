@@ -65,7 +65,12 @@ class WindowHandler {
     virtual bool OnCommand(std::uint16_t command) = 0;
     virtual bool IsCommandAvailable(std::uint16_t command) const = 0;
     virtual void OnScrollBar(int code, int position, ScrollBarId bar) = 0;
+    // A press and a release in place (the pointer moved less than a few pixels).
     virtual void OnTap(std::int32_t x, std::int32_t y) = 0;
+    // The pointer held down and moved from where it was pressed; called as it moves.
+    virtual void OnDrag(std::int32_t /*fromX*/, std::int32_t /*fromY*/, std::int32_t /*x*/,
+                        std::int32_t /*y*/) {}
+    virtual void OnDoubleTap(std::int32_t /*x*/, std::int32_t /*y*/) {}
     // The user asked for help (F1 on a desktop).
     virtual void OnHelp() {}
     // The pane the keys act on, to be marked on the screen; false when there is no choice

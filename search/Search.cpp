@@ -15,6 +15,7 @@ constexpr std::uint16_t kNothingLeft = 0xFFFF;  // past the end of every article
 // spends nearly all its time here, so the pair is compared in one 16-bit load.
 std::ptrdiff_t NextCandidate(const std::uint8_t* text, std::ptrdiff_t begin, std::ptrdiff_t t,
                              std::uint8_t anchor, std::uint8_t before, bool paired) {
+    if (anchor == kAnyChar) return t;  // any byte ends a match
     if (!paired) {
         while (t >= begin && text[t] != anchor) --t;
         return t;
@@ -30,18 +31,26 @@ std::ptrdiff_t NextCandidate(const std::uint8_t* text, std::ptrdiff_t begin, std
     return begin - 1;
 }
 
+PatternBytes TrimStars(PatternBytes pattern) {
+    while (!pattern.empty() && pattern.front() == kAnyRun) pattern = pattern.subspan(1);
+    while (!pattern.empty() && pattern.back() == kAnyRun)
+        pattern = pattern.first(pattern.size() - 1);
+    return pattern;
+}
+
 // Positions are signed here so that the scans may step one below a `begin` of 0.
 std::optional<Match> Backward(const std::uint8_t* text, std::ptrdiff_t begin, std::ptrdiff_t from,
                               PatternBytes pattern) {
-    // An empty pattern stands for the empty prefix of a leading '*'. Its anchor would be a NUL,
-    // which no record's text holds, so it matches nothing.
+    // A star at either end stands for the empty run: a match is a substring anyway, and the
+    // shortest one is the one to highlight. What is left of a pattern of stars matches nothing.
+    pattern = TrimStars(pattern);
     if (pattern.empty()) return std::nullopt;
     const std::uint8_t anchor = pattern.back();
     const auto last = static_cast<std::ptrdiff_t>(pattern.size()) - 2;
-    // With a plain byte before the anchor, a match needs both side by side (and so cannot end
-    // at `begin`); '?' and '*' there take any byte.
+    // With a plain byte before a plain anchor, a match needs both side by side (and so cannot
+    // end at `begin`); '?' and '*' there take any byte.
     const std::uint8_t before = last >= 0 ? pattern[static_cast<std::size_t>(last)] : 0;
-    const bool paired = last >= 0 && before != kAnyChar && before != kAnyRun;
+    const bool paired = last >= 0 && anchor != kAnyChar && before != kAnyChar && before != kAnyRun;
     for (std::ptrdiff_t t = from;
          (t = NextCandidate(text, begin, t, anchor, before, paired)) >= begin; --t) {
         std::ptrdiff_t q = last, r = t - 1;

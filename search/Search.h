@@ -19,8 +19,7 @@
 namespace orvanel {
 
 // The bytes of a pattern without its terminating NUL: letter-code bytes, spaces and any other
-// byte, where '?' stands for one character and '*' for any run of them (the empty run too)
-// in every place but the last.
+// byte, where '?' stands for one character and '*' for any run of them (the empty run too).
 using PatternBytes = std::span<const std::uint8_t>;
 inline constexpr std::uint8_t kAnyChar = '?';
 inline constexpr std::uint8_t kAnyRun = '*';
@@ -32,9 +31,11 @@ struct Match {
 };
 
 // The highest match that ends at or below `from` and uses no byte below `begin`. Text is
-// compared from the pattern's last byte backwards; the last byte is always literal, and a '*'
-// stands for the shortest run that lets the bytes before it match. An empty pattern, or one
-// that starts with '*', never matches.
+// compared from the pattern's last byte backwards; a '*' stands for the shortest run that lets
+// the bytes before it match, and the empty run at either end of the pattern (the match is the
+// rest). An empty pattern, or one of stars alone, never matches. A byte of the text that
+// equals the pattern's is taken as that byte first, so a '*' or '?' in the text meets the
+// pattern's as a plain byte before the wildcard rules are tried.
 std::optional<Match> MatchBackward(const std::uint8_t* text, std::size_t begin, std::size_t from,
                                    PatternBytes pattern);
 

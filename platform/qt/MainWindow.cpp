@@ -1,5 +1,7 @@
 #include "platform/qt/MainWindow.h"
+
 #include "platform/qt/InputCodes.h"
+#include "platform/qt/QtFoundList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -309,6 +311,11 @@ std::u16string MainWindow::ModuleFileName() const {
     return QCoreApplication::applicationFilePath().toStdU16String();
 }
 
+FoundList* MainWindow::TheFoundList() {
+    if (!foundList_) foundList_ = new QtFoundList(this);
+    return foundList_;
+}
+
 Clipboard& MainWindow::TheClipboard() {
     static QtClipboard clipboard;  // no state of its own: the system clipboard is the one
     return clipboard;
@@ -353,11 +360,39 @@ void MainWindow::resizeEvent(QResizeEvent*) {
     update();
 }
 
+// A press and release in place is a tap, as on the handheld; moved further than a few pixels
+// while held, the pointer selects. The tap goes on release, so a drag never turns the page.
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    pressed_ = event->position().toPoint();
+    pointer_ = Pointer::Pressed;
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (pointer_ == Pointer::Up || !(event->buttons() & Qt::LeftButton) || !handler_ || destroyed_)
+        return;
     const QPoint p = event->position().toPoint();
-    handler_->OnTap(p.x(), p.y());
-    update();
+    if (pointer_ == Pointer::Pressed && (p - pressed_).manhattanLength() < kDragDistance) return;
+    pointer_ = Pointer::Dragging;
+    handler_->OnDrag(pressed_.x(), pressed_.y(), p.x(), p.y());
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    const Pointer was = pointer_;
+    pointer_ = Pointer::Up;
+    if (was == Pointer::Pressed) {
+        handler_->OnTap(pressed_.x(), pressed_.y());
+        update();
+    }
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
+    // The release that follows ends the double tap, not a tap of its own.
+    pointer_ = Pointer::DoubleTapped;
+    const QPoint p = event->position().toPoint();
+    handler_->OnDoubleTap(p.x(), p.y());
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -19,6 +19,10 @@ class QScrollBar;
 class QToolBar;
 
 namespace orvanel::platform::qt {
+class QtFoundList;
+}
+
+namespace orvanel::platform::qt {
 
 class MainWindow final : public QWidget, public Shell {
   public:
@@ -49,6 +53,7 @@ class MainWindow final : public QWidget, public Shell {
     void PostQuit() override;
     std::u16string ModuleFileName() const override;
     Clipboard& TheClipboard() override;
+    FoundList* TheFoundList() override;
 
     // For tests: the action of a command (menu item or tool button), the backing image.
     QAction* CommandAction(std::uint16_t command) const;
@@ -64,6 +69,9 @@ class MainWindow final : public QWidget, public Shell {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -87,6 +95,12 @@ class MainWindow final : public QWidget, public Shell {
     bool painting_ = false;
     bool needsPaint_ = true;
     std::function<void()> firstPaint_;
+    QtFoundList* foundList_ = nullptr;  // made when first asked for, owned as a child
+    // The left button: up, pressed in place, dragging, or the press of a double tap.
+    enum class Pointer { Up, Pressed, Dragging, DoubleTapped };
+    static constexpr int kDragDistance = 4;  // pixels the pointer moves before it selects
+    Pointer pointer_ = Pointer::Up;
+    QPoint pressed_;
 };
 
 }  // namespace orvanel::platform::qt

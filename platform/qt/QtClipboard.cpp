@@ -20,6 +20,20 @@ std::vector<std::uint8_t> Bytes(const char* data, qsizetype size) {
                                      reinterpret_cast<const std::uint8_t*>(data) + size);
 }
 
+void PutText(QMimeData& mime, std::span<const std::uint8_t> data) {
+    QString text(static_cast<qsizetype>(data.size() / 2), Qt::Uninitialized);
+    if (!text.isEmpty())
+        std::memcpy(text.data(), data.data(), static_cast<std::size_t>(text.size()) * 2);
+    mime.setText(text);
+    mime.setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+}
+
+void PutRtf(QMimeData& mime, std::span<const std::uint8_t> data) {
+    const QByteArray rtf(reinterpret_cast<const char*>(data.data()),
+                         static_cast<qsizetype>(data.size()));
+    for (const QString& type : RtfTypes()) mime.setData(type, rtf);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> QtClipboard::Read(ClipboardFormat format) {
@@ -44,18 +58,22 @@ bool QtClipboard::Replace(ClipboardFormat format, std::span<const std::uint8_t> 
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     auto* mime = new QMimeData;
-    if (format == ClipboardFormat::UnicodeText) {
-        QString text(static_cast<qsizetype>(data.size() / 2), Qt::Uninitialized);
-        if (!text.isEmpty())
-            std::memcpy(text.data(), data.data(), static_cast<std::size_t>(text.size()) * 2);
-        mime->setText(text);
-        mime->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
-    } else {
-        const QByteArray rtf(reinterpret_cast<const char*>(data.data()),
-                             static_cast<qsizetype>(data.size()));
-        for (const QString& type : RtfTypes()) mime->setData(type, rtf);
-    }
+    if (format == ClipboardFormat::UnicodeText)
+        PutText(*mime, data);
+    else
+        PutRtf(*mime, data);
     clipboard->setMimeData(mime);  // the clipboard owns the data from here on
+    return true;
+}
+
+bool QtClipboard::ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
+                                    std::span<const std::uint8_t> text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    auto* mime = new QMimeData;
+    PutRtf(*mime, rtf);
+    PutText(*mime, text);
+    clipboard->setMimeData(mime);
     return true;
 }
 

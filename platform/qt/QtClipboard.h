@@ -11,6 +11,8 @@ class QtClipboard final : public Clipboard {
   public:
     std::optional<std::vector<std::uint8_t>> Read(ClipboardFormat format) override;
     bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) override;
+    bool ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
+                           std::span<const std::uint8_t> text) override;
 };
 
 }  // namespace orvanel::platform::qt

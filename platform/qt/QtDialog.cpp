@@ -2,6 +2,7 @@
 #include "platform/qt/InputCodes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -230,6 +232,8 @@ class QtDialog final : public QDialog, public Dialog {
     // Edit boxes: the text as the program sees it, and the widget's offsets from the program's.
     std::u16string EditText(const Item& item) const;
     void SetEditText(Item& item, std::u16string_view text);
+    // Typing that reached the dialog from another control goes to its one line edit box.
+    bool ForwardTyping(QKeyEvent* event);
 
     DialogHandler& handler_;
     std::uint32_t options_;
@@ -237,6 +241,7 @@ class QtDialog final : public QDialog, public Dialog {
     ClientArea* client_ = nullptr;
     QWidget* row_ = nullptr;
     QPushButton* ok_ = nullptr;
+    bool forwarding_ = false;
     QScrollBar* ownBar_ = nullptr;
     int ownBarPosition_ = 0;
     std::map<std::uint16_t, Item> items_;
@@ -362,6 +367,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             } else {
                 auto* push = new QPushButton(Q(c.Text), client_);
                 push->setAutoDefault(false);
+                // A click leaves the focus where it was, so typing goes on in the edit box.
+                push->setFocusPolicy(Qt::TabFocus);
                 push->setDefault(c.Style & ControlStyle::Default);
                 button = push;
             }
@@ -476,6 +483,7 @@ void QtDialog::MakeButtonRow() {
         auto* b = new QPushButton(text, row_);
         b->setObjectName(name);
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);  // as the template's buttons
         connect(b, &QPushButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
         return b;
     };
@@ -531,7 +539,30 @@ int QtDialog::RunModal() {
     return result;
 }
 
+bool QtDialog::ForwardTyping(QKeyEvent* event) {
+    QLineEdit* edit = nullptr;
+    for (const auto& [id, item] : items_) {
+        if (item.kind != ControlKind::Edit || (item.style & ControlStyle::MultiLine)) continue;
+        if (edit) return false;  // more than one: the typing has no one place to go
+        edit = static_cast<QLineEdit*>(item.widget);
+    }
+    if (!edit || edit->isReadOnly() || forwarding_) return false;
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text[0].isPrint();
+    if (!typed && event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete &&
+        !event->matches(QKeySequence::SelectAll))
+        return false;
+    edit->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), text);
+    // A key the edit box leaves comes back up here: it is not sent again.
+    forwarding_ = true;
+    QApplication::sendEvent(edit, &copy);
+    forwarding_ = false;
+    return true;
+}
+
 void QtDialog::keyPressEvent(QKeyEvent* event) {
+    if (opened_ && !ended_ && ForwardTyping(event)) return;
     const int key = VirtualKey(event->key());
     if (key != 0 && opened_ && !ended_) {
         handler_.OnKeyDown(*this, key);

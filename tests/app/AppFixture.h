@@ -17,6 +17,30 @@
 
 namespace orvanel::testing {
 
+// The list of Find All in memory: what was opened and shown, and the work run by hand.
+class TestFoundList final : public platform::FoundList {
+  public:
+    void Open(std::u16string_view t, platform::FoundListHandler* h) override {
+        title = t;
+        handler = h;
+        rows = 0;
+        ++opens;
+    }
+    void SetRowCount(int count) override { rows = count; }
+    void SetStatus(std::u16string_view text) override { status = text; }
+    void StartWork() override { working = true; }
+    // Runs one slice of the work, as the event loop does between events.
+    bool Step() {
+        working = working && handler && handler->OnWork();
+        return working;
+    }
+
+    std::u16string title, status;
+    platform::FoundListHandler* handler = nullptr;
+    int rows = 0, opens = 0;
+    bool working = false;
+};
+
 class TestShell final : public platform::Shell {
   public:
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override {
@@ -51,6 +75,7 @@ class TestShell final : public platform::Shell {
     void PostQuit() override { ++quits; }
     std::u16string ModuleFileName() const override { return u"/usr/bin/orvanel"; }
     platform::Clipboard& TheClipboard() override { return clipboard; }
+    platform::FoundList* TheFoundList() override { return &foundList; }
 
     // Forgets what was asked; the drawing surface stays, its log cleared.
     void Reset() {
@@ -80,6 +105,7 @@ class TestShell final : public platform::Shell {
     std::map<platform::ScrollBarId, std::pair<int, int>> ranges;
     int rangeUpdates = 0, presents = 0, closes = 0, quits = 0;
     platform::MemoryClipboard clipboard;
+    TestFoundList foundList;
 };
 
 class AppTest : public ::testing::Test {

@@ -63,7 +63,11 @@ TEST_F(ExportCommands, UnicodeLettersGoAsOneRtfDocument) {
     EXPECT_EQ(rtf.find(Rtf::Header, 1), std::string::npos) << "one document";
     EXPECT_NE(rtf.find(Rtf::Separator), std::string::npos);
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
-    EXPECT_FALSE(shell.clipboard.Text());
+    // The text beside it holds both pages in reading order, the separator between them.
+    const std::u16string text = shell.clipboard.Text().value_or(u"");
+    const std::size_t separator = text.find(kPlainSeparator);
+    ASSERT_NE(separator, std::u16string::npos);
+    EXPECT_EQ(text.find(kPlainSeparator, separator + 1), std::u16string::npos);
 }
 
 // The export turns the Reverse option round for itself only.

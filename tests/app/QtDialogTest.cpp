@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "app/Dialogs.h"
 #include "app/FontDialog.h"
 #include "app/ReaderWindow.h"
+#include "app/SearchDialog.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDialog.h"
@@ -282,6 +284,114 @@ TEST_F(QtDialogs, F1OpensTheAboutBox) {
     window_.activateWindow();
     QTest::keyClick(&window_, Qt::Key_F1);
     EXPECT_EQ(title, "Orvanel");
+}
+
+// Closes the dialog when a check ends the test's actions early, so that no modal dialog is
+// left waiting.
+struct EscapeOnExit {
+    QDialog* dialog;
+    ~EscapeOnExit() {
+        if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+};
+
+// Types text as a keyboard with a Hebrew layout does: key events carrying the characters.
+void TypeText(QWidget* widget, const std::u16string& text) {
+    for (char16_t c : text) {
+        const QString one = QString::fromUtf16(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Presses the message box's default button once a message box shows.
+void AnswerMessageBox(bool* answered) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answered] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        *answered = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer->start();
+}
+
+TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {
+    bool acted = false, answered = false;
+    WhenDialogShows([&](QDialog* q) {
+        acted = true;
+        EscapeOnExit guard{q};
+        auto* d = dynamic_cast<platform::Dialog*>(q);
+        auto* edit = Control<QLineEdit>(q, kSearchEdit);
+        ASSERT_TRUE(d && edit);
+        // A word the book does not hold, typed on the computer's keyboard.
+        edit->setFocus();
+        TypeText(edit, u"\u05E9\u05E9\u05E9\u05E9\u05E9");
+        ASSERT_EQ(d->ItemText(kSearchEdit).size(), 5u);
+        AnswerMessageBox(&answered);
+        QTest::mouseClick(q->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        ASSERT_TRUE(answered);
+        int start = -1, end = -1;
+        d->EditSelection(kSearchEdit, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 5)) << "the whole text is selected";
+        // A tap on the picture's first key (the top row's rightmost) types over it.
+        const platform::Size base = d->BaseUnits();
+        const QPoint key(Keyboard::Left * base.cx / 4 + 8 * Keyboard::KeyWidth + 8,
+                         Keyboard::Top * base.cy / 8 + 12);
+        QTest::mouseClick(q->findChild<QWidget*>("client"), Qt::LeftButton, {}, key);
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"\u05D0");
+        // And so does a key of the computer's keyboard after another miss.
+        d->SetItemText(kSearchEdit, u"\u05E9\u05E9\u05E9\u05E9\u05E9");
+        answered = false;
+        AnswerMessageBox(&answered);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(answered);
+        d->EditSelection(kSearchEdit, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+        TypeText(edit, u"\u05D1");
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"\u05D1");
+    });
+    OpenSearch(*app_);
+    EXPECT_TRUE(acted);
+}
+
+// Whatever control has the focus, the computer's keyboard types into the search text: a
+// Hebrew letter, Backspace, Ctrl+A and the wildcards.
+TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
+    bool acted = false;
+    WhenDialogShows([&](QDialog* q) {
+        acted = true;
+        EscapeOnExit guard{q};
+        auto* d = dynamic_cast<platform::Dialog*>(q);
+        auto* edit = Control<QLineEdit>(q, kSearchEdit);
+        auto* findAll = Control<QPushButton>(q, kFindAllButton);
+        ASSERT_TRUE(d && edit && findAll);
+        q->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(q));
+        findAll->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(findAll->hasFocus());
+        TypeText(findAll, u"\u05D0?");
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"?\u05D0") << "each in front of the last";
+        EXPECT_TRUE(edit->hasFocus());
+        // A click on a key beside the picture leaves the keyboard with the text.
+        QTest::mouseClick(Control<QPushButton>(q, kAnyRunKey), Qt::LeftButton);
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"*?\u05D0");
+        EXPECT_TRUE(edit->hasFocus());
+        q->findChild<QPushButton*>("ok")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(q->findChild<QPushButton*>("ok"), Qt::Key_A, Qt::ControlModifier);
+        int start = -1, end = -1;
+        d->EditSelection(kSearchEdit, &start, &end);
+        EXPECT_EQ(std::pair(start, end), std::pair(0, 3));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(d->ItemText(kSearchEdit), u"");
+    });
+    OpenSearch(*app_);
+    EXPECT_TRUE(acted);
 }
 
 // --- the services the next dialogs build on --------------------------------------------

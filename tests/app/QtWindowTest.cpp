@@ -1,6 +1,9 @@
 // The real window on Qt's offscreen platform, driven with synthetic input.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -11,9 +14,11 @@
 
 #include "app/App.h"
 #include "app/ReaderWindow.h"
+#include "content/Records.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/MainWindow.h"
+#include "platform/qt/QtFoundList.h"
 
 namespace orvanel {
 namespace {
@@ -214,6 +219,81 @@ TEST(QtWindowHostileSettings, HugeStoredNumbersStillGiveAWorkingWindow) {
     QApplication::processEvents();
     EXPECT_GE(app.state.mainPane->Width, 1);
     window.close();
+}
+
+// The pointer on the page: a drag over two lines selects and turns no page, a double click
+// selects a word and takes back the page turn of its first click, a click still pages and
+// ends the selection; Ctrl+C copies what is selected.
+TEST_F(QtWindow, DragAndDoubleClickSelectAndAClickStillPages) {
+    // The first two lines of one paragraph (a line but a paragraph's last has no 0x80), and
+    // the top of the first.
+    const LineEntry* lines = Main().LineTable.get();
+    int top = Main().Top;
+    while (lines->Style != 0 && (lines->Style & Style::EmptyRowAfter)) {
+        top += 2 * lines->Height;
+        ++lines;
+    }
+    ASSERT_NE(lines[0].Style & Style::RightToLeft, 0);
+    ASSERT_NE(lines[1].Style, 0);
+    const int rowHeight = lines[0].Height;
+    // From the right end of the first line to the left end of the second: both read whole.
+    const QPoint from(lines[0].X + lines[0].Width - 1, top + rowHeight / 2);
+    const QPoint to(lines[1].X + 1, top + rowHeight + rowHeight / 2);
+    QTest::mousePress(&window_, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&window_, from + QPoint(-10, 0));
+    QTest::mouseMove(&window_, to);
+    QTest::mouseRelease(&window_, Qt::LeftButton, {}, to);
+    EXPECT_EQ(Main().FirstRow, 0) << "a drag turns no page";
+    const TextSelection* selection = PaneSelection(*app_, &Main());
+    ASSERT_TRUE(selection);
+    const auto pieces = SelectedPieces(Main(), *selection);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].Begin, lines[1].Offset);
+    EXPECT_EQ(pieces[0].End, lines[0].Offset + lines[0].Length);
+
+    // A double click in the lower half: its first click pages, the double click turns back.
+    const QPoint word(Main().Left + Main().Width / 2, Main().Top + Main().Height - 8);
+    QTest::mouseDClick(&window_, Qt::LeftButton, {}, word);
+    EXPECT_EQ(Main().FirstRow, 0);
+    selection = PaneSelection(*app_, &Main());
+    ASSERT_TRUE(selection);
+    const std::uint8_t* text = Main().Text.data();
+    const auto w = SelectedPieces(Main(), *selection);
+    ASSERT_EQ(w.size(), 1u);
+    for (int i = w[0].Begin; i < w[0].End; ++i) EXPECT_NE(text[i], ' ');
+    EXPECT_TRUE(w[0].Begin == 0 || text[w[0].Begin - 1] == ' ' || text[w[0].Begin - 1] == 0);
+    EXPECT_TRUE(text[w[0].End] == ' ' || text[w[0].End] == 0);
+
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, word);
+    EXPECT_GT(Main().FirstRow, 0) << "a click pages";
+    EXPECT_FALSE(PaneSelection(*app_, &Main()));
+}
+
+// Ctrl+Shift+F lists every hit in a window beside the pages while the reader stays usable; a
+// click on a row shows that page with its hit highlighted.
+TEST_F(QtWindow, FindAllFillsItsListAndAClickShowsTheHit) {
+    const std::string word = "hbgo";  // "מזבח" stored right to left
+    std::copy(word.begin(), word.end(), app_->state.searchPattern.begin());
+    window_.activateWindow();
+    QTest::keyClick(&window_, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* list = dynamic_cast<platform::qt::QtFoundList*>(window_.TheFoundList());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->Working()) << "the list fills from the event loop";
+    QTRY_VERIFY_WITH_TIMEOUT(!list->Working(), 10000);
+    QAbstractItemModel* rows = list->View()->model();
+    ASSERT_GT(rows->rowCount(), 1);
+    EXPECT_TRUE(list->StatusLine()->text().startsWith(QString("%1 hits on ").arg(rows->rowCount())))
+        << list->StatusLine()->text().toStdString();
+    const QString second = rows->data(rows->index(1, 0)).toString();
+    EXPECT_TRUE(second.contains(QString::fromUtf16(u"\u2039\u05DE\u05D6\u05D1\u05D7\u203A")))
+        << second.toStdString();
+    const QRect place = list->View()->visualRect(rows->index(1, 0));
+    QTest::mouseClick(list->View()->viewport(), Qt::LeftButton, {}, place.center());
+    TextView* pane = app_->state.activePane;
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->HighlightEnd - pane->HighlightStart, 4) << "the hit is highlighted";
+    list->close();
 }
 
 }  // namespace

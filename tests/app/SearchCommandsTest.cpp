@@ -169,7 +169,7 @@ TEST_F(SearchCommands, NotFoundSaysSoAndChangesNothing) {
     };
     const Case cases[] = {
         {"a byte the book lacks", "\x01", 0, true},
-        {"a leading star", "*" + piece.Bytes.substr(0, 10), 0, true},
+        {"stars alone", "**", 0, true},
         {"a commentary's text while the commentary is hidden", piece.Bytes, 401, false},
     };
     for (const Case& c : cases) {

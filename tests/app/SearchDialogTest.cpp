@@ -159,6 +159,81 @@ TEST_F(SearchDialogTest, TapsBuildTheWordFromRightToLeft) {
     EXPECT_EQ(caret, std::make_pair(1, 1));
 }
 
+// The keys beside the picture: Back erases what the last tap typed (the letter after the
+// caret) or the selection, Clear everything, ? and * go in front of the caret like a letter.
+TEST_F(SearchDialogTest, TheKeysBesideThePicture) {
+    StartOn(1);
+    struct Case {
+        const char* name;
+        std::string start;  // the stored pattern the dialog opens on
+        std::function<void(TestDialog&)> act;
+        std::u16string text;
+        std::pair<int, int> caret;
+    };
+    const Case cases[] = {
+        {"Back after taps erases the last letter tapped",
+         "",
+         [](TestDialog& d) {
+             TapCodes(d, "abc");
+             d.Click(kBackKey);
+         },
+         Display("ba"),
+         {0, 0}},
+        {"Back erases the selection",
+         "abcd",
+         [](TestDialog& d) {
+             d.EditSetSelection(kSearchEdit, 1, 3);
+             d.Click(kBackKey);
+         },
+         Display("ad"),
+         {1, 1}},
+        {"Back at the end erases nothing",
+         "ab",
+         [](TestDialog& d) {
+             d.EditSetSelection(kSearchEdit, 2, 2);
+             d.Click(kBackKey);
+         },
+         Display("ab"),
+         {2, 2}},
+        {"Clear", "abcd", [](TestDialog& d) { d.Click(kClearKey); }, u"", {0, 0}},
+        {"? and * in front of the caret",
+         "",
+         [](TestDialog& d) {
+             TapCodes(d, "a");
+             d.Click(kAnyCharKey);
+             d.Click(kAnyRunKey);
+         },
+         u"*?" + Display("a"),
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SetPattern(c.start);
+        std::pair<int, int> caret;
+        EXPECT_EQ(Run([&](TestDialog& d) {
+                      c.act(d);
+                      caret = Selection(d);
+                  }),
+                  c.text)
+            << c.name;
+        EXPECT_EQ(caret, c.caret) << c.name;
+    }
+}
+
+// Find All takes the pattern as OK does, closes the dialog and lists every hit beside the pages.
+TEST_F(SearchDialogTest, FindAllListsTheWordsHits) {
+    StartOn(1);
+    Run(
+        [](TestDialog& d) {
+            d.SetItemText(kSearchEdit, Display(kWordStored));  // as stored, as the box shows it
+            d.Click(kFindAllButton);
+        },
+        false);
+    EXPECT_EQ(Pattern(app->state), kWordStored);
+    EXPECT_EQ(shell.foundList.opens, 1);
+    EXPECT_TRUE(shell.foundList.working);
+    EXPECT_EQ(app->state.currentArticle, 1) << "the page stays until a row is chosen";
+}
+
 TEST_F(SearchDialogTest, AFullBoxTakesNoMoreAndKeepsItsCaret) {
     StartOn(1);
     SetPattern(std::string(33, 'a'));

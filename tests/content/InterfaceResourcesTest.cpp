@@ -392,9 +392,11 @@ TEST_F(BuiltInInterface, MainMenu) {
                                          Separator(),
                                          Item(116, u"&Search", u"Alt+F3"),
                                          Item(117, u"Search A&gain", u"F3"),
+                                         Item(40010, u"Find A&ll", u"Ctrl+Shift+F"),
                                          Separator(),
                                          Item(40007, u"&Copy", u"Ctrl+C"),
                                          Item(40009, u"&Append to ClipBoard", u"Ctrl+E"),
+                                         Item(40011, u"Copy &with Source"),
                                          Separator(),
                                          Item(40005, u"E&xit", u"Ctrl+Q"),
                                      }));
@@ -412,6 +414,8 @@ TEST_F(BuiltInInterface, MainMenu) {
 TEST_F(BuiltInInterface, Strings) {
     EXPECT_EQ(Ui().String(302), u"Go");
     EXPECT_EQ(Ui().String(304), u"Glossan");
+    EXPECT_EQ(Ui().String(305), u"Find All");
+    EXPECT_EQ(Ui().String(306), u"%1 hits on %2 pages");
 }
 
 TEST_F(BuiltInInterface, Accelerators) {
@@ -421,6 +425,7 @@ TEST_F(BuiltInInterface, Accelerators) {
                                         {"D", Ctrl, 119},
                                         {"F3", Alt, 116},
                                         {"F3", 0, 117},
+                                        {"F", Ctrl | Shift, 40010},
                                         {"C", Ctrl, 40007},
                                         {"E", Ctrl, 40009},
                                         {"Q", Ctrl, 40005},

@@ -79,28 +79,27 @@ TEST_F(ExportTest, LetterBaseAndReverseChooseOrderAndFormat) {
         const char* name;
         std::int32_t base;
         bool reverse;
-        std::u16string text;  // empty when RTF is expected
-        std::string rtfBody;
+        std::u16string text;
+        std::string rtfBody;  // empty when no RTF is expected
     };
     const Case cases[] = {
         {"CodePageAsStored", 224, false, u"12 \u00E0(\u00E1\r\n\r\n", ""},
         {"CodePageReversedReads", 224, true, u"\u00E1)\u00E0 12\r\n\r\n", ""},
         {"LatinNeverReverses", 97, true, u"12 a(b\r\n\r\n", ""},
-        {"UnicodeReads", 1488, false, u"", "\\u1489)\\u1488  12"},
-        {"UnicodeReversedAsStored", 1488, true, u"", "12 \\u1488(\\u1489"},
+        // The RTF's text beside it, as plain text.
+        {"UnicodeReads", 1488, false, u"\u05D1)\u05D0 12\r\n\r\n", "\\u1489)\\u1488  12"},
+        {"UnicodeReversedAsStored", 1488, true, u"12 \u05D0(\u05D1\r\n\r\n", "12 \\u1488(\\u1489"},
     };
     for (const Case& c : cases) {
         clipboard.Clear();
         letters.LetterBase = c.base;
         letters.Reverse = c.reverse;
         Export({{0xB1, 0, "12 a(b"}}, false);
-        if (c.text.empty()) {
+        EXPECT_EQ(clipboard.Text(), c.text) << c.name;
+        if (!c.rtfBody.empty())
             EXPECT_EQ(clipboard.Rtf(), std::string(Rtf::Header) + c.rtfBody + closing) << c.name;
-            EXPECT_FALSE(clipboard.Text()) << c.name;
-        } else {
-            EXPECT_EQ(clipboard.Text(), c.text) << c.name;
+        else
             EXPECT_FALSE(clipboard.Rtf()) << c.name;
-        }
         EXPECT_EQ(letters.Reverse, c.reverse) << c.name << ": the option is given back";
     }
 }

@@ -37,6 +37,11 @@ TEST(ExportReadingOrder, TurnsBackWhatShowsLeftToRight) {
         {"NumberAfterLatinJoinsIt", "ABC 12 ba", true, "ab ABC 12"},
         {"NumberBeforeLatinDoesNot", "12 ABC ba", true, "ab ABC 12"},
         {"NumberInBrackets", "ba (130)", true, "(130) ab"},
+        // Every character the volume tool mirrors is turned back, not only the brackets.
+        {"LessThanBetweenNumbers", "b 4>3 a", true, "a 3<4 b"},
+        {"Guillemets", "\xBB ba \xAB", true, "\xAB ab \xBB"},
+        {"LatinTakesTheBracketItClosed", "ABC (DEF) ba", true, "ab ABC (DEF)"},
+        {"AClosingBracketAfterHebrewIsNotTaken", "ABC (DEF ba) c", true, "c (ab ABC (DEF"},
         {"LatinOneLetters", "\xC9\xE8 ba", true, "ab \xC9\xE8"},
         {"HebrewRunInLeftToRight", "AB cba CD", false, "AB abc CD"},
         {"NumberInsideHebrewRun", "AB cb 12 a CD", false, "AB a 12 bc CD"},

@@ -96,7 +96,7 @@ TEST_F(PutRtfTest, CopyIsHeaderBodyAndClosing) {
     const std::string expected = std::string(Rtf::Header) + body + "}\r\n";
     EXPECT_EQ(clipboard.Rtf(), expected);
     EXPECT_EQ(Rtf::Header.substr(0, 6), "{\\rtf1");
-    EXPECT_FALSE(clipboard.Text()) << "the RTF replaces everything";
+    EXPECT_EQ(clipboard.Text(), page) << "the page's text beside it, the old text gone";
 }
 
 TEST_F(PutRtfTest, AppendMergesIntoTheDocumentOnTheClipboard) {
@@ -107,16 +107,19 @@ TEST_F(PutRtfTest, AppendMergesIntoTheDocumentOnTheClipboard) {
         const char* name;
         std::string old;  // the clipboard's RTF; none when empty
         std::string result;
+        std::u16string text;  // beside it
     };
+    const std::u16string grown = u"text\r\n" + std::u16string(kPlainSeparator) + page;
     const Case cases[] = {
-        {"BraceAndLineEndsGo", "{\\rtf1 old}\r\n\r\n", "{\\rtf1 old" + separator + body + "}\r\n"},
+        {"BraceAndLineEndsGo", "{\\rtf1 old}\r\n\r\n", "{\\rtf1 old" + separator + body + "}\r\n",
+         grown},
         {"NoBraceAfterWhiteSpace", "{\\rtf1 old\\par \t\r\n",
-         "{\\rtf1 old\\par" + separator + body + "}\r\n"},
-        {"OnlyOneBraceGoes", "{\\rtf1 {old}}", "{\\rtf1 {old}" + separator + body + "}\r\n"},
-        {"NoRtfStartsADocument", "", header + body + "}\r\n"},
-        {"NothingButWhiteSpaceStartsADocument", " }\r\n", header + body + "}\r\n"},
+         "{\\rtf1 old\\par" + separator + body + "}\r\n", grown},
+        {"OnlyOneBraceGoes", "{\\rtf1 {old}}", "{\\rtf1 {old}" + separator + body + "}\r\n", grown},
+        {"NoRtfStartsADocument", "", header + body + "}\r\n", page},
+        {"NothingButWhiteSpaceStartsADocument", " }\r\n", header + body + "}\r\n", page},
         {"OldEndsAtItsNul", std::string("{\\rtf1 old}\0junk", 16),
-         "{\\rtf1 old" + separator + body + "}\r\n"},
+         "{\\rtf1 old" + separator + body + "}\r\n", grown},
     };
     for (const Case& c : cases) {
         clipboard.Clear();
@@ -124,6 +127,7 @@ TEST_F(PutRtfTest, AppendMergesIntoTheDocumentOnTheClipboard) {
         if (!c.old.empty()) clipboard.OfferRtf(c.old);
         PutRtf(context, page.c_str(), true);
         EXPECT_EQ(clipboard.Rtf(), c.result) << c.name;
+        EXPECT_EQ(clipboard.Text(), c.text) << c.name;
     }
 }
 
@@ -134,6 +138,9 @@ TEST_F(PutRtfTest, AppendsCollectPagesInOneDocument) {
     const std::string separator = std::string(Rtf::Separator) + "\\uc0 ";
     EXPECT_EQ(clipboard.Rtf(), std::string(Rtf::Header) + body + separator + "\\u1489" + kEnd +
                                    separator + "\\u1490" + kEnd + "}\r\n");
+    // The text grows alike: a page without a line end of its own gets one before the next.
+    const std::u16string separatorText = kPlainSeparator;
+    EXPECT_EQ(clipboard.Text(), page + separatorText + u"\u05D1\r\n" + separatorText + u"\u05D2");
 }
 
 // The clipboard is replaced only by a complete document.
@@ -153,6 +160,7 @@ TEST_F(PutRtfTest, AFailedExportLeavesTheClipboardAlone) {
         PutRtf(context, page.c_str(), true);
         clipboard.Locked = false;
         EXPECT_EQ(clipboard.Rtf(), "{\\rtf1 kept}") << c.name;
+        EXPECT_FALSE(clipboard.Text()) << c.name;
         EXPECT_EQ(clipboard.Replacements, 0) << c.name;
     }
 }

@@ -152,6 +152,29 @@ TEST_F(BookSearchTool, WildcardsStandWhereTheyAreTyped) {
     }
 }
 
+TEST_F(BookSearchTool, WildcardsAtEitherEnd) {
+    // A star at either end adds nothing to a word: the hits are the word's own. Stored right to
+    // left, a word's first letter is its last byte, the place the matcher starts from.
+    const SearchRun word = Search("מזבח");
+    ASSERT_EQ(word.status, 0) << word.err;
+    ASSERT_FALSE(word.hits.empty());
+    for (const char* pattern : {"*מזבח", "מזבח*", "*מזבח*"})
+        EXPECT_EQ(Search(pattern).hits, word.hits) << pattern;
+    // Without its last letter the word ends at the same byte, one byte shorter.
+    const SearchRun prefix = Search("מזב*");
+    ASSERT_EQ(prefix.hits.size(), word.hits.size());
+    for (std::size_t i = 0; i < word.hits.size(); ++i) {
+        EXPECT_EQ(prefix.hits[i].end, word.hits[i].end);
+        EXPECT_EQ(prefix.hits[i].length, 3u);
+    }
+    // '?' for the first letter: every place of the word, and each hit reads "?זבח".
+    const SearchRun any = Search("?זבח");
+    ASSERT_EQ(any.status, 0) << any.err;
+    for (const Hit& h : word.hits)
+        EXPECT_NE(std::find(any.hits.begin(), any.hits.end(), h), any.hits.end());
+    for (const Hit& h : any.hits) EXPECT_EQ(ReadBack(h).substr(2), "זבח");
+}
+
 TEST_F(BookSearchTool, FailuresAndNothingFound) {
     struct Case {
         const char* name;
@@ -161,10 +184,7 @@ TEST_F(BookSearchTool, FailuresAndNothingFound) {
     };
     const Case cases[] = {
         {"nothing found", {"search", ORVANEL_DEFAULT_BOOK, "ששששש"}, 1, ""},
-        {"a leading star (in stored order) never matches",
-         {"search", ORVANEL_DEFAULT_BOOK, "*afze"},
-         1,
-         ""},
+        {"stars alone find nothing", {"search", ORVANEL_DEFAULT_BOOK, "**"}, 1, ""},
         {"empty pattern", {"search", ORVANEL_DEFAULT_BOOK, ""}, 2, "the pattern is empty"},
         {"too long", {"search", ORVANEL_DEFAULT_BOOK, std::string(34, 'a')}, 2, "at most 33"},
         {"Latin inside Hebrew",

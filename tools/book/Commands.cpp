@@ -13,8 +13,8 @@
 #include "content/InterfaceResources.h"
 #include "content/Records.h"
 #include "content/Volume.h"
+#include "export/ReadingOrder.h"
 #include "tools/book/BookSource.h"
-#include "tools/book/DisplayOrder.h"
 #include "tools/book/Import.h"
 #include "tools/book/Interface.h"
 #include "tools/book/Render.h"
@@ -53,12 +53,15 @@ constexpr const char* kHelp =
     "  render FILE N -o PNG   article N laid out and painted as the reader shows it, with\n"
     "                         --width W --height H (240 x 320), --font FACE (David CLM),\n"
     "                         --size PX, --first-row R, --highlight START:END, --location-box\n"
-    "  search FILE PATTERN    every hit as the reader's search meets them: article, offset\n"
+    "  search FILE PATTERN [--all]\n"
+    "                         every hit as the reader's search meets them: article, offset\n"
     "                         of the last byte, length; PATTERN is Hebrew as one types it,\n"
     "                         or, when all ASCII, the letter code as stored (a to z and {\n"
-    "                         are the letters א to ת, ~ is a brace); ? is one character\n"
-    "                         and * any run, but the last stored byte (a Hebrew word's first\n"
-    "                         letter) is literal, and a first stored * never matches\n"
+    "                         are the letters א to ת, ~ is a brace); ? is any one\n"
+    "                         character and * any run, the empty run too; a * at either end\n"
+    "                         adds nothing (each hit is the rest of the pattern); with\n"
+    "                         --all, every hit in reading order with its page, its pane and\n"
+    "                         the words around it (the hit between \u2039 \u203A), then the count\n"
     "\n"
     "Exit status: 0 done, 1 check found damage or search found nothing, 2 bad arguments or\n"
     "unreadable input.\n"
@@ -70,11 +73,10 @@ std::string Hex2(unsigned v) {
     return b;
 }
 
-// A stored letter-code string as UTF-8 in reading order.
-std::string ReadingText(const std::uint8_t* s, std::size_t n, Direction dir) {
-    std::u32string display;
-    for (std::size_t i = 0; i < n; ++i) display += CharOfLetterCode(s[i]);
-    return EncodeUtf8(ToReadingOrder(display, dir));
+// A stored letter-code string as UTF-8 in reading order, as Copy gives it.
+std::string ReadingUtf8(const std::uint8_t* s, std::size_t n, bool rightToLeft) {
+    const std::u16string units = ReadingText({s, n}, rightToLeft);
+    return EncodeUtf8(std::u32string(units.begin(), units.end()));
 }
 
 Alert StderrAlert(std::ostream& err) {
@@ -212,9 +214,7 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
         if (Style::IsSpacer(r.StyleByte))
             out << "(rule " << unsigned{r.LayoutByte} << ")";
         else
-            out << ReadingText(r.String, r.Length,
-                               (r.StyleByte & Style::RightToLeft) ? Direction::RightToLeft
-                                                                  : Direction::LeftToRight);
+            out << ReadingUtf8(r.String, r.Length, (r.StyleByte & Style::RightToLeft) != 0);
         out << '\n';
     });
     return 0;
@@ -241,8 +241,7 @@ int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream&
         const std::uint8_t* name = p + 4;
         std::size_t len = 0;
         while (name + len < block.data() + block.Size && name[len] != 0) ++len;
-        out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ')
-            << ReadingText(name, len, Direction::RightToLeft);
+        out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ') << ReadingUtf8(name, len, true);
         if (key & 0x4000) out << "  [" << (key & 0x3FFF) << "]";
         out << '\n';
         p = name + len + 1;

@@ -1,8 +1,9 @@
-// Reading order to display order and back, for one paragraph standing on one line.
+// Reading order to display order, for one paragraph standing on one line.
 //
 // Owns: the use of GNU FriBidi. Right-to-left paragraphs are stored in display order: the
 // first character is the leftmost one the paragraph shows; numbers and Latin words keep
-// their left-to-right order and brackets are mirrored.
+// their left-to-right order and mirrored characters are mirrored. The way back is the
+// export's (export/ReadingOrder.h), the one every reader of the text shares.
 #pragma once
 
 #include <string>
@@ -18,9 +19,5 @@ enum class Direction { LeftToRight, RightToLeft };
 // Reorders into display order (mirroring at right-to-left levels) and drops the bidi marks;
 // each character keeps the column it came from.
 std::vector<SourceChar> ToDisplayOrder(const std::vector<SourceChar>& logical, Direction dir);
-
-// The reading order of a stored string: the inverse of ToDisplayOrder for text without bidi
-// marks.
-std::u32string ToReadingOrder(std::u32string_view display, Direction dir);
 
 }  // namespace orvanel

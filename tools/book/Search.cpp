@@ -5,6 +5,8 @@
 
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
+#include "export/HitContext.h"
+#include "search/FindAll.h"
 #include "search/Search.h"
 #include "tools/book/DisplayOrder.h"
 #include "tools/book/TextCoding.h"
@@ -46,9 +48,34 @@ std::optional<std::vector<std::uint8_t>> PatternFromArgument(std::string_view te
     return bytes;
 }
 
+namespace {
+
+// Every hit with its page, its pane and the words around it, and then the count.
+int ListAll(const ArticleStore& store, PatternBytes pattern, std::ostream& out) {
+    HitContextMaker context;
+    HitCount count;
+    FindAllFrom(store, 1, store.ArticleCount(), true, pattern,
+                [&](ArticleText& text, std::span<const FoundHit> found) {
+                    const std::string page = Utf8Of(PageName(text.span()));
+                    const char* pane = found[0].Article % 2 == 1 ? "main" : "commentary";
+                    for (const FoundHit& h : found) {
+                        const HitContext c = context.Make(text.span(), h);
+                        out << h.Article << '\t' << h.End << '\t' << h.Length << '\t' << page
+                            << '\t' << pane << '\t' << Utf8Of(c.Before()) << "\u2039"
+                            << Utf8Of(c.Hit()) << "\u203A" << Utf8Of(c.After()) << '\n';
+                    }
+                    count.Add(found);
+                });
+    out << count.Hits << " hits on " << count.Pages << " pages\n";
+    return count.Hits > 0 ? 0 : kNone;
+}
+
+}  // namespace
+
 int SearchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 3) {
-        err << "usage: orvanel-book search FILE PATTERN\n";
+    const bool all = args.size() == 4 && args[3] == "--all";
+    if (args.size() != 3 && !all) {
+        err << "usage: orvanel-book search FILE PATTERN [--all]\n";
         return kUsage;
     }
     std::string error;
@@ -65,6 +92,7 @@ int SearchCommand(const std::vector<std::string>& args, std::ostream& out, std::
     const ArticleStore store(volume->Resources(), [&err, &args](std::u16string_view) {
         err << "orvanel-book: " << args[1] << ": a damaged article is passed over\n";
     });
+    if (all) return ListAll(store, *pattern, out);
     int hits = 0;
     for (int n = 1; n <= store.ArticleCount(); ++n) {
         const ArticleText text = store.LoadArticle(n);

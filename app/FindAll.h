@@ -1,0 +1,58 @@
+// Find All in the reader: every hit of the search pattern listed beside the pages as the walk
+// through the book finds them; choosing a row shows its page with the hit highlighted and the
+// location box, as Search does, and Search Again goes on from there.
+//
+// Owns: the run behind the list (its hits, the count, the rows made when shown). Uses the book
+// walk (search/FindAll.h), the hit context (export/HitContext.h) and the platform's list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/App.h"
+#include "export/HitContext.h"
+#include "platform/FoundList.h"
+#include "search/FindAll.h"
+
+namespace orvanel {
+
+inline constexpr std::uint16_t kFindAllTitleString = 305;  // "Find All"
+inline constexpr std::uint16_t kHitCountString = 306;      // "%1 hits on %2 pages"
+inline constexpr std::uint16_t kMainPaneString = 307;      // "main text"
+inline constexpr std::uint16_t kCommentaryPaneString = 308;
+inline constexpr int kArticlesPerSlice = 24;  // a slice of the walk between the window's events
+
+class FindAllRun final : public platform::FoundListHandler {
+  public:
+    FindAllRun(App& app, std::span<const std::uint8_t> pattern);
+
+    bool OnWork() override;
+    platform::FoundRow Row(int index) override;
+    void OnChoose(int index) override;
+
+    const std::vector<FoundHit>& Hits() const { return hits_; }
+    const HitCount& Count() const { return count_; }
+    bool Done() const { return next_ > app_.store.ArticleCount(); }
+    // The status line: the count, as the interface's string words it.
+    std::u16string Status() const;
+
+  private:
+    const ArticleText& Article(int number);
+
+    App& app_;
+    std::vector<std::uint8_t> pattern_;
+    int next_ = 1;
+    std::vector<FoundHit> hits_;
+    HitCount count_;
+    HitContextMaker context_;
+    int loadedNumber_ = 0;  // the article the last row came from, kept for the next row
+    ArticleText loaded_;
+};
+
+// The Find All command: lists the hits of the search pattern; with no pattern yet, opens the
+// search dialog, whose Find All button comes back here.
+void FindAll(App& app);
+
+}  // namespace orvanel
