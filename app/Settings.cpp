@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/App.h"
+#include "app/Desktop.h"
 
 namespace orvanel {
 namespace {
@@ -158,12 +159,14 @@ void LoadSettings(App& app) {
     const auto stored = ReadSettingBytes(app, u"Bookmarks", &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
     ApplyLetterSettings(app);
+    LoadDesktopSettings(app);
 }
 
 void SaveSettingsAndQuit(App& app) {
     AppState& s = app.state;
     // Once only: a second save after the panes and the bookmarks are gone would store less.
     if (s.quitPosted) return;
+    SaveDesktopSettings(app);
     if (const std::size_t n = SearchPatternLength(s); n > 0)
         WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
     if (!s.fontSettings.FaceName.empty())

@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     app.dialogs = &dialogs;
     app.browser = &browser;
     app.resources = &interface;
+    app.desktop.window = &window;
+    window.AttachDialogs(&dialogs);
     app.state.todayRequested = options.Today;
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
@@ -112,7 +114,9 @@ int main(int argc, char** argv) {
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });
-    window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
+    orvanel::platform::WindowDescription description = orvanel::DescribeWindow(interface, app.state);
+    description.Placement = app.desktop.placement;
+    window.Start(description, &handler);
 
     instance.Listen([&window] { window.OnSecondStart(); });
     // The system's request to end is a close: the reader saves as when the user closes it.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -140,7 +141,9 @@ class OwnerDrawn final : public QAbstractButton {
 class QtDialog final : public QDialog, public Dialog {
   public:
     QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
+    void CentreOnOwner();
     int RunModal();
+    void SetNightColours(bool on) { client_->Context()->SetNightColours(on); }
 
     DialogHandler& Handler() { return handler_; }
     bool Opened() const { return opened_; }
@@ -245,6 +248,7 @@ class QtDialog final : public QDialog, public Dialog {
     bool opened_ = false, ended_ = false;
     int result_ = kIdCancel;
     bool quiet_ = false;  // the program is changing a control: no notifications
+    bool covering_ = false;  // made to cover its owner: stays where it was put
 };
 
 // --- the client area and owner-drawn controls ----------------------------------------------
@@ -513,6 +517,21 @@ void QtDialog::PlaceParts() {
     }
 }
 
+// A dialog opens over the middle of the reader's window, inside the screen.
+void QtDialog::CentreOnOwner() {
+    const QWidget* owner = parentWidget();
+    if (!owner) return;
+    const QRect frame = frameGeometry();
+    QRect place(QPoint(0, 0), frame.size());
+    place.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+        place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+    }
+    move(place.topLeft());
+}
+
 int QtDialog::RunModal() {
     const bool focusFirst = handler_.OnInit(*this);
     opened_ = true;
@@ -525,6 +544,7 @@ int QtDialog::RunModal() {
                 w->setFocus();
                 break;
             }
+    if (!covering_) CentreOnOwner();
     if (!ended_) exec();
     const int result = ended_ ? result_ : kIdCancel;  // closed under the handler: a cancel
     handler_.OnDestroy(*this);
@@ -590,6 +610,7 @@ void QtDialog::Prepare(unsigned flags) {
         // The handheld's whole screen is the reader's window here: the dialog covers it.
         const QWidget* owner = parentWidget();
         setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()));
+        covering_ = true;
     }
     PlaceParts();
 }
@@ -917,6 +938,7 @@ void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) 
 
 int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
     QtDialog dialog(layout, handler, owner_);
+    dialog.SetNightColours(night_);
     return dialog.RunModal();
 }
 

@@ -27,9 +27,12 @@ class QtDialogs final : public Dialogs {
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
     // Every public family of the font database, with 177 for those that write Hebrew.
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
+    // What the program draws in the dialogs' client areas (the index) is shown in night colours.
+    void SetNightColours(bool on) { night_ = on; }
 
   private:
     QWidget* owner_;
+    bool night_ = false;
 };
 
 class QtWebBrowser final : public WebBrowser {
