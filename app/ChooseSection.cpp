@@ -107,6 +107,12 @@ class ChooseSectionProc final : public platform::DialogHandler {
             result_ = static_cast<std::uint16_t>(r);
             d.End(platform::kIdOk);
         } else if (r < 0) {
+            // A collapsed branch can leave the first row below the new last first row: the
+            // rows above it would stay hidden with nothing to scroll them back.
+            if (view_->FirstRow > view_->MaxFirstRow) {
+                view_->FirstRow = view_->MaxFirstRow;
+                PaintContents(view_.get());
+            }
             d.Present();
             UpdateScrollBar(d);
         }

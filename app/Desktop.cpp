@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "app/FontDialog.h"
-#include "content/Records.h"
 #include "app/GoToDialog.h"
 #include "app/ReaderWindow.h"
+#include "content/Records.h"
 
 namespace orvanel {
 namespace {
@@ -40,7 +40,8 @@ void ShowOffset(TextView* pane, std::uint16_t offset) {
     if (pane && pane->Text) ScrollToOffset(pane, offset);
 }
 
-void ApplyStoredOffset(TextView* pane, std::uint16_t article, std::optional<std::uint32_t>& stored) {
+void ApplyStoredOffset(TextView* pane, std::uint16_t article,
+                       std::optional<std::uint32_t>& stored) {
     if (stored && (*stored >> 16) == article) ShowOffset(pane, static_cast<std::uint16_t>(*stored));
     stored.reset();
 }
@@ -52,10 +53,11 @@ void SetNight(App& app, bool on) {
     SetMenuCheck(app, CheckMode::Set, Command::NightMode, on);
 }
 
-struct PaneBase {
-    std::int32_t* Left;
-    std::int32_t* Width;
-};
+std::uint16_t Anchored(const TextView& pane, int article, ZoomAnchor& anchor) {
+    if (anchor.Article != article || anchor.Row != pane.FirstRow)
+        anchor = {static_cast<std::uint16_t>(article), pane.FirstRow, FirstVisibleOffset(pane)};
+    return anchor.Offset;
+}
 
 // The width a comfortable line takes in the pane's text font.
 std::int32_t ReadableLine(TextView& pane) {
@@ -123,10 +125,9 @@ void SaveDesktopSettings(App& app) {
         WriteSettingNumber(app, u"LastOffset",
                            PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
     if (s.commentaryPane && s.commentaryPane->Text)
-        WriteSettingNumber(
-            app, u"BottomSectionLastOffset",
-            PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
-                       FirstVisibleOffset(*s.commentaryPane)));
+        WriteSettingNumber(app, u"BottomSectionLastOffset",
+                           PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
+                                      FirstVisibleOffset(*s.commentaryPane)));
     const platform::WindowPlacement p = d.window->Placement();
     WriteSettingNumber(app, u"WindowState", static_cast<std::uint32_t>(p.State));
     if (p.Frame.Width() <= 0 || p.Frame.Height() <= 0) return;
@@ -143,8 +144,7 @@ void OnDesktopCreate(App& app) {
     d.pages = ReadPageNames(app.store);
     SetNight(app, d.night);
     SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
-    SetMenuCheck(app, CheckMode::Set, Command::FullScreen,
-                 d.window && d.window->IsFullScreen());
+    SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window && d.window->IsFullScreen());
     RefreshTitle(app);
 }
 
@@ -210,7 +210,8 @@ void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {
         const bool commentary = pane == s.commentaryPane.get();
         // The commentary's frame and the gutter around each pane belong to it.
         const std::int32_t g = s.gutter + kEdgeRoom;
-        const bool inside = commentary ? y >= s.commentaryFrame.top - 2 && y < s.commentaryFrame.bottom + 2 * s.gutter
+        const bool inside = commentary ? y >= s.commentaryFrame.top - 2 &&
+                                             y < s.commentaryFrame.bottom + 2 * s.gutter
                                        : y >= pane->Top - g && y < pane->Top + pane->Height + g &&
                                              (!s.commentaryPane || y < s.commentaryFrame.top - 2);
         if (!inside || x < 0) continue;
@@ -256,8 +257,8 @@ std::uint16_t FirstVisibleOffset(const TextView& pane) {
 
 void Zoom(App& app, int direction) {
     AppState& s = app.state;
-    const std::int32_t now = s.fontSettings.Height != 0 ? std::abs(s.fontSettings.Height)
-                                                        : kDefaultTextHeight;
+    const std::int32_t now =
+        s.fontSettings.Height != 0 ? std::abs(s.fontSettings.Height) : kDefaultTextHeight;
     std::int32_t next = kDefaultTextHeight;
     if (direction > 0) {
         const auto* it = std::upper_bound(kFontSizeChoices.begin(), kFontSizeChoices.end(), now);
@@ -268,14 +269,18 @@ void Zoom(App& app, int direction) {
     }
     if (next == s.fontSettings.Height) return;
     s.fontSettings.Height = next;
-    for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()}) {
-        if (!pane) continue;
-        const std::uint16_t offset = FirstVisibleOffset(*pane);
-        SetViewFonts(pane, s.fontSettings);
-        ShowOffset(pane, offset);
-    }
+    DesktopState& d = app.desktop;
+    // Zooming again without scrolling keeps the words of the first zoom, not the start of the
+    // line they moved into, so steps up and down do not drift.
+    if (s.mainPane) d.keepMain = Anchored(*s.mainPane, s.currentArticle, d.mainAnchor);
+    if (s.commentaryPane)
+        d.keepCommentary = Anchored(*s.commentaryPane, s.currentArticle + 1, d.commentaryAnchor);
+    for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()})
+        if (pane) SetViewFonts(pane, s.fontSettings);
     // The readable line is measured in the new size.
     LayoutPanes(app, kRelayoutMarker);
+    if (s.mainPane) d.mainAnchor.Row = s.mainPane->FirstRow;
+    if (s.commentaryPane) d.commentaryAnchor.Row = s.commentaryPane->FirstRow;
     ShowPanes(app);
 }
 
@@ -285,8 +290,9 @@ void RemoveReadableWidth(App& app) {
     if (!d.margins) return;
     d.margins = false;
     // The words at the top stay there through the layout at the full width and back.
-    if (s.mainPane) d.keepMain = FirstVisibleOffset(*s.mainPane);
-    if (s.commentaryPane) d.keepCommentary = FirstVisibleOffset(*s.commentaryPane);
+    if (s.mainPane && !d.keepMain) d.keepMain = FirstVisibleOffset(*s.mainPane);
+    if (s.commentaryPane && !d.keepCommentary)
+        d.keepCommentary = FirstVisibleOffset(*s.commentaryPane);
     WidenPane(s.mainPane.get(), d.mainLeft, d.mainWidth);
     WidenPane(s.commentaryPane.get(), d.commentaryLeft, d.commentaryWidth);
 }

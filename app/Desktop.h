@@ -17,7 +17,7 @@ inline constexpr std::uint16_t kDesktopMenu = 106;
 inline constexpr std::uint16_t kDesktopKeys = 4;
 inline constexpr std::int32_t kDefaultTextHeight = 16;  // the height the font mapper gives 0
 inline constexpr int kReadableCharacters = 90;          // a comfortable line, at most
-inline constexpr std::int32_t kEdgeRoom = 6;         // between text and scroll bar or edge
+inline constexpr std::int32_t kEdgeRoom = 6;            // between text and scroll bar or edge
 
 // --- settings ---------------------------------------------------------------------------
 void LoadDesktopSettings(App& app);

@@ -12,6 +12,13 @@
 
 namespace orvanel {
 
+// The words a zoom keeps at the top of a pane, while the pane stays where the zoom left it.
+struct ZoomAnchor {
+    std::uint16_t Article = 0;
+    std::uint16_t Row = 0;
+    std::uint16_t Offset = 0;
+};
+
 struct DesktopState {
     platform::DesktopWindow* window = nullptr;  // none: the features that need it do nothing
     History history;
@@ -25,6 +32,7 @@ struct DesktopState {
     // The panes' left edges and widths before a margin was taken for a readable line.
     std::int32_t mainLeft = 0, mainWidth = 0, commentaryLeft = 0, commentaryWidth = 0;
     bool margins = false;
+    ZoomAnchor mainAnchor, commentaryAnchor;
     std::optional<std::uint16_t> keepMain, keepCommentary;  // offsets kept through a layout
 };
 

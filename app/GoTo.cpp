@@ -141,8 +141,8 @@ std::optional<int> ParseHebrewNumeral(std::u16string_view text) {
         if (v == 0) return std::nullopt;
         // 15 and 16 are written ט״ו and ט״ז; otherwise values do not grow, and only ת repeats.
         const bool nineBeforeSixOrSeven =
-            v == 9 && i + 1 < letters.size() && (LetterValue(letters[i + 1]) == 6 ||
-                                                 LetterValue(letters[i + 1]) == 7);
+            v == 9 && i + 1 < letters.size() &&
+            (LetterValue(letters[i + 1]) == 6 || LetterValue(letters[i + 1]) == 7);
         const bool afterNine = previous == 9 && (v == 6 || v == 7);
         if (!afterNine && (v > previous || (v == previous && v != 400))) return std::nullopt;
         if (nineBeforeSixOrSeven && i + 2 != letters.size()) return std::nullopt;

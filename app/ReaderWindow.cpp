@@ -29,7 +29,10 @@ void AddMenu(platform::WindowDescription& d, const Menu& menu) {
         // A popup of the same title takes the items at its end.
         auto it = std::find_if(d.Menus.begin(), d.Menus.end(),
                                [&](const platform::WindowMenu& m) { return m.Text == popup.Text; });
-        if (it == d.Menus.end()) it = d.Menus.insert(d.Menus.end(), {popup.Text, {}});
+        if (it == d.Menus.end())
+            it = d.Menus.insert(d.Menus.end(), {popup.Text, {}});
+        else
+            it->Items.push_back({0, {}, {}, true, false});
         for (const MenuItem& item : popup.Items) {
             const bool radio = item.Id >= Command::FirstShare && item.Id <= Command::LastShare;
             it->Items.push_back({item.Id, item.Text, item.Hint, item.Separator, radio});

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });
-    orvanel::platform::WindowDescription description = orvanel::DescribeWindow(interface, app.state);
+    orvanel::platform::WindowDescription description =
+        orvanel::DescribeWindow(interface, app.state);
     description.Placement = app.desktop.placement;
     window.Start(description, &handler);
 

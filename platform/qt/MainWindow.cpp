@@ -5,17 +5,17 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
-#include <QScreen>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <utility>
 
@@ -411,7 +411,8 @@ void MainWindow::SetNightColours(bool on) {
 
 bool MainWindow::DesktopIsDark() const {
     const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
 }
 
 // The stored place, or the window's own size, held inside the screen's available area, so that
@@ -431,8 +432,10 @@ void MainWindow::PlaceWindow(const WindowPlacement& placement) {
     want.setWidth(std::max(1, std::min(want.width(), room.width() - frameWidth)));
     want.setHeight(std::max(1, std::min(want.height(), room.height() - frameHeight)));
     if (stored) {
-        want.moveLeft(std::clamp(want.left(), room.left(), room.right() - want.width() - frameWidth + 1));
-        want.moveTop(std::clamp(want.top(), room.top(), room.bottom() - want.height() - frameHeight + 1));
+        want.moveLeft(std::max(
+            room.left(), std::min(want.left(), room.right() + 1 - want.width() - frameWidth)));
+        want.moveTop(std::max(
+            room.top(), std::min(want.top(), room.bottom() + 1 - want.height() - frameHeight)));
         setGeometry(want);
     } else {
         resize(want.size());

@@ -2,6 +2,7 @@
 #include "platform/qt/InputCodes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -17,8 +18,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -117,6 +119,7 @@ class ClientArea final : public QWidget {
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override { SyncImage(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QtDialog* dialog_;
@@ -150,6 +153,8 @@ class QtDialog final : public QDialog, public Dialog {
     void Tap(const QPoint& p) {
         if (opened_ && !ended_) handler_.OnTap(*this, p.x(), p.y());
     }
+    // The wheel over the client area steps the dialog's own scroll bar, rows a notch.
+    void Wheel(int angleDelta);
     void PaintItem(std::uint16_t id, QWidget* widget);
 
     // Dialog
@@ -207,6 +212,7 @@ class QtDialog final : public QDialog, public Dialog {
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent*) override { PlaceParts(); }
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Item {
@@ -247,8 +253,9 @@ class QtDialog final : public QDialog, public Dialog {
     Size lastSize_{-1, -1};
     bool opened_ = false, ended_ = false;
     int result_ = kIdCancel;
-    bool quiet_ = false;  // the program is changing a control: no notifications
+    bool quiet_ = false;     // the program is changing a control: no notifications
     bool covering_ = false;  // made to cover its owner: stays where it was put
+    int wheelRemainder_ = 0;
 };
 
 // --- the client area and owner-drawn controls ----------------------------------------------
@@ -282,6 +289,11 @@ void ClientArea::paintEvent(QPaintEvent*) {
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dialog_->Tap(event->position().toPoint());
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    dialog_->Wheel(event->angleDelta().y());
 }
 
 void OwnerDrawn::paintEvent(QPaintEvent*) {
@@ -526,14 +538,17 @@ void QtDialog::CentreOnOwner() {
     place.moveCenter(owner->frameGeometry().center());
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
-        place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
-        place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+        place.moveLeft(
+            std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+        place.moveTop(
+            std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
     }
     move(place.topLeft());
 }
 
 int QtDialog::RunModal() {
     const bool focusFirst = handler_.OnInit(*this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     opened_ = true;
     PlaceParts();
     lastSize_ = ClientSize();
@@ -558,6 +573,30 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void QtDialog::Wheel(int angleDelta) {
+    if (!ownBar_ || !opened_ || ended_) return;
+    wheelRemainder_ += angleDelta * QApplication::wheelScrollLines();
+    while (std::abs(wheelRemainder_) >= 120 && !ended_) {
+        const bool up = wheelRemainder_ > 0;
+        wheelRemainder_ -= up ? 120 : -120;
+        handler_.OnScroll(*this, kDialogScrollBar, up ? 0 : 1, ownBar_->sliderPosition());
+    }
+}
+
+// A dialog that scrolls its own client area (the index) takes the navigation keys for it,
+// whichever control has the focus: the arrows scroll a line rather than move between buttons.
+bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && ownBar_ && opened_ && !ended_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            if (const int vk = VirtualKey(key->key())) {
+                handler_.OnKeyDown(*this, vk);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool QtDialog::event(QEvent* event) {

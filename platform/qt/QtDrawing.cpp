@@ -1,7 +1,7 @@
 #include "platform/qt/QtDrawing.h"
 
-#include "platform/NightColours.h"
 #include "platform/DrawingObjects.h"
+#include "platform/NightColours.h"
 
 #include <QColor>
 #include <QFont>
@@ -528,7 +528,6 @@ std::uint32_t QtDeviceContext::BlitPixel(std::uint32_t pixel) const {
     const ColorRef c = NightColour(rgb ? Rgb(255, 255, 255) : Rgb(0, 0, 0));
     return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
 }
-
 
 std::unique_ptr<DeviceContext> QtDeviceContext::CreateCompatibleDC() {
     return std::unique_ptr<DeviceContext>(new QtDeviceContext(shared_, nullptr));

@@ -97,6 +97,22 @@ TEST_F(ChooseSectionTest, KeysAndScrollBarMoveOneLineOrAPage) {
     EXPECT_EQ(ChooseSection(*app, 45, app->state.fontSettings), 0);
 }
 
+TEST_F(ChooseSectionTest, CollapsingWhileScrolledBringsTheTopRowsBack) {
+    StartOn(45);
+    host_.user = [](TestDialog& d) {
+        d.Tap(kTextX, kSection2Y);  // expanded: taller than the dialog
+        d.Key(Vk::Down);
+        ASSERT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 1);
+        // Section 2 is now the top line: collapsing it leaves a tree that fits.
+        d.Tap(kTextX, 10);
+        const auto [max, pos] = d.ScrollRange(platform::kDialogScrollBar);
+        EXPECT_LE(pos, max) << "no row is left hidden above the top";
+        EXPECT_EQ(pos, 0);
+        d.Cancel();
+    };
+    EXPECT_EQ(ChooseSection(*app, 45, app->state.fontSettings), 0);
+}
+
 TEST_F(ChooseSectionTest, WithoutDialogsNothingHappens) {
     Start();
     EXPECT_EQ(ChooseSection(*app, 1, app->state.fontSettings), 0);
