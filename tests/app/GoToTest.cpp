@@ -89,9 +89,13 @@ TEST(FindPage, TheBuiltInVolumesNamesAndPlaces) {
     EXPECT_EQ(pages.front().Article, 1);
     EXPECT_EQ(pages.back().Article, 483);
     EXPECT_EQ(pages.front().Name, u"המשכיר") << "reading order, as the source wrote it";
-    // The name is shared with page 67: from each, the other.
-    EXPECT_EQ(FindPage(u"המשכיר", pages, 1).Article, 133);
-    EXPECT_EQ(FindPage(u"המשכיר", pages, 133).Article, 1);
+    // The name is shared by several pages: from each, the next of them, round the book.
+    std::vector<std::uint16_t> same;
+    for (const PageName& p : pages)
+        if (p.Name == u"המשכיר") same.push_back(p.Article);
+    ASSERT_GE(same.size(), 2u);
+    for (std::size_t i = 0; i < same.size(); ++i)
+        EXPECT_EQ(FindPage(u"המשכיר", pages, same[i]).Article, same[(i + 1) % same.size()]);
     EXPECT_EQ(FindPage(u"קכג", pages, 1).Article, 245);
     EXPECT_EQ(FindPage(u"242", pages, 1).Article, 483);
     EXPECT_EQ(PageNameOf(pages, 484), pages.back().Name) << "a commentary names its page";
