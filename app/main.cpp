@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Orvanel");
-    QApplication::setApplicationDisplayName("Orvanel");
+    // No display name: Qt would add it to the title, which already names the program and page.
     orvanel::platform::FileRegistry registry(orvanel::platform::FileRegistry::DefaultPath());
     orvanel::platform::qt::SingleInstance instance(orvanel::platform::FileRegistry::DefaultPath());
     if (instance.ForwardToRunning()) return 0;

@@ -427,20 +427,20 @@ void MainWindow::PlaceWindow(const WindowPlacement& placement) {
     if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    // Room for the frame the window manager adds around the client area.
+    // A window that does not fit leaves room for the frame the window manager adds.
     const int frameWidth = 8, frameHeight = 32;
-    want.setWidth(std::max(1, std::min(want.width(), room.width() - frameWidth)));
-    want.setHeight(std::max(1, std::min(want.height(), room.height() - frameHeight)));
+    if (want.width() > room.width()) want.setWidth(std::max(1, room.width() - frameWidth));
+    if (want.height() > room.height()) want.setHeight(std::max(1, room.height() - frameHeight));
+    const bool shrunk =
+        want.size() != (stored ? QSize(placement.Frame.Width(), placement.Frame.Height()) : size());
     if (stored) {
-        want.moveLeft(std::max(
-            room.left(), std::min(want.left(), room.right() + 1 - want.width() - frameWidth)));
-        want.moveTop(std::max(
-            room.top(), std::min(want.top(), room.bottom() + 1 - want.height() - frameHeight)));
+        want.moveLeft(
+            std::max(room.left(), std::min(want.left(), room.right() + 1 - want.width())));
+        want.moveTop(std::max(room.top(), std::min(want.top(), room.bottom() + 1 - want.height())));
         setGeometry(want);
     } else {
         resize(want.size());
-        move(room.left() + (room.width() - width() - frameWidth) / 2,
-             room.top() + (room.height() - height() - frameHeight) / 2);
+        if (shrunk) move(room.topLeft());
     }
     normalFrame_ = geometry();
 }
