@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -231,6 +232,24 @@ TEST_F(QtDesktop, NightModeChangesThePanesColoursAndIsStored) {
     EXPECT_EQ(window().Image().pixelColor(corner), dark);
 }
 
+TEST_F(QtDesktop, ADarkDesktopStartsAtNightTheFirstTime) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    QApplication::setPalette(dark);
+    platform::MemoryRegistry fresh;  // no choice stored yet
+    fresh.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+    {
+        ReaderRun run(*volume_, fresh, {480, 640});
+        EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked());
+    }
+    QApplication::setPalette(light);
+    ReaderRun run(*volume_, fresh, {480, 640});
+    EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked())
+        << "once stored, the choice holds whatever the desktop's colours";
+}
+
 TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
     Open();
     EXPECT_EQ(window().windowTitle(), PageTitle(73));
@@ -285,13 +304,23 @@ TEST_F(QtDesktop, GoToSaysWhenNoPageMatches) {
     EXPECT_EQ(app().state.currentArticle, 73);
 }
 
-TEST_F(QtDesktop, SpacePagesTheActivePane) {
+TEST_F(QtDesktop, SpacePagesAndF11IsFullScreen) {
     Open();
     const int painted = Main().RowsPainted;
     QTest::keyClick(&window(), Qt::Key_Space);
     EXPECT_EQ(Main().FirstRow, painted - 1);
     QTest::keyClick(&window(), Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_EQ(Main().FirstRow, 0);
+    QTest::keyClick(&window(), Qt::Key_F11);
+    EXPECT_TRUE(window().isFullScreen());
+    EXPECT_TRUE(window().CommandAction(Command::FullScreen)->isChecked());
+    run_->Close();
+    EXPECT_EQ(Stored(u"WindowState"), 2u);
+    EXPECT_EQ(Stored(u"WindowWidth"), 480u) << "the size to come back to";
+    Open();
+    EXPECT_TRUE(window().isFullScreen());
+    QTest::keyClick(&window(), Qt::Key_F11);
+    EXPECT_FALSE(window().isFullScreen());
 }
 
 TEST_F(QtDesktop, TheIndexTakesItsKeysAndTheWheelAndDialogsOpenCentred) {
