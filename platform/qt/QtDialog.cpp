@@ -44,6 +44,14 @@ namespace {
 const QString kStoredOrder = QStringLiteral("\u200E\u202D");
 constexpr int kPrefix = 2;
 
+// The marks in front of an edit box's text: none for one in reading order.
+QString MarksOf(std::uint32_t style) {
+    return (style & ControlStyle::ReadingOrder) ? QString() : kStoredOrder;
+}
+int PrefixOf(std::uint32_t style) {
+    return (style & ControlStyle::ReadingOrder) ? 0 : kPrefix;
+}
+
 bool IsOrderMark(QChar c) {
     return c == QChar(0x200E) || c == QChar(0x202D);
 }
@@ -443,20 +451,23 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             edit->setFrame(border);
             // The marks stay first: the caret never goes in front of them, and an edit that took
             // one away puts them back.
-            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit](int, int now) {
-                if (now < kPrefix && edit->text().startsWith(kStoredOrder))
+            const bool reading = c.Style & ControlStyle::ReadingOrder;
+            if (reading) edit->setLayoutDirection(Qt::RightToLeft);
+            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit, reading](int, int now) {
+                if (!reading && now < kPrefix && edit->text().startsWith(kStoredOrder))
                     edit->setCursorPosition(kPrefix);
             });
-            connect(edit, &QLineEdit::textEdited, this, [this, edit, id](const QString& text) {
-                if (!text.startsWith(kStoredOrder)) {
-                    int marks = 0;
-                    while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
-                    const int caret = edit->cursorPosition();
-                    edit->setText(kStoredOrder + text.mid(marks));
-                    edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
-                }
-                Command(id, Notify::EditChange);
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, edit, id, reading](const QString& text) {
+                        if (!reading && !text.startsWith(kStoredOrder)) {
+                            int marks = 0;
+                            while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
+                            const int caret = edit->cursorPosition();
+                            edit->setText(kStoredOrder + text.mid(marks));
+                            edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
+                        }
+                        Command(id, Notify::EditChange);
+                    });
             item.widget = edit;
             SetEditText(item, c.Text);
             return edit;
@@ -710,14 +721,15 @@ std::u16string QtDialog::EditText(const Item& item) const {
     QString text = (item.style & ControlStyle::MultiLine)
                        ? static_cast<QTextEdit*>(item.widget)->toPlainText()
                        : static_cast<QLineEdit*>(item.widget)->text();
-    if (text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
+    if (PrefixOf(item.style) > 0 && text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
     return text.toStdU16String();
 }
 
 void QtDialog::SetEditText(Item& item, std::u16string_view text) {
     if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit))
         text = text.substr(0, static_cast<std::size_t>(item.limit));
-    const QString shown = kStoredOrder + Q(text);
+    const QString shown = MarksOf(item.style) + Q(text);
+    const int prefix = PrefixOf(item.style);
     quiet_ = true;
     if (item.style & ControlStyle::MultiLine) {
         auto* edit = static_cast<QTextEdit*>(item.widget);
@@ -728,12 +740,12 @@ void QtDialog::SetEditText(Item& item, std::u16string_view text) {
         format.setAlignment(AlignmentOf(item.style));
         all.mergeBlockFormat(format);
         QTextCursor caret(edit->document());
-        caret.setPosition(kPrefix);
+        caret.setPosition(prefix);
         edit->setTextCursor(caret);
     } else {
         auto* edit = static_cast<QLineEdit*>(item.widget);
         edit->setText(shown);
-        edit->setCursorPosition(kPrefix);
+        edit->setCursorPosition(prefix);
     }
     quiet_ = false;
 }
@@ -909,7 +921,7 @@ void QtDialog::EditLimit(std::uint16_t id, int units) {
     item->limit = std::max(0, units);
     if (!(item->style & ControlStyle::MultiLine))
         static_cast<QLineEdit*>(item->widget)
-            ->setMaxLength(item->limit > 0 ? item->limit + kPrefix : 32767);
+            ->setMaxLength(item->limit > 0 ? item->limit + PrefixOf(item->style) : 32767);
 }
 
 void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
@@ -917,13 +929,13 @@ void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
     int s = -1, e = -1;
     if (item && (item->style & ControlStyle::MultiLine)) {
         const QTextCursor c = static_cast<const QTextEdit*>(item->widget)->textCursor();
-        s = c.selectionStart() - kPrefix;
-        e = c.selectionEnd() - kPrefix;
+        s = c.selectionStart() - PrefixOf(item->style);
+        e = c.selectionEnd() - PrefixOf(item->style);
     } else if (item) {
         const auto* edit = static_cast<const QLineEdit*>(item->widget);
         s = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         e = edit->hasSelectedText() ? edit->selectionEnd() : s;
-        s -= kPrefix, e -= kPrefix;
+        s -= PrefixOf(item->style), e -= PrefixOf(item->style);
     }
     if (start) *start = item ? std::max(0, s) : -1;
     if (end) *end = item ? std::max(0, e) : -1;
@@ -940,18 +952,19 @@ void QtDialog::EditSetSelection(std::uint16_t id, int start, int end) {
     const int length = static_cast<int>(EditText(*item).size());
     if (end < 0 || end > length) end = length;
     start = std::clamp(start, 0, length);
+    const int prefix = PrefixOf(item->style);
     if (item->style & ControlStyle::MultiLine) {
         auto* edit = static_cast<QTextEdit*>(item->widget);
         QTextCursor c = edit->textCursor();
-        c.setPosition(std::min(start, end) + kPrefix);
-        c.setPosition(std::max(start, end) + kPrefix, QTextCursor::KeepAnchor);
+        c.setPosition(std::min(start, end) + prefix);
+        c.setPosition(std::max(start, end) + prefix, QTextCursor::KeepAnchor);
         edit->setTextCursor(c);
     } else {
         auto* edit = static_cast<QLineEdit*>(item->widget);
         if (start == end)
-            edit->setCursorPosition(start + kPrefix);
+            edit->setCursorPosition(start + prefix);
         else
-            edit->setSelection(std::min(start, end) + kPrefix, std::abs(end - start));
+            edit->setSelection(std::min(start, end) + prefix, std::abs(end - start));
     }
 }
 

@@ -9,7 +9,8 @@
 //
 // Text in edit boxes is shown in the order stored, as the panes show theirs: Qt is told it is
 // left to right throughout (a left-to-right mark and override in front, never seen by the
-// program), so that Hebrew letters are not reordered.
+// program), so that Hebrew letters are not reordered; an edit box with the ReadingOrder style
+// holds text as it is read and typed, shown right to left.
 #pragma once
 
 #include <functional>

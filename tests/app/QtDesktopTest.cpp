@@ -262,8 +262,12 @@ TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
     // Page 100 of the book by its number, typed as a Hebrew numeral: ק.
     WhenDialogShows([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Go to Page");
-        TypeText(Control<QLineEdit>(d, GoToControl::Text), QString::fromUtf8("ק"));
-        QTest::keyClick(Control<QLineEdit>(d, GoToControl::Text), Qt::Key_Return);
+        auto* edit = Control<QLineEdit>(d, GoToControl::Text);
+        TypeText(edit, QString::fromUtf8("ק"));
+        // A name is typed and shown as it is read, not in the pages' stored order.
+        EXPECT_EQ(edit->text(), QString::fromUtf8("ק"));
+        EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
+        QTest::keyClick(edit, Qt::Key_Return);
     });
     QTest::keyClick(&window(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(app().state.currentArticle, 199);
