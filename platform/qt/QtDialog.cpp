@@ -264,6 +264,7 @@ class QtDialog final : public QDialog, public Dialog {
     bool quiet_ = false;     // the program is changing a control: no notifications
     bool covering_ = false;  // made to cover its owner: stays where it was put
     int wheelRemainder_ = 0;
+    QString label_;  // the last static text made, for the controls after it
 };
 
 // --- the client area and owner-drawn controls ----------------------------------------------
@@ -345,6 +346,13 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
         r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
     if (c.Style & ControlStyle::Disabled) w->setEnabled(false);
+    // A control without text of its own is named by the static text just before it, as a
+    // label names the box it stands over (for screen readers).
+    if (c.Kind == ControlKind::Static && !c.Text.empty())
+        label_ = Q(c.Text).remove(QChar('&'));
+    else if (c.Kind == ControlKind::Edit || c.Kind == ControlKind::ListBox ||
+             c.Kind == ControlKind::ScrollBar || c.Kind == ControlKind::Custom)
+        w->setAccessibleName(label_);
     if (w->focusPolicy() != Qt::NoFocus) {
         w->setFocusPolicy((c.Style & ControlStyle::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         tabOrder_.push_back(w);

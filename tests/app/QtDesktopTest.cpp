@@ -267,6 +267,9 @@ TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
         // A name is typed and shown as it is read, not in the pages' stored order.
         EXPECT_EQ(edit->text(), QString::fromUtf8("ק"));
         EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(edit->accessibleName(), "Page name or number:") << "named by its label";
+        EXPECT_EQ(Control<QListWidget>(d, GoToControl::Names)->accessibleName(),
+                  "Pages whose names begin so:");
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QTest::keyClick(&window(), Qt::Key_G, Qt::ControlModifier);
