@@ -15,6 +15,7 @@
 #include "content/Volume.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/DisplayOrder.h"
+#include "tools/book/Import.h"
 #include "tools/book/Interface.h"
 #include "tools/book/Render.h"
 #include "tools/book/Search.h"
@@ -33,6 +34,15 @@ constexpr const char* kHelp =
     "                         --interface DIR, add the interface resources of DIR\n"
     "                         (menu-ID.txt, string-ID.txt, accelerators-ID.txt,\n"
     "                         bitmap-ID.pbm, icon-ID.pbm, dialog-ID.txt), each checked first\n"
+    "  import MAIN.json [COMMENTARY.json] -o FILE\n"
+    "                         a tractate (and its commentary) from the public JSON export of\n"
+    "                         Hebrew texts into a volume: a page a side of a leaf; with\n"
+    "                         --source-only, write the book source instead; --schema FILE\n"
+    "                         (the export's schema of the title) for sections by chapter,\n"
+    "                         else --leaves-per-section N (10); --page-names long|short\n"
+    "                         (long: דף ב עמ' א, short: ב.); --lossy replaces characters the\n"
+    "                         letter code cannot hold with '?' and counts them. A text longer\n"
+    "                         than a volume is written as FILE-1, FILE-2, ...\n"
     "  list FILE              the volume's resources and their sizes\n"
     "  show FILE N            article N as text in reading order, one paragraph a line,\n"
     "                         each after its style byte (and layout byte when not 0)\n"
@@ -83,6 +93,31 @@ bool ParseNumber(const std::string& s, int* n) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Written beside the target and renamed over it, so a failed write never leaves half a file.
+bool WriteAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        if (!f) {
+            *error = path + ": cannot write it";
+            std::filesystem::remove(temp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) *error = path + ": " + ec.message();
+    return !ec;
+}
+
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string* error) {
+    return WriteAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
 int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     std::string output, interface;
     bool ok = a.size() >= 4 && a.size() % 2 == 0;
@@ -114,23 +149,8 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     const std::size_t uiCount = ui->size();
     std::move(ui->begin(), ui->end(), std::back_inserter(*resources));
     const std::vector<std::uint8_t> volume = WriteContainer(std::move(*resources));
-    // Written beside the target and renamed over it, so a failed build never leaves half a volume.
-    const std::string temp = output + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(volume.data()),
-                static_cast<std::streamsize>(volume.size()));
-        f.close();
-        if (!f) {
-            err << "orvanel-book: " << output << ": cannot write it\n";
-            std::filesystem::remove(temp);
-            return kUsage;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, output, ec);
-    if (ec) {
-        err << "orvanel-book: " << output << ": " << ec.message() << "\n";
+    if (!WriteAtomically(output, volume, &error)) {
+        err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
     int pages = 0;
@@ -273,6 +293,119 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     return failed > 0 || !problems.empty() ? kDamaged : 0;
 }
 
+// FILE for a text in one volume, FILE-k (before the extension) for the k-th of several.
+std::string VolumeFileName(const std::string& output, std::size_t k, std::size_t count) {
+    if (count == 1) return output;
+    const std::filesystem::path p(output);
+    return (p.parent_path() /
+            (p.stem().string() + "-" + std::to_string(k + 1) + p.extension().string()))
+        .string();
+}
+
+struct ImportArguments {
+    std::vector<std::string> Inputs;  // main, then the commentary if given
+    std::string Output, Schema;
+    bool SourceOnly = false;
+    ImportOptions Options;
+};
+
+bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r) {
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& w = a[i];
+        const bool hasValue = i + 1 < a.size();
+        if (w == "--source-only") {
+            r->SourceOnly = true;
+        } else if (w == "--lossy") {
+            r->Options.Lossy = true;
+        } else if (w == "-o" && hasValue && r->Output.empty()) {
+            r->Output = a[++i];
+        } else if (w == "--schema" && hasValue && r->Schema.empty()) {
+            r->Schema = a[++i];
+        } else if (w == "--page-names" && hasValue) {
+            const std::string& v = a[++i];
+            if (v != "long" && v != "short") return false;
+            r->Options.Names = v == "long" ? PageNaming::Long : PageNaming::Short;
+        } else if (w == "--leaves-per-section" && hasValue) {
+            if (!ParseNumber(a[++i], &r->Options.LeavesPerSection) ||
+                r->Options.LeavesPerSection < 1)
+                return false;
+        } else if (!w.empty() && w[0] != '-' && r->Inputs.size() < 2) {
+            r->Inputs.push_back(w);
+        } else {
+            return false;
+        }
+    }
+    return !r->Inputs.empty() && !r->Output.empty();
+}
+
+bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadFileBytes(path, &bytes, &error)) {
+        err << "orvanel-book: " << error << "\n";
+        return false;
+    }
+    text->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    ImportArguments args;
+    if (!ParseImportArguments(a, &args)) {
+        err << "usage: orvanel-book import MAIN.json [COMMENTARY.json] -o FILE [--source-only]\n"
+               "       [--schema SCHEMA.json] [--page-names long|short] [--leaves-per-section N]\n"
+               "       [--lossy]\n";
+        return kUsage;
+    }
+    std::vector<std::string> texts(args.Inputs.size());
+    std::string schemaText;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!ReadText(args.Inputs[i], &texts[i], err)) return kUsage;
+    if (!args.Schema.empty() && !ReadText(args.Schema, &schemaText, err)) return kUsage;
+    const ImportFile main{args.Inputs[0], texts[0]};
+    std::optional<ImportFile> commentary, schema;
+    if (texts.size() > 1) commentary = ImportFile{args.Inputs[1], texts[1]};
+    if (!args.Schema.empty()) schema = ImportFile{args.Schema, schemaText};
+
+    std::string error;
+    auto result = ImportBook(main, commentary ? &*commentary : nullptr, schema ? &*schema : nullptr,
+                             args.Options, &error);
+    if (!result) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    for (const std::string& note : result->Notes) out << "note: " << note << "\n";
+    if (args.Options.Lossy)
+        out << result->Replaced << " character" << (result->Replaced == 1 ? "" : "s")
+            << " the letter code cannot hold replaced with '?'\n";
+    const std::size_t count = result->Volumes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const ImportedVolume& v = result->Volumes[k];
+        const std::string name = VolumeFileName(args.Output, k, count);
+        std::vector<std::uint8_t> bytes;
+        if (args.SourceOnly) {
+            bytes.assign(v.Source.begin(), v.Source.end());
+        } else {
+            // The source was made from checked text: a failure here is a fault of the import,
+            // and is reported against the source it made, which --source-only shows.
+            auto book = ParseBookSource(v.Source, name + " (imported source)", &error);
+            std::optional<std::vector<ResourceData>> resources;
+            if (book) resources = CompileBook(*book, &error);
+            if (!resources) {
+                err << "orvanel-book: " << error << "\n";
+                return kUsage;
+            }
+            bytes = WriteContainer(std::move(*resources));
+        }
+        if (!WriteAtomically(name, bytes, &error)) {
+            err << "orvanel-book: " << error << "\n";
+            return kUsage;
+        }
+        out << name << ": " << v.Pages << " pages, " << bytes.size() << " bytes\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -282,6 +415,7 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     const std::string& command = args[0];
     if (command == "build") return Build(args, out, err);
+    if (command == "import") return Import(args, out, err);
     if (command == "list") return List(args, out, err);
     if (command == "show") return Show(args, out, err);
     if (command == "contents") return Contents(args, out, err);

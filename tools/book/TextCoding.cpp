@@ -69,6 +69,30 @@ bool IsBidiMark(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+bool LetterCodeCanHold(char32_t c) {
+    if (IsPointOrCantillation(c) || IsBidiMark(c)) return true;
+    if (char32_t base = PresentationBase(c)) c = base;
+    if (char32_t plain = PlainEquivalent(c)) c = plain;
+    return Holdable(c);
+}
+
+std::size_t LetterCodeLength(std::string_view utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1   ? b
+                     : length == 2 ? (b & 0x1F)
+                     : length == 3 ? (b & 0x0F)
+                                   : (b & 0x07);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (!IsPointOrCantillation(c) && !IsBidiMark(c)) ++n;
+        i += length;
+    }
+    return n;
+}
+
 std::string DescribeChar(char32_t c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

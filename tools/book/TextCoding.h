@@ -36,6 +36,11 @@ std::optional<std::vector<SourceChar>> NormaliseForLetterCode(const std::vector<
                                                               CodingError* error);
 
 bool IsBidiMark(char32_t c);
+// Whether NormaliseForLetterCode accepts c (stores it, maps it, or drops it as a point).
+bool LetterCodeCanHold(char32_t c);
+// The bytes a UTF-8 text of such characters takes in the letter code (points and bidi marks
+// take none).
+std::size_t LetterCodeLength(std::string_view utf8);
 
 // The letter-code byte of a character NormaliseForLetterCode accepted (not a bidi mark).
 std::uint8_t LetterCodeByte(char32_t c);

@@ -1,0 +1,117 @@
+// `orvanel-book import` as a user runs it: its files, its messages and its exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/book/BookSource.h"
+#include "tools/book/Commands.h"
+
+namespace orvanel {
+namespace {
+
+class ImportCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("orvanel-import-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int Run(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        return RunBookTool(args, out_, err_);
+    }
+
+    std::filesystem::path dir_;
+    std::ostringstream out_, err_;
+};
+
+// Longer than a volume: the pages go to FILE-1, FILE-2, ..., each a volume that checks.
+TEST_F(ImportCommandTest, ALongTextIsWrittenAsSeveralVolumes) {
+    std::string text = R"({"heTitle": "ארוך", "text": [[], [])";
+    for (int i = 0; i < kMaxPages + 3; ++i) text += R"(, ["א"])";
+    const std::string main = Write("long.json", text + "]}");
+    const std::string book = (dir_ / "long.orv").string();
+    ASSERT_EQ(Run({"import", main, "-o", book}), 0) << err_.str();
+    const std::string first = (dir_ / "long-1.orv").string();
+    const std::string second = (dir_ / "long-2.orv").string();
+    EXPECT_NE(out_.str().find("note: " + std::to_string(kMaxPages + 3) +
+                              " pages: a volume holds at most " + std::to_string(kMaxPages) +
+                              ", so the text is split into 2 volumes\n"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find(first + ": " + std::to_string(kMaxPages) + " pages, "),
+              std::string::npos)
+        << out_.str();
+    EXPECT_NE(out_.str().find(second + ": 3 pages, "), std::string::npos) << out_.str();
+    EXPECT_FALSE(std::filesystem::exists(book));
+    for (const std::string& v : {first, second}) EXPECT_EQ(Run({"check", v}), 0) << out_.str();
+    // The second volume begins where the first ended, in the section it continues.
+    ASSERT_EQ(Run({"contents", second}), 0);
+    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), "דפים קכב-קכד");
+}
+
+TEST_F(ImportCommandTest, RefusalsAndUsage) {
+    const std::string good = Write("good.json", R"({"text": [[], [], ["א"]]})");
+    const std::string bad = Write("bad.json", R"({"text": [[], [], ["א"],]})");
+    const std::string latin = Write("latin.json", R"({"text": [[], [], ["אb"]]})");
+    const std::string out = (dir_ / "out.orv").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // the start of the first line of standard error
+    } cases[] = {
+        {"no output", {"import", good}, 2, "usage: orvanel-book import"},
+        {"three inputs", {"import", good, good, good, "-o", out}, 2, "usage: orvanel-book import"},
+        {"unknown option", {"import", good, "-o", out, "--fast"}, 2, "usage: orvanel-book import"},
+        {"bad page names",
+         {"import", good, "-o", out, "--page-names", "tall"},
+         2,
+         "usage: orvanel-book import"},
+        {"zero leaves a section",
+         {"import", good, "-o", out, "--leaves-per-section", "0"},
+         2,
+         "usage: orvanel-book import"},
+        {"missing file",
+         {"import", (dir_ / "none.json").string(), "-o", out},
+         2,
+         "orvanel-book: " + (dir_ / "none.json").string() + ": "},
+        {"bad JSON",
+         {"import", bad, "-o", out},
+         2,
+         "orvanel-book: " + bad + ": byte 25: a value cannot begin here"},
+        {"a character the letter code cannot hold",
+         {"import", latin, "-o", out},
+         2,
+         "orvanel-book: " + latin + ": text[2][0] (side 2a, segment 1), column 2: U+0062 'b'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), c.status) << c.name;
+        EXPECT_EQ(err_.str().substr(0, c.message.size()), c.message)
+            << c.name << ": " << err_.str();
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+    // With --lossy the same file imports, and says what it replaced.
+    ASSERT_EQ(Run({"import", latin, "-o", out, "--lossy", "--page-names", "short"}), 0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("1 character the letter code cannot hold replaced with '?'"),
+              std::string::npos)
+        << out_.str();
+    ASSERT_EQ(Run({"show", out, "1"}), 0);
+    EXPECT_EQ(out_.str(), "DC\tב.\nB1\tא?\n");
+}
+
+}  // namespace
+}  // namespace orvanel

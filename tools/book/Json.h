@@ -1,0 +1,50 @@
+// A strict JSON reader for the texts the volume tool imports.
+//
+// Owns: the grammar of RFC 8259 and nothing more (no comments, no trailing commas, no
+// duplicate keys, strings of valid UTF-8), with every value's byte offset so that a later
+// stage can say where a value it refuses came from. Uses the standard library only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanel {
+
+struct JsonMember;
+
+struct JsonValue {
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+    Kind Type = Kind::Null;
+    bool Boolean = false;
+    double Number = 0;
+    std::string Text;  // a string's value, UTF-8, escapes resolved
+    std::vector<JsonValue> Items;
+    std::vector<JsonMember> Members;  // in the order written
+    std::size_t Offset = 0;           // byte where the value begins
+
+    bool IsString() const { return Type == Kind::String; }
+    bool IsArray() const { return Type == Kind::Array; }
+    bool IsObject() const { return Type == Kind::Object; }
+    // A member of an object, or nothing.
+    const JsonValue* Find(std::string_view key) const;
+};
+
+struct JsonMember {
+    std::string Name;
+    JsonValue Value;
+};
+
+struct JsonError {
+    std::size_t Offset = 0;  // the byte at which the text stopped being JSON
+    std::string What;
+};
+
+// Nesting deeper than this is refused rather than followed (the reader recurses).
+inline constexpr int kMaxJsonDepth = 200;
+
+std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error);
+
+}  // namespace orvanel
