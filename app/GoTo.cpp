@@ -89,11 +89,35 @@ std::optional<Numbered> ParseNumbered(std::u16string_view s) {
     return n;
 }
 
-// The numeral and side a name ends in: its last word.
+std::vector<std::u16string_view> Words(std::u16string_view s) {
+    std::vector<std::u16string_view> words;
+    while (true) {
+        s = Trim(s);
+        if (s.empty()) return words;
+        std::size_t end = 0;
+        while (end < s.size() && !IsBlank(s[end])) ++end;
+        words.push_back(s.substr(0, end));
+        s.remove_prefix(end);
+    }
+}
+
+bool IsSideWord(std::u16string_view w) {
+    return w == u"עמ'" || w == u"עמ׳" || w == u"עמ" || w == u"עמוד";
+}
+
+// The numeral and side a name ends in: "ב." or "ב:", or a leaf and its side written out
+// ("דף ב עמ' א" is the first side of leaf 2), or else its last word as a number.
 std::optional<Numbered> NameNumber(const std::u16string& name) {
-    const std::u16string_view s = Trim(name);
-    const std::size_t blank = s.find_last_of(u' ');
-    return ParseNumbered(blank == std::u16string_view::npos ? s : s.substr(blank + 1));
+    const std::vector<std::u16string_view> w = Words(name);
+    if (w.empty()) return std::nullopt;
+    const std::size_t n = w.size();
+    if (n >= 3 && IsSideWord(w[n - 2])) {
+        const auto side = ParseHebrewNumeral(w[n - 1]);
+        const auto leaf = ParseNumbered(w[n - 3]);
+        if (side && (*side == 1 || *side == 2) && leaf && leaf->Side == 0)
+            return Numbered{leaf->Value, *side};
+    }
+    return ParseNumbered(w[n - 1]);
 }
 
 // The index of the first page after current's that satisfies match, round the book.

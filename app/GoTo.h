@@ -37,7 +37,8 @@ struct PageRequest {
 // pages share goes to the next of them, round the book):
 // 1. a page whose name is the text (blanks at the ends, geresh and gershayim ignored);
 // 2. a number (digits or a Hebrew numeral) with an optional side ('.' the first, ':' the
-//    second): a page whose name ends in that numeral and side;
+//    second): a page whose name ends in that numeral and side, written "ב." and "ב:" or
+//    "ב עמ' א" and "ב עמ' ב"; without a side, the first side;
 // 3. a number alone: the page at that place in the book, counted from 1.
 PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& pages,
                      std::uint16_t current);

@@ -42,6 +42,10 @@ TEST(HebrewNumeral, ValuesWithAndWithoutMarks) {
 std::vector<PageName> Leaves() {
     return {{1, u"דף ב."}, {3, u"דף ב:"}, {5, u"דף ג."}, {7, u"דף ג:"}, {9, u"דף קכג."}};
 }
+// Sides written out, as the imported tractates name them.
+std::vector<PageName> Sides() {
+    return {{1, u"דף ב עמ' א"}, {3, u"דף ב עמ' ב"}, {5, u"דף ג עמ׳ א"}, {7, u"דף ג עמ׳ ב"}};
+}
 std::vector<PageName> Named() {
     return {{1, u"המשכיר"}, {3, u"השליח"}, {5, u"המשכיר"}, {7, u"ספר ב"}};
 }
@@ -62,6 +66,10 @@ TEST(FindPage, NamesNumbersAndSides) {
         {"the whole name", Leaves(), u"דף ג:", 1, 7},
         {"a side the volume has not", Leaves(), u"ד.", 1, 0},
         {"a number past the leaves is no place either", Leaves(), u"400", 1, 0},
+        {"a written-out first side", Sides(), u"ב.", 7, 1},
+        {"a written-out second side", Sides(), u"ג:", 1, 7},
+        {"a written-out leaf alone", Sides(), u"ג", 1, 5},
+        {"a written-out name without its geresh", Sides(), u"דף ב עמ ב", 1, 3},
         {"a name", Named(), u"השליח", 1, 3},
         {"a shared name goes to the next page with it", Named(), u"המשכיר", 1, 5},
         {"and round the book", Named(), u"המשכיר", 5, 1},
