@@ -869,6 +869,8 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     }
     quiet_ = true;
     list->insertItem(at, s);
+    // A right-to-left item (a page's name) stands at the right, as its text reads.
+    if (s.isRightToLeft()) list->item(at)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     quiet_ = false;
     return at;
 }

@@ -263,13 +263,22 @@ TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
     WhenDialogShows([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Go to Page");
         auto* edit = Control<QLineEdit>(d, GoToControl::Text);
+        // At first every name is listed once, at the right as Hebrew reads.
+        auto* all = Control<QListWidget>(d, GoToControl::Names);
+        EXPECT_GT(all->count(), 10);
+        EXPECT_LT(all->count(), 242) << "names that pages share are listed once";
+        if (all->count() > 0) {
+            EXPECT_EQ(all->item(0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        }
         TypeText(edit, QString::fromUtf8("ק"));
         // A name is typed and shown as it is read, not in the pages' stored order.
         EXPECT_EQ(edit->text(), QString::fromUtf8("ק"));
         EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
         EXPECT_EQ(edit->accessibleName(), "Page name or number:") << "named by its label";
-        EXPECT_EQ(Control<QListWidget>(d, GoToControl::Names)->accessibleName(),
-                  "Pages whose names begin so:");
+        auto* names = Control<QListWidget>(d, GoToControl::Names);
+        EXPECT_EQ(names->accessibleName(), "Pages whose names begin so:");
+        // No page's name begins with ק here: the list is empty, and Enter still goes by number.
+        EXPECT_EQ(names->count(), 0);
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QTest::keyClick(&window(), Qt::Key_G, Qt::ControlModifier);
@@ -338,10 +347,14 @@ TEST_F(QtDesktop, TheIndexTakesItsKeysAndTheWheelAndDialogsOpenCentred) {
     WhenDialogShows([&](QDialog* d) {
         auto* bar = d->findChild<QScrollBar*>("dialog-scrollbar");
         auto* client = d->findChild<QWidget*>("client");
-        ASSERT_TRUE(bar && client);
+
         // The focus is on a button, as after Tab: the arrows still scroll the tree.
         auto* cancel = d->findChild<QWidget*>("cancel");
-        ASSERT_TRUE(cancel);
+        if (!bar || !client || !cancel) {  // a failed check must still close the dialog
+            ADD_FAILURE() << "the index has no scroll bar, client area or Cancel";
+            d->reject();
+            return;
+        }
         cancel->setFocus();
         QTest::keyClick(cancel, Qt::Key_Down);
         afterDown = bar->value();
