@@ -171,6 +171,9 @@ std::size_t SearchPatternLength(const AppState& state);
 // --- panes ---------------------------------------------------------------------------
 void CreatePanes(App& app);
 void LoadCommentary(App& app);
+// Loads an article for a pane. An article that is damaged (its checksum fails, or its records
+// are not closed) gives a message naming it and its page, sets *reported, and returns nothing.
+ArticleText LoadArticleToShow(App& app, int number, bool* reported);
 void LayoutPanes(App& app, std::uint32_t sizeWord);
 void PaintPanes(App& app, unsigned flags);
 void RepaintPanes(App& app, unsigned flags);

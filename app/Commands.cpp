@@ -10,9 +10,6 @@ namespace {
 
 using platform::ScrollBarId;
 
-constexpr int kLastArticle = kArticleCount;  // 484: after it the book starts again
-constexpr int kLastMainText = kArticleCount - 1;
-
 // Scrolls the active pane by n rows and shows the result.
 void ScrollActive(App& app, int n) {
     TextView* pane = ActivePane(app);
@@ -50,7 +47,8 @@ int SwitchArticle(App& app, int number) {
     const std::uint16_t remembered = s.currentArticle;
     const bool keep = number == kKeepArticleMarker;
     if (!keep) SetCurrentArticle(app, static_cast<std::uint16_t>(number));
-    ArticleText text = app.store.LoadArticle(s.currentArticle);
+    bool reported = false;
+    ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text || !s.mainPane) {
         s.currentArticle = remembered;
         return 1;
@@ -64,11 +62,13 @@ int SwitchArticle(App& app, int number) {
 }
 
 int StepArticle(App& app, int step) {
+    // After the volume's last article the book starts again; before the first, its last page.
+    const int last = app.store.ArticleCount();
     int n = app.state.currentArticle + step;
-    if (n > kLastArticle)
+    if (n > last)
         n = 1;
     else if (n < 1)
-        n = kLastMainText;
+        n = last - 1;
     return SwitchArticle(app, n);
 }
 

@@ -16,6 +16,10 @@ constexpr platform::ColorRef kFrameColour = 0xFFFFEE;
 constexpr platform::ColorRef kSeparatorColour = 0x0000FF;
 constexpr char16_t kResourceNotFound[] = u"Resource not found";
 constexpr char16_t kErrorCaption[] = u"Error";
+// %1 the article, %2 its page.
+constexpr char16_t kDamagedArticle[] =
+    u"Article %1 (page %2) of this volume is damaged and cannot be shown. The rest of the book "
+    u"can still be read.";
 
 // Numerator and denominator of the commentary's share. A stored code whose units digit is 0
 // would divide by zero; it is taken as the default half.
@@ -27,6 +31,13 @@ void Share(std::int32_t code, std::int32_t* numerator, std::int32_t* denominator
 
 void SayResourceNotFound(App& app) {
     app.shell.Show(kResourceNotFound, kErrorCaption, platform::Mb::IconExclamation);
+}
+
+std::u16string Replace(std::u16string text, std::u16string_view marker, int value) {
+    const std::string digits = std::to_string(value);
+    if (const auto at = text.find(marker); at != std::u16string::npos)
+        text.replace(at, marker.size(), std::u16string(digits.begin(), digits.end()));
+    return text;
 }
 
 void PaintCommentaryFrame(App& app, platform::DeviceContext& dc) {
@@ -79,9 +90,10 @@ void CreatePanes(App& app) {
     }
     s.mainPane = CreateTextView(dc, &s.letters, &r, s.fontSettings, kInitialLines);
     if (!s.mainPane) return;
-    ArticleText text = app.store.LoadArticle(s.currentArticle);
+    bool reported = false;
+    ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text) {
-        SayResourceNotFound(app);
+        if (!reported) SayResourceNotFound(app);
         return;
     }
     SetText(s.mainPane.get(), std::move(text));
@@ -93,11 +105,26 @@ void CreatePanes(App& app) {
     UpdateScrollBars(app);
 }
 
+ArticleText LoadArticleToShow(App& app, int number, bool* reported) {
+    int code = 0;
+    ArticleText text = app.store.LoadArticle(number, &code);
+    // Damage that the volume's checks find only now, when the article is first read: the
+    // user is told which one, and every other article still reads.
+    const bool damaged =
+        text ? !CheckArticleRecords(text.span()).empty() : code == LoadCode::Damaged;
+    *reported = damaged;
+    if (!damaged) return text;
+    app.shell.Show(Replace(Replace(kDamagedArticle, u"%1", number), u"%2", (number + 1) / 2),
+                   kErrorCaption, platform::Mb::IconExclamation);
+    return {};
+}
+
 void LoadCommentary(App& app) {
     AppState& s = app.state;
-    ArticleText text = app.store.LoadArticle(s.currentArticle + 1);
+    bool reported = false;
+    ArticleText text = LoadArticleToShow(app, s.currentArticle + 1, &reported);
     if (!text) {
-        SayResourceNotFound(app);
+        if (!reported) SayResourceNotFound(app);
         return;
     }
     if (!s.commentaryPane) return;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -110,7 +111,11 @@ int main(int argc, char** argv) {
     window.SetFirstPaintCallback([&sinceStart, &app, &window, trace] {
         if (trace)
             std::cerr << "orvanel: first page painted " << sinceStart.nsecsElapsed() / 1000
-                      << " us after start\n";
+                      << " us after start, at "
+                      << std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count()
+                      << " ns\n";
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });

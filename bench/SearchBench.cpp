@@ -3,6 +3,8 @@
 // A search that finds nothing decompresses every article once and scans it; its cost over
 // the decompression alone is the matcher's. Both are timed over the default volume in one
 // run, and the search's time is printed as a multiple of the decompression's at the end.
+// ORVANEL_BENCH_VOLUME=FILE times another volume instead, such as a generated one of 6,000
+// pages (build/book/pages-6000.orv).
 // The search runs as the reader's does: the start article (here loaded too, as if it had
 // just been shown) from its beginning, then every other article in the book's order.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,7 +55,10 @@ bool SearchWholeBook(const orvanel::ArticleStore& store, const Pattern& pattern)
 Book Load() {
     Book b;
     std::string error;
-    auto volume = orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(), "default", &error);
+    const char* path = std::getenv("ORVANEL_BENCH_VOLUME");
+    auto volume = path && *path ? orvanel::Volume::OpenFile(path, &error)
+                                : orvanel::Volume::OpenBytes(orvanel::DefaultVolumeBytes(),
+                                                             "default", &error);
     if (!volume) {
         b.Error = error;
         return b;
@@ -61,7 +67,7 @@ Book Load() {
     b.Store = std::make_unique<orvanel::ArticleStore>(b.Volume->Resources(), orvanel::Alert{});
     std::vector<std::vector<std::uint8_t>> texts;
     std::array<std::size_t, 256> counts{};
-    for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+    for (int n = 1; n <= b.Store->ArticleCount(); ++n) {
         const orvanel::ArticleText t = b.Store->LoadArticle(n);
         if (!t) {
             b.Error = "article " + std::to_string(n) + " does not load";
@@ -109,7 +115,7 @@ const Book& TheBook() {
 void Report(benchmark::State& state, const Book& b) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(b.TextBytes));
-    state.counters["articles"] = orvanel::kArticleCount;
+    state.counters["articles"] = b.Store->ArticleCount();
 }
 
 void BM_DecompressBook(benchmark::State& state) {
@@ -119,7 +125,7 @@ void BM_DecompressBook(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+        for (int n = 1; n <= b.Store->ArticleCount(); ++n) {
             orvanel::ArticleText t = b.Store->LoadArticle(n);
             benchmark::DoNotOptimize(t.data());
             benchmark::ClobberMemory();
@@ -174,7 +180,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         const auto alone = time_.find("BM_DecompressBook");
         if (alone == time_.end() || alone->second <= 0) return;
-        std::printf("\nThe whole book, %d articles:\n", orvanel::kArticleCount);
+        std::printf("\nThe whole book, %d articles:\n", TheBook().Store->ArticleCount());
         for (const auto& [name, value] : time_) {
             std::printf("%-26s %8.3f ms", name.c_str(), value);
             if (name != alone->first)

@@ -26,7 +26,7 @@ const Largest& LargestArticle() {
         if (!volume) throw std::runtime_error(error);
         const ArticleStore store(volume->Resources(), {});
         Largest best;
-        for (int n = 1; n <= kArticleCount; ++n) {
+        for (int n = 1; n <= kDefaultArticleCount; ++n) {
             ArticleText t = store.LoadArticle(n);
             if (t && t.Size > best.Size) {
                 best.Number = n;

@@ -71,7 +71,7 @@ Corpus Load() {
         return c;
     }
     const orvanel::ArticleStore store(volume->Resources(), {});
-    for (int n = 1; n <= orvanel::kArticleCount; ++n) {
+    for (int n = 1; n <= orvanel::kDefaultArticleCount; ++n) {
         int code = 0;
         const orvanel::ArticleText text = store.LoadArticle(n, &code);
         const auto resource = volume->Resources().Find(

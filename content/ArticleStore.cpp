@@ -34,6 +34,8 @@ const char* LoadCode::Meaning(int code) {
             return "uncompressed size 0";
         case ShortStream:
             return "the compressed stream ended or broke before the text was complete";
+        case Damaged:
+            return "the resource is damaged (checksum mismatch)";
         default:
             return "unknown failure";
     }
@@ -155,23 +157,74 @@ std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> comp
     return out;
 }
 
+int CountArticles(const ResourceContainer& volume) {
+    const auto& entries = volume.Entries();
+    constexpr std::uint16_t kLastArticleId = kArticleIdBase + kContentsArticle - 1;
+    auto it = std::upper_bound(
+        entries.begin(), entries.end(), std::make_pair(kRcData, kLastArticleId),
+        [](const auto& key, const ResourceEntry& e) { return key < std::make_pair(e.Type, e.Id); });
+    if (it == entries.begin()) return 0;
+    --it;
+    if (it->Type != kRcData || it->Id <= kArticleIdBase) return 0;
+    return it->Id - kArticleIdBase;
+}
+
 ArticleText ArticleStore::LoadArticle(int number, int* code) const {
     if (number < 1) return {};
     const auto id =
         static_cast<std::uint16_t>((kArticleIdBase + static_cast<unsigned>(number)) & 0xFFFF);
-    const auto resource = volume_.Find(kRcData, id);
-    if (!resource) return Failed(code, LoadCode::NoResource);
-    if (resource->empty()) return Failed(code, LoadCode::Unloadable);
+    std::span<const std::uint8_t> resource;
+    const Lookup lookup = volume_.Get(kRcData, id, &resource);
+    if (lookup == Lookup::Missing) return Failed(code, LoadCode::NoResource);
+    if (lookup == Lookup::Damaged) return Failed(code, LoadCode::Damaged);
+    return DecodeArticleResource(resource, code, alert_);
+}
+
+ArticleText DecodeArticleResource(std::span<const std::uint8_t> resource, int* code,
+                                  const Alert& alert) {
+    if (resource.empty()) return Failed(code, LoadCode::Unloadable);
     // A resource too short to hold its own header is as malformed as a short record length.
-    if (resource->size() < kArticleHeaderSize) return Failed(code, LoadCode::BadHeader);
-    const ArticleHeader h = ReadArticleHeader(*resource);
+    if (resource.size() < kArticleHeaderSize) return Failed(code, LoadCode::BadHeader);
+    const ArticleHeader h = ReadArticleHeader(resource);
     if (h.RecordLength < 5 || h.CompressedSize == 0) return Failed(code, LoadCode::BadHeader);
     // The stream is limited to the resource's own bytes; a size field that claims more makes
     // the stream run out, which is reported as a damaged stream.
-    const std::size_t available = resource->size() - kArticleHeaderSize;
+    const std::size_t available = resource.size() - kArticleHeaderSize;
     const auto stream =
-        resource->subspan(kArticleHeaderSize, std::min<std::size_t>(h.CompressedSize, available));
-    return UnCompress(stream, h.UncompressedSize, code, alert_);
+        resource.subspan(kArticleHeaderSize, std::min<std::size_t>(h.CompressedSize, available));
+    return UnCompress(stream, h.UncompressedSize, code, alert);
+}
+
+std::string CheckArticleRecords(std::span<const std::uint8_t> text) {
+    const std::size_t size = text.size();
+    std::size_t p = 0;
+    while (p < size && text[p] != 0) {
+        if (p + 2 >= size)
+            return "the paragraph record at offset " + std::to_string(p) + " is cut short";
+        const void* zero = std::memchr(text.data() + p + 2, 0, size - p - 2);
+        if (!zero) return "the paragraph at offset " + std::to_string(p) + " has no closing 0";
+        p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - text.data()) + 1;
+    }
+    if (p + 3 > size || text[p] != 0 || text[p + 1] != 0 || text[p + 2] != 0)
+        return "the paragraph records are not closed by three zero bytes";
+    return {};
+}
+
+std::string CheckContentsRecords(std::span<const std::uint8_t> block) {
+    const std::size_t size = block.size();
+    constexpr std::size_t kHeader = 4;  // key (2), flags, level
+    std::size_t p = 0;
+    while (p + kHeader < size && block[p + 2] != 0) {
+        const void* zero = std::memchr(block.data() + p + kHeader, 0, size - p - kHeader);
+        if (!zero)
+            return "the contents record at offset " + std::to_string(p) + " has no closing 0";
+        p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - block.data()) + 1;
+    }
+    if (p + 5 > size || std::any_of(block.begin() + static_cast<std::ptrdiff_t>(p),
+                                    block.begin() + static_cast<std::ptrdiff_t>(p + 5),
+                                    [](std::uint8_t b) { return b != 0; }))
+        return "the contents records are not closed by five zero bytes";
+    return {};
 }
 
 }  // namespace orvanel

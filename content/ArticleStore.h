@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "content/ResourceContainer.h"
@@ -23,11 +24,12 @@ inline constexpr int Unloadable = 2;   // empty resource, or no memory for the o
 inline constexpr int BadHeader = 3;    // record length below 5, or compressed size 0
 inline constexpr int BadSize = 4;      // uncompressed size 0
 inline constexpr int ShortStream = 5;  // the stream ended (or broke) before the output was full
+inline constexpr int Damaged = 6;      // the resource's checksum does not match its bytes
 const char* Meaning(int code);
 }  // namespace LoadCode
 
-inline constexpr int kArticleCount = 484;
-inline constexpr int kContentsArticle = 31767;  // asks for resource 32767, the contents
+inline constexpr int kDefaultArticleCount = 484;  // the built-in volume's
+inline constexpr int kContentsArticle = 31767;    // asks for resource 32767, the contents
 inline constexpr std::uint16_t kArticleIdBase = 1000;
 inline constexpr std::size_t kArticleHeaderSize = 10;
 inline constexpr std::size_t kArticleTrailerSize = 4;
@@ -71,15 +73,34 @@ struct ArticleHeader {
 };
 ArticleHeader ReadArticleHeader(std::span<const std::uint8_t> resource);  // needs >= 10 bytes
 
+// Decompresses an article resource as LoadArticle does once it has found it: used directly
+// to report on a damaged file, whatever its checksum says.
+ArticleText DecodeArticleResource(std::span<const std::uint8_t> resource, int* code = nullptr,
+                                  const Alert& alert = {});
+
+// Checks that paragraph records run to the three closing zeros inside the text; returns an
+// empty string when they do, else what is wrong.
+std::string CheckArticleRecords(std::span<const std::uint8_t> text);
+// Checks that contents records (key, flags, level, name and its 0) run to the five closing
+// zeros inside the block.
+std::string CheckContentsRecords(std::span<const std::uint8_t> block);
+
 // Lays out an article resource around a compressed stream, as the volume tool stores it.
 std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> compressed,
                                               std::uint16_t uncompressedSize,
                                               std::uint16_t reserved1, std::uint16_t reserved2);
 
+// The number of articles a container holds: the highest n for which resource 1000 + n is
+// there, the contents (32767) not counted. Reads the index only.
+int CountArticles(const ResourceContainer& volume);
+
 class ArticleStore {
   public:
     ArticleStore(const ResourceContainer& volume, Alert alert)
-        : volume_(volume), alert_(std::move(alert)) {}
+        : volume_(volume), alert_(std::move(alert)), articleCount_(CountArticles(volume)) {}
+
+    // The number of articles (twice the pages); paging wraps and searches circle at it.
+    int ArticleCount() const { return articleCount_; }
 
     // Article n is raw data resource (1000 + n) truncated to 16 bits; numbers below 1 return
     // nothing and leave *code alone.
@@ -88,6 +109,7 @@ class ArticleStore {
   private:
     const ResourceContainer& volume_;
     Alert alert_;
+    int articleCount_ = 0;
 };
 
 }  // namespace orvanel

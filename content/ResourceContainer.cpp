@@ -80,6 +80,17 @@ std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::u
         const std::uint8_t* p = bytes.data() + Container::HeaderSize + i * Container::EntrySize;
         ResourceEntry e{Get16(p), Get16(p + 2), Get32(p + 4), Get32(p + 8), Get32(p + 12)};
         if (!CheckEntry(e, dataStart, bytes.size(), error)) return std::nullopt;
+        // The data follows the index without gaps, so an index whose count is wrong, or
+        // whose offsets do not belong to it, shows here.
+        const std::uint64_t expected =
+            c.entries_.empty() ? dataStart
+                               : std::uint64_t{c.entries_.back().Offset} + c.entries_.back().Size;
+        if (e.Offset != expected) {
+            Fail(error, Describe(e) + " starts at offset " + std::to_string(e.Offset) +
+                            " instead of " + std::to_string(expected) +
+                            " (the index does not match the data after it)");
+            return std::nullopt;
+        }
         if (!c.entries_.empty()) {
             const ResourceEntry& prev = c.entries_.back();
             if (std::tie(prev.Type, prev.Id) >= std::tie(e.Type, e.Id)) {
@@ -89,7 +100,21 @@ std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::u
         }
         c.entries_.push_back(e);
     }
+    const std::uint64_t end =
+        c.entries_.empty() ? dataStart
+                           : std::uint64_t{c.entries_.back().Offset} + c.entries_.back().Size;
+    if (end != bytes.size()) {
+        Fail(error, std::to_string(bytes.size() - end) +
+                        " bytes after the last resource belong to none (the index is short)");
+        return std::nullopt;
+    }
+    c.StartChecks();
     return c;
+}
+
+void ResourceContainer::StartChecks() {
+    checked_ = std::make_unique<std::atomic<std::uint8_t>[]>(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) checked_[i].store(0);
 }
 
 std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std::uint8_t> bytes,
@@ -131,16 +156,38 @@ std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std:
                      [](const ResourceEntry& a, const ResourceEntry& b) {
                          return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);
                      });
+    c.StartChecks();
     return c;
+}
+
+const ResourceEntry* ResourceContainer::Entry(std::uint16_t type, std::uint16_t id) const {
+    auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), std::tie(type, id),
+        [](const ResourceEntry& e, const auto& key) { return std::tie(e.Type, e.Id) < key; });
+    if (it == entries_.end() || it->Type != type || it->Id != id) return nullptr;
+    return &*it;
+}
+
+Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id,
+                              std::span<const std::uint8_t>* bytes) const {
+    const ResourceEntry* e = Entry(type, id);
+    if (!e) return Lookup::Missing;
+    std::atomic<std::uint8_t>& state = checked_[static_cast<std::size_t>(e - entries_.data())];
+    std::uint8_t known = state.load(std::memory_order_relaxed);
+    if (known == 0) {
+        known = Crc32(Bytes(*e)) == e->Crc ? 1 : 2;
+        state.store(known, std::memory_order_relaxed);
+    }
+    if (known == 2) return Lookup::Damaged;
+    if (bytes) *bytes = Bytes(*e);
+    return Lookup::Found;
 }
 
 std::optional<std::span<const std::uint8_t>> ResourceContainer::Find(std::uint16_t type,
                                                                      std::uint16_t id) const {
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), std::tie(type, id),
-        [](const ResourceEntry& e, const auto& key) { return std::tie(e.Type, e.Id) < key; });
-    if (it == entries_.end() || it->Type != type || it->Id != id) return std::nullopt;
-    return Bytes(*it);
+    std::span<const std::uint8_t> bytes;
+    if (Get(type, id, &bytes) != Lookup::Found) return std::nullopt;
+    return bytes;
 }
 
 std::vector<ResourceEntry> ResourceContainer::CorruptEntries() const {

@@ -1,10 +1,14 @@
 // Opening a volume: the default one inside the program, or a file the user names.
 //
-// Owns: reading the bytes and checking them whole before anything is shown. Uses the resource
-// container and the standard library.
+// Owns: mapping the file and checking, before anything is shown, that it is a book: the
+// container's structure, article 1 and the contents present, the articles numbered without
+// gaps. Each resource's checksum is checked when it is first read (see ResourceContainer), so
+// opening costs the same for a volume of any size. Uses the resource container and the
+// standard library.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,8 +20,9 @@ namespace orvanel {
 
 class Volume {
   public:
-    // Reads and checks a file: the container's structure and every resource's checksum.
-    // On failure returns nothing and sets *error to "FILE: what is wrong".
+    // Maps and checks a file. Only a regular file is taken, its header is read before
+    // anything else, and nothing past the index is read here. On failure returns nothing and
+    // sets *error to "FILE: what is wrong".
     static std::optional<Volume> OpenFile(const std::string& path, std::string* error);
     // The same over bytes that live as long as the program (the embedded volume).
     static std::optional<Volume> OpenBytes(std::span<const std::uint8_t> bytes,
@@ -25,22 +30,48 @@ class Volume {
 
     const ResourceContainer& Resources() const { return *container_; }
     const std::string& Name() const { return name_; }
+    // The number of articles, twice the number of pages.
+    int ArticleCount() const { return articleCount_; }
 
     Volume(Volume&&) noexcept = default;
     Volume& operator=(Volume&&) noexcept = default;
 
   private:
     Volume() = default;
-    static std::optional<Volume> Open(std::vector<std::uint8_t> owned,
+    static std::optional<Volume> Open(std::shared_ptr<const void> mapping,
                                       std::span<const std::uint8_t> bytes, const std::string& name,
                                       std::string* error);
 
-    std::vector<std::uint8_t> owned_;  // the file's bytes; empty for the embedded volume
+    std::shared_ptr<const void> mapping_;  // the file's mapped bytes; null for the embedded one
     std::optional<ResourceContainer> container_;
     std::string name_;
+    int articleCount_ = 0;
 };
 
-// Reads a whole file; on failure sets *error to "FILE: what is wrong".
+// What a volume must hold to be read as a book: article 1 and the contents, and articles
+// numbered from 1 without gaps, two to a page. Returns false and sets *error to what is
+// missing; *articles gets the number of articles.
+bool CheckBookResources(const ResourceContainer& resources, int* articles, std::string* error);
+
+// Something stable that tells volumes apart, for keeping settings per volume: 16 lower-case
+// hexadecimal digits, the 64-bit FNV-1a hash of the header and the index. The index holds
+// every resource's size and CRC-32, so any change of content changes the identity, while
+// computing it reads only 16 + 16 N bytes, whatever the size of the volume.
+std::string VolumeIdentity(const Volume& volume);
+
+// A volume file mapped into memory; the bytes stay valid while Mapping is held.
+struct MappedFile {
+    std::shared_ptr<const void> Mapping;
+    std::span<const std::uint8_t> Bytes;
+};
+// Maps a regular file whose header starts as a volume's. Nothing of the file is read but its
+// header, so that a large file that is not a volume costs nothing. On failure sets *error to
+// "FILE: what is wrong".
+bool MapVolumeFile(const std::string& path, MappedFile* file, std::string* error);
+
+// Reads a whole regular file, never more than its size when opened, and refuses directories,
+// devices and FIFOs (without waiting on them) and a file that shrinks while it is read. On
+// failure sets *error to "FILE: what is wrong".
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error);
 
 // The default volume built into the program.

@@ -9,6 +9,7 @@
 #include "content/ArticleStore.h"
 #include "content/Records.h"
 #include "content/ResourceContainer.h"
+#include "content/Volume.h"
 
 namespace {
 
@@ -41,10 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!error.empty());
         return 0;
     }
+    // A resource is handed out only when its checksum holds.
     for (const orvanel::ResourceEntry& e : volume->Entries()) {
-        const auto found = volume->Find(e.Type, e.Id);
-        Check(found && found->data() == volume->Bytes(e).data() && found->size() == e.Size);
+        std::span<const std::uint8_t> found;
+        const orvanel::Lookup lookup = volume->Get(e.Type, e.Id, &found);
+        const bool intact = orvanel::Crc32(volume->Bytes(e)) == e.Crc;
+        Check(lookup == (intact ? orvanel::Lookup::Found : orvanel::Lookup::Damaged));
+        if (intact) Check(found.data() == volume->Bytes(e).data() && found.size() == e.Size);
     }
+    int articles = 0;
+    std::string problem;
+    if (!orvanel::CheckBookResources(*volume, &articles, &problem)) Check(!problem.empty());
     for (const orvanel::ResourceEntry& e : volume->CorruptEntries())
         Check(orvanel::Crc32(volume->Bytes(e)) != e.Crc);
 
@@ -58,9 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text) {
             Check(code == 0 && text.Size > 0);
             WalkRecords(text);
+            orvanel::CheckArticleRecords(text.span());
+            orvanel::CheckContentsRecords(text.span());
         } else {
             // The resource exists, so every failure but "no resource" is possible.
-            Check(code >= orvanel::LoadCode::Unloadable && code <= orvanel::LoadCode::ShortStream);
+            Check(code >= orvanel::LoadCode::Unloadable && code <= orvanel::LoadCode::Damaged);
             Check(alerted == (code == orvanel::LoadCode::ShortStream));
         }
     }

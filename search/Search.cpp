@@ -132,10 +132,10 @@ std::uint16_t SearchAgainStart(const TextView& pane) {
     return static_cast<std::uint16_t>(h1 - 1);
 }
 
-int NextSearchArticle(int i, int start, bool commentaryShown) {
+int NextSearchArticle(int i, int start, bool commentaryShown, int articleCount) {
     // One circle at most, so that a start outside the book cannot keep the walk going.
-    for (int step = 0; step <= kArticleCount; ++step) {
-        if (++i > kArticleCount) i = 1;
+    for (int step = 0; step <= articleCount; ++step) {
+        if (++i > articleCount) i = 1;
         if (i == start) return start;
         if (!commentaryShown && i % 2 == 0) continue;
         return i;
@@ -147,8 +147,8 @@ std::optional<BookHit> SearchOtherArticles(const ArticleStore& store, int start,
                                            bool commentaryShown, PatternBytes pattern) {
     if (pattern.empty()) return std::nullopt;
     int i = start;
-    for (int visited = 0; visited < kArticleCount; ++visited) {
-        i = NextSearchArticle(i, start, commentaryShown);
+    for (int visited = 0; visited < store.ArticleCount(); ++visited) {
+        i = NextSearchArticle(i, start, commentaryShown, store.ArticleCount());
         if (i == start) break;
         ArticleText text = store.LoadArticle(i);
         if (!text) continue;

@@ -62,9 +62,9 @@ std::uint16_t SearchArticleText(std::span<const std::uint8_t> text, std::uint16_
 std::uint16_t SearchAgainStart(const TextView& pane);
 
 // The article a book search visits after article i when it started from `start`: numbers
-// go up and wrap from 484 to 1, commentaries (even numbers) are passed over while the
-// commentary is hidden, and `start` comes back last, after a full circle.
-int NextSearchArticle(int i, int start, bool commentaryShown);
+// go up and wrap from the last article (articleCount) to 1, commentaries (even numbers) are
+// passed over while the commentary is hidden, and `start` comes back last, after a full circle.
+int NextSearchArticle(int i, int start, bool commentaryShown, int articleCount);
 
 struct BookHit {
     int Article = 0;

@@ -13,7 +13,7 @@ class Commands : public testing::AppTest {
     std::uint16_t MainArticle() const { return Shown(*app->state.mainPane); }
     std::uint16_t CommentaryArticle() const { return Shown(*app->state.commentaryPane); }
     std::uint16_t Shown(const TextView& v) const {
-        for (int n = 1; n <= kArticleCount; ++n) {
+        for (int n = 1; n <= kDefaultArticleCount; ++n) {
             ArticleText t = store->LoadArticle(n);
             if (t.Size == v.Text.Size && std::equal(t.data(), t.data() + t.Size, v.Text.data()))
                 return static_cast<std::uint16_t>(n);
@@ -74,10 +74,12 @@ TEST_F(Commands, AMissingCommentaryIsReportedAndTheOldOneKept) {
         resources.push_back({e.Type, e.Id, {bytes.begin(), bytes.end()}});
     }
     const std::vector<std::uint8_t> bytes = WriteContainer(resources);
+    // A volume file with such a gap is refused when opened; the store over its container
+    // still shows what the reader does when an article cannot be found.
     std::string error;
-    auto partial = Volume::OpenBytes(bytes, "partial", &error);
+    auto partial = ResourceContainer::Parse(bytes, &error);
     ASSERT_TRUE(partial) << error;
-    store = std::make_unique<ArticleStore>(partial->Resources(), [](std::u16string_view) {});
+    store = std::make_unique<ArticleStore>(*partial, [](std::u16string_view) {});
     Reset();
     Store(u"Lesson", 3);
     Start();

@@ -35,11 +35,11 @@ cp "$book" "$work/flipped.orv"
 size=$(stat -c %s "$book")
 byte=$(od -An -tu1 -j $((size - 100)) -N1 "$book" | tr -d ' ')
 printf "\\$(printf '%03o' $((byte ^ 0xFF)))" | dd of="$work/flipped.orv" bs=1 seek=$((size - 100)) conv=notrunc status=none
-expect flipped 2 "is damaged (checksum mismatch)" -- "$reader" --book "$work/flipped.orv"
 expect badargument 2 "unknown argument '--frob'" -- "$reader" --frob
 
 expect toolhelp 0 "usage: orvanel-book" -- "$tool" --help
 expect toolcheck 1 "1 failed" -- "$tool" check "$work/flipped.orv"
+expect toolcheckline 1 "$work/flipped.orv: resource 32767 (type 10): checksum mismatch" -- "$tool" check "$work/flipped.orv"
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures failed"

@@ -46,7 +46,7 @@ class DefaultVolume : public ::testing::Test {
         volume_ = new Volume(std::move(*v));
         store_ = new ArticleStore(volume_->Resources(), [](std::u16string_view) { ++alerts_; });
         auto loaded = std::make_unique<std::map<int, ArticleText>>();
-        for (int n = 1; n <= kArticleCount; ++n) {
+        for (int n = 1; n <= kDefaultArticleCount; ++n) {
             int code = 0;
             ArticleText t = store_->LoadArticle(n, &code);
             ASSERT_TRUE(t) << "article " << n << ": " << LoadCode::Meaning(code);
@@ -85,7 +85,7 @@ int DefaultVolume::alerts_ = 0;
 TEST_F(DefaultVolume, EveryArticleLoadsAndEndsWhereItsRecordsEnd) {
     ASSERT_EQ(articles_->size(), 484u);
     EXPECT_EQ(alerts_, 0);
-    EXPECT_FALSE(store_->LoadArticle(kArticleCount + 1)) << "no article past the last page";
+    EXPECT_FALSE(store_->LoadArticle(kDefaultArticleCount + 1)) << "no article past the last page";
     for (const auto& [n, text] : *articles_) {
         const auto records = Records(n);
         ASSERT_FALSE(records.empty()) << n;
@@ -109,7 +109,7 @@ TEST_F(DefaultVolume, TitlesNameTheirPage) {
         EXPECT_EQ(StringOf(records.front()), Stored(title)) << "article " << n;
     }
     std::map<std::string, int> pageOfTitle;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= kDefaultArticleCount; ++n) {
         const ParagraphRecord title = Records(n).front();
         EXPECT_EQ(title.StyleByte, Style::Title) << n;
         EXPECT_GE(title.Length, 10u) << n;
@@ -125,7 +125,7 @@ TEST_F(DefaultVolume, TitlesNameTheirPage) {
 
 TEST_F(DefaultVolume, MainTextAndCommentaryKeepToTheirStyles) {
     int notes = 0;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= kDefaultArticleCount; ++n) {
         const auto records = Records(n);
         std::map<std::uint8_t, int> styles;
         for (std::size_t i = 1; i < records.size(); ++i) {

@@ -16,6 +16,14 @@ Bytes Sample() {
     return WriteContainer({{kRcData, 1002, {4, 5}}, {kRcData, 1001, {1, 2, 3}}, {3, 101, {}}});
 }
 
+// The least a book needs: two articles (a page) and the contents.
+Bytes BookSample(std::uint8_t first = 1) {
+    return WriteContainer({{kRcData, 1001, {first, 2, 3}},
+                           {kRcData, 1002, {4, 5}},
+                           {kRcData, 32767, {6}},
+                           {3, 101, {}}});
+}
+
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
@@ -61,6 +69,10 @@ TEST(ResourceContainer, RejectsDamagedBytesWithAReason) {
         {"OffsetPlusSizeOverflows",
          [](Bytes& b) { Put32(b, 16 + 16 + 4, 0xFFFFFFF0u), Put32(b, 16 + 16 + 8, 0x20); },
          "outside the file"},
+        {"CountOneShort", [](Bytes& b) { Put32(b, 8, 2); }, "does not match the data"},
+        {"OffsetsSwapped",
+         [](Bytes& b) { Put32(b, 16 + 16 + 4, 16 + 48 + 2), Put32(b, 16 + 32 + 4, 16 + 48); },
+         "does not match the data"},
         {"DuplicateEntry",
          [](Bytes& b) { b[16 + 32 + 2] = b[16 + 16 + 2], b[16 + 32 + 3] = b[16 + 16 + 3]; },
          "twice"},
@@ -74,16 +86,53 @@ TEST(ResourceContainer, RejectsDamagedBytesWithAReason) {
     }
 }
 
-TEST(ResourceContainer, ChecksumFindsAFlippedByte) {
-    Bytes bytes = Sample();
-    bytes.back() ^= 0x01;  // the last resource's data
+TEST(Volume, RefusesWhatCannotBeReadAsABook) {
+    struct Case {
+        const char* name;
+        std::vector<ResourceData> resources;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Nothing", {}, "it holds no article 1"},
+        {"NoFirstArticle", {{kRcData, 1002, {1}}, {kRcData, 32767, {1}}}, "it holds no article 1"},
+        {"NoContents", {{kRcData, 1001, {1}}, {kRcData, 1002, {1}}}, "it holds no contents"},
+        {"AGap",
+         {{kRcData, 1001, {1}}, {kRcData, 1002, {1}}, {kRcData, 1004, {1}}, {kRcData, 32767, {1}}},
+         "article 3 (resource 1003) is missing"},
+        {"NoLastCommentary",
+         {{kRcData, 1001, {1}}, {kRcData, 1002, {1}}, {kRcData, 1003, {1}}, {kRcData, 32767, {1}}},
+         "article 4, the commentary of the last page, is missing"},
+        {"NotAnArticle",
+         {{kRcData, 5, {1}}, {kRcData, 1001, {1}}, {kRcData, 32767, {1}}},
+         "resource 5 is not an article"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Volume::OpenBytes(WriteContainer(c.resources), "x.orv", &error)) << c.name;
+        EXPECT_NE(error.find(std::string("x.orv: ") + c.reason), std::string::npos)
+            << c.name << ": " << error;
+    }
     std::string error;
-    auto c = ResourceContainer::Parse(bytes, &error);
-    ASSERT_TRUE(c) << "the structure is intact";
-    ASSERT_EQ(c->CorruptEntries().size(), 1u);
-    EXPECT_FALSE(Volume::OpenBytes(bytes, "flipped.orv", &error));
-    EXPECT_NE(error.find("flipped.orv: resource"), std::string::npos) << error;
-    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    auto v = Volume::OpenBytes(BookSample(), "x.orv", &error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(v->ArticleCount(), 2);
+}
+
+TEST(ResourceContainer, ChecksumIsCheckedWhenAResourceIsFirstRead) {
+    Bytes bytes = BookSample();
+    bytes[16 + 4 * 16] ^= 0x01;  // the first resource's data: article 1 (type 3 sorts first, empty)
+    std::string error;
+    auto v = Volume::OpenBytes(bytes, "flipped.orv", &error);
+    ASSERT_TRUE(v) << "the structure is intact, and opening reads no resource: " << error;
+    std::span<const std::uint8_t> found;
+    EXPECT_EQ(v->Resources().Get(kRcData, 1001, &found), Lookup::Damaged);
+    EXPECT_EQ(v->Resources().Get(kRcData, 1001, &found), Lookup::Damaged) << "asked again";
+    EXPECT_FALSE(v->Resources().Find(kRcData, 1001));
+    EXPECT_EQ(v->Resources().Get(kRcData, 1002, &found), Lookup::Found) << "the rest reads";
+    EXPECT_EQ(Bytes(found.begin(), found.end()), (Bytes{4, 5}));
+    EXPECT_EQ(v->Resources().Get(kRcData, 1003, &found), Lookup::Missing);
+    ASSERT_EQ(v->Resources().CorruptEntries().size(), 1u);
+    EXPECT_EQ(v->Resources().CorruptEntries()[0].Id, 1001);
 }
 
 TEST(ResourceContainer, SalvageKeepsWhatIsInATruncatedFile) {
@@ -93,13 +142,30 @@ TEST(ResourceContainer, SalvageKeepsWhatIsInATruncatedFile) {
     auto c = ResourceContainer::Salvage(bytes, &problems);
     ASSERT_TRUE(c);
     EXPECT_GE(problems.size(), 2u) << "the size field and the cut resource";
-    ASSERT_TRUE(c->Find(kRcData, 1002));
-    EXPECT_EQ(c->Find(kRcData, 1002)->size(), 1u);
+    ASSERT_TRUE(c->Entry(kRcData, 1002));
+    EXPECT_EQ(c->Entry(kRcData, 1002)->Size, 1u);
+    EXPECT_FALSE(c->Find(kRcData, 1002)) << "cut, so its checksum fails";
     EXPECT_EQ(c->Find(kRcData, 1001)->size(), 3u);
 
     problems.clear();
     EXPECT_FALSE(ResourceContainer::Salvage(Bytes{'n', 'o'}, &problems));
     EXPECT_EQ(problems.size(), 1u);
+}
+
+TEST(VolumeIdentity, FollowsTheContentNotTheName) {
+    const auto identity = [](const Bytes& bytes, const char* name) {
+        std::string error;
+        auto v = Volume::OpenBytes(bytes, name, &error);
+        EXPECT_TRUE(v) << error;
+        return v ? VolumeIdentity(*v) : std::string();
+    };
+    const Bytes bytes = BookSample();
+    const std::string id = identity(bytes, "a.orv");
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(identity(bytes, "elsewhere/b.orv"), id) << "the same bytes under another name";
+    // One resource byte changed, and its checksum in the index with it.
+    EXPECT_NE(identity(BookSample(9), "a.orv"), id);
 }
 
 TEST(Crc32, KnownValue) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
 #include "platform/TestDrawing.h"
@@ -79,6 +81,30 @@ class Contents : public ::testing::Test {
     TreeBitmaps bitmaps_;
     ContentsViewPtr view_;
 };
+
+// Volumes of 1, 3 and 6,000 pages: the index holds a line for every section and page, and
+// opening it on the last page shows that page.
+TEST_F(Contents, TheIndexHoldsTheWholeVolume) {
+    for (int pages : {1, 3, 6000}) {
+        std::string error;
+        volume_ = Volume::OpenFile(
+            std::string(ORVANEL_SIZED_BOOK_DIR) + "/pages-" + std::to_string(pages) + ".orv",
+            &error);
+        ASSERT_TRUE(volume_) << error;
+        ContentsView& v = Open({}, static_cast<std::uint16_t>(2 * pages - 1));
+        const int sections = (pages + 19) / 20;
+        EXPECT_EQ(v.LineCount, static_cast<std::size_t>(sections + pages)) << pages;
+        std::vector<int> articles;
+        for (std::size_t i = 0; i < v.LineCount; ++i)
+            if (!(v.LineTable[i].Key & kBranchKey))
+                articles.push_back(v.LineTable[i].Key & kKeyNumberMask);
+        ASSERT_EQ(articles.size(), static_cast<std::size_t>(pages));
+        for (int p = 0; p < pages; ++p) EXPECT_EQ(articles[p], 2 * p + 1) << pages;
+        const std::vector<int> shown = Shown();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), 2 * pages - 1), shown.end()) << pages;
+        view_.reset();
+    }
+}
 
 BookmarkList Marks(std::initializer_list<std::uint16_t> articles) {
     BookmarkList list;

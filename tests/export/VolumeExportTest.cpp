@@ -35,7 +35,7 @@ TEST_F(VolumeExport, EstimatesAreUpperBoundsForEveryArticle) {
     };
     // 0xFB2A puts the letters on the presentation forms, some of three escapes each.
     const Setting settings[] = {{1488, false}, {1488, true}, {0xFB2A, false}, {224, true}};
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= kDefaultArticleCount; ++n) {
         const ArticleText article = Load(n);
         ASSERT_TRUE(article) << n;
         for (const Setting& s : settings) {
@@ -91,7 +91,7 @@ TEST_F(VolumeExport, ParagraphsComeInTheSourcesReadingOrder) {
     letters.LetterBase = kUnicodeLetterBase;
     letters.Reverse = true;  // as ExportPane sets it for Unicode letters with Reverse mode off
     std::vector<std::u16string> exported;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= kDefaultArticleCount; ++n) {
         const std::u16string text = Render(Load(n));
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t end = text.find(u"\r\n", at);

@@ -53,8 +53,9 @@ TEST(SearchAgainStart, Table) {
 
 std::vector<int> Walk(int start, bool commentaryShown) {
     std::vector<int> visited;
-    for (int i = NextSearchArticle(start, start, commentaryShown); visited.size() < 1000;
-         i = NextSearchArticle(i, start, commentaryShown)) {
+    for (int i = NextSearchArticle(start, start, commentaryShown, kDefaultArticleCount);
+         visited.size() < 1000;
+         i = NextSearchArticle(i, start, commentaryShown, kDefaultArticleCount)) {
         visited.push_back(i);
         if (i == start) break;
     }

@@ -39,7 +39,7 @@ inline Piece PieceOf(const ArticleStore& store, int article, int index, std::siz
 // Every article whose text holds the bytes somewhere.
 inline std::vector<int> ArticlesHolding(const ArticleStore& store, const std::string& bytes) {
     std::vector<int> out;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= kDefaultArticleCount; ++n) {
         const ArticleText t = store.LoadArticle(n);
         const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
         if (t && std::search(t.data(), t.data() + t.Size, b, b + bytes.size()) != t.data() + t.Size)

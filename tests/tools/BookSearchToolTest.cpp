@@ -56,7 +56,7 @@ class BookSearchTool : public ::testing::Test {
     // Every place in the book where the bytes stand, by a plain scan.
     int Occurrences(const std::vector<std::uint8_t>& bytes) const {
         int n = 0;
-        for (int a = 1; a <= kArticleCount; ++a) {
+        for (int a = 1; a <= kDefaultArticleCount; ++a) {
             const ArticleText t = store->LoadArticle(a);
             for (auto p = t.data(); (p = std::search(p, t.data() + t.Size, bytes.begin(),
                                                      bytes.end())) != t.data() + t.Size;
@@ -97,6 +97,29 @@ TEST_F(BookSearchTool, TheLetterCodeAsStoredFindsTheSame) {
     const SearchRun code = Search("mafze");
     EXPECT_EQ(code.status, 0);
     EXPECT_EQ(code.hits, hebrew.hits);
+}
+
+TEST(PatternFromArgument, AsciiIsTheLetterCodeAsTheHelpGivesIt) {
+    struct Case {
+        const char* typed;
+        std::vector<std::uint8_t> stored;
+    };
+    const Case cases[] = {
+        {"{", {0x7B}},               // ת, the last letter
+        {"~", {0x7E}},               // the brace as stored
+        {"a{", {0x61, 0x7B}},        // א then ת, as stored
+        {"ת", {0x7B}},               // typed in Hebrew: the same letter
+        {"{x}", {0x7B, 'x', 0x7D}},  // no brace is a brace but '~'
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto bytes = PatternFromArgument(c.typed, &error);
+        ASSERT_TRUE(bytes) << c.typed << ": " << error;
+        EXPECT_EQ(*bytes, c.stored) << c.typed;
+    }
+    std::ostringstream out, err;
+    RunBookTool({"--help"}, out, err);
+    EXPECT_NE(out.str().find("a to z and {"), std::string::npos) << out.str();
 }
 
 TEST_F(BookSearchTool, NumbersKeepTheirOrderInsideHebrew) {

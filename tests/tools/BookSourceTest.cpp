@@ -111,7 +111,52 @@ TEST(BookSource, TooManyPagesIsAnError) {
     for (int i = 0; i <= kMaxPages; ++i) source += "page ב\npara א\ncommentary\ngloss א\n";
     std::string error;
     EXPECT_FALSE(ParseBookSource(source, "f.txt", &error));
-    EXPECT_NE(error.find("at most 242 pages"), std::string::npos) << error;
+    EXPECT_NE(error.find("at most 8191 pages"), std::string::npos) << error;
+}
+
+TEST(BookSource, OversizedTextsAreNamedByTheirSourceLine) {
+    // Line 1 the section, 2 the page, 3 and 4 paragraphs of the main text, 5 "commentary".
+    const auto alefs = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += "א";
+        return out;
+    };
+    const std::string long30k = alefs(30000);
+    const std::string longName = alefs(300);
+    struct Case {
+        const char* name;
+        std::string source;
+        const char* where;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"MainText",
+         "section א\npage ב\npara " + long30k + "\npara " + long30k + "\npara " + long30k +
+             "\ncommentary\ngloss א\n",
+         "f.txt:5:1: ", "article 1 (the main text of page 1, line 2) would be"},
+        {"Commentary",
+         "section א\npage ב\npara א\ncommentary\ngloss " + long30k + "\ngloss " + long30k +
+             "\ngloss " + long30k + "\n",
+         "f.txt:7:1: ", "article 2 (the commentary of page 1, line 2) would be"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto book = ParseBookSource(c.source, "f.txt", &error);
+        ASSERT_TRUE(book) << c.name << ": " << error;
+        EXPECT_FALSE(CompileBook(*book, &error)) << c.name;
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.name << ": " << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << c.name << ": " << error;
+    }
+    // The contents: 300 pages of 300-byte names pass 65,535 at page 215 (11 + 215 x 305 bytes), on
+    // line 2 + 4 x 214.
+    std::string source = "section א\n";
+    for (int i = 0; i < 300; ++i) source += "page " + longName + "\npara א\ncommentary\ngloss א\n";
+    std::string error;
+    auto book = ParseBookSource(source, "f.txt", &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_FALSE(CompileBook(*book, &error));
+    EXPECT_EQ(error.rfind("f.txt:" + std::to_string(2 + 4 * 214) + ":1: the contents", 0), 0u)
+        << error;
 }
 
 TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {

@@ -138,35 +138,71 @@ TEST_F(BookTool, CheckReportsEachDamageWithItsCode) {
         const char* name;
         std::uint16_t id;
         void (*damage)(std::uint8_t*);
-        const char* report;
+        const char* report;  // the line after the checksum's, or "" for none
     };
     const Case cases[] = {
         // A copy token as the first byte of the stream reaches before the text's start.
         {"FlippedStreamByte", 1001, [](std::uint8_t* r) { r[10] ^= 0x80; },
-         "resource 1001: checksum mismatch: code 5,"},
+         "resource 1001 (type 10): code 5,"},
         {"RecordLengthFour", 1003, [](std::uint8_t* r) { r[0] = 0, r[1] = 4; },
-         "resource 1003: checksum mismatch: code 3,"},
+         "resource 1003 (type 10): code 3,"},
         {"CompressedSizeZero", 1005, [](std::uint8_t* r) { r[6] = r[7] = 0; },
-         "resource 1005: checksum mismatch: code 3,"},
+         "resource 1005 (type 10): code 3,"},
         {"UncompressedSizeZero", 1007, [](std::uint8_t* r) { r[8] = r[9] = 0; },
-         "resource 1007: checksum mismatch: code 4,"},
+         "resource 1007 (type 10): code 4,"},
         {"UncompressedSizeTooLarge", 1009, [](std::uint8_t* r) { r[8] = r[9] = 0xFF; },
-         "resource 1009: checksum mismatch: code 5,"},
-        {"CompressedSizeBeyondResource", 32767, [](std::uint8_t* r) { r[6] = r[7] = 0xFF; },
-         "resource 32767: checksum mismatch\n"},
+         "resource 1009 (type 10): code 5,"},
+        {"CompressedSizeBeyondResource", 32767, [](std::uint8_t* r) { r[6] = r[7] = 0xFF; }, ""},
     };
     for (const Case& c : cases) {
         const fs::path p = Damaged(c.name, c.id, c.damage);
         ToolRun r = Tool({"check", p.string()});
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_NE(r.out.find(c.report), std::string::npos) << c.name << ":\n" << r.out;
+        // One line per problem, each naming the file.
+        const std::string prefix = p.string() + ": ";
+        EXPECT_NE(r.out.find(prefix + "resource " + std::to_string(c.id) +
+                             " (type 10): checksum mismatch\n"),
+                  std::string::npos)
+            << c.name << ":\n"
+            << r.out;
+        if (*c.report) {
+            EXPECT_NE(r.out.find(prefix + c.report), std::string::npos) << c.name << ":\n" << r.out;
+        }
         EXPECT_NE(r.out.find(" resources, 1 failed"), std::string::npos) << c.name << ":\n"
                                                                          << r.out;
-        // The volume as a whole is refused by everything that reads it.
-        ToolRun show = Tool({"show", p.string(), "1"});
+        // The damaged article is refused when it is read, naming it; the others still read.
+        if (c.id == 32767) continue;
+        const std::string number = std::to_string(c.id - 1000);
+        ToolRun show = Tool({"show", p.string(), number});
         EXPECT_EQ(show.status, 2) << c.name;
-        EXPECT_NE(show.err.find(p.string() + ": resource "), std::string::npos) << show.err;
+        EXPECT_NE(
+            show.err.find(prefix + "article " + number + " (resource " + std::to_string(c.id) +
+                          ") cannot be loaded: the resource is "
+                          "damaged"),
+            std::string::npos)
+            << show.err;
+        EXPECT_EQ(Tool({"show", p.string(), "2"}).status, 0) << c.name;
     }
+}
+
+TEST_F(BookTool, ADamagedArticleInTheMiddleOfABigVolume) {
+    std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_SIZED_BOOK_DIR "/pages-6000.orv");
+    std::string error;
+    auto c = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(c) << error;
+    const ResourceEntry* e = c->Entry(kRcData, 7001);  // article 6001, page 3001
+    ASSERT_TRUE(e);
+    bytes[e->Offset + e->Size / 2] ^= 0x55;
+    const fs::path p = dir_ / "big.orv";
+    WriteBytes(p, bytes);
+    ToolRun r = Tool({"check", p.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(p.string() + ": resource 7001 (type 10): checksum mismatch\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(": 12016 resources, 1 failed\n"), std::string::npos) << r.out;
+    EXPECT_EQ(Tool({"show", p.string(), "6001"}).status, 2);
+    EXPECT_EQ(Tool({"show", p.string(), "6003"}).status, 0) << "the rest reads";
 }
 
 TEST_F(BookTool, CheckReadsTheInterfaceResourcesAsTheReaderDoes) {
@@ -222,8 +258,10 @@ TEST_F(BookTool, ArgumentErrors) {
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"show", ORVANEL_DEFAULT_BOOK}, 2, "usage: orvanel-book show FILE N"},
         {{"show", ORVANEL_DEFAULT_BOOK, "x"}, 2, "usage: orvanel-book show FILE N"},
-        {{"show", ORVANEL_DEFAULT_BOOK, "485"}, 1, "article 485 cannot be loaded: no resource"},
-        {{"show", ORVANEL_DEFAULT_BOOK, "0"}, 1, "article 0 cannot be loaded: no such article"},
+        {{"show", ORVANEL_DEFAULT_BOOK, "485"},
+         2,
+         "there is no article 485 (the volume has 1 to 484)"},
+        {{"show", ORVANEL_DEFAULT_BOOK, "0"}, 2, "there is no article 0 (the volume has 1 to 484)"},
         {{"list", "/nonexistent/x.orv"}, 2, "/nonexistent/x.orv: cannot open it"},
         {{"build", "a", "b"}, 2, "usage: orvanel-book build SOURCE -o FILE"},
     };

@@ -7,6 +7,7 @@
 
 #include "tools/book/BookSource.h"
 #include "tools/book/Commands.h"
+#include "tools/book/Import.h"
 
 namespace orvanel {
 namespace {
@@ -40,18 +41,19 @@ class ImportCommandTest : public ::testing::Test {
 // Longer than a volume: the pages go to FILE-1, FILE-2, ..., each a volume that checks.
 TEST_F(ImportCommandTest, ALongTextIsWrittenAsSeveralVolumes) {
     std::string text = R"({"heTitle": "ארוך", "text": [[], [])";
-    for (int i = 0; i < kMaxPages + 3; ++i) text += R"(, ["א"])";
+    for (int i = 0; i < kImportPagesPerVolume + 3; ++i) text += R"(, ["א"])";
     const std::string main = Write("long.json", text + "]}");
     const std::string book = (dir_ / "long.orv").string();
     ASSERT_EQ(Run({"import", main, "-o", book}), 0) << err_.str();
     const std::string first = (dir_ / "long-1.orv").string();
     const std::string second = (dir_ / "long-2.orv").string();
-    EXPECT_NE(out_.str().find("note: " + std::to_string(kMaxPages + 3) +
-                              " pages: a volume holds at most " + std::to_string(kMaxPages) +
-                              ", so the text is split into 2 volumes\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out_.str().find("note: " + std::to_string(kImportPagesPerVolume + 3) +
+                        " pages: a volume holds at most " + std::to_string(kImportPagesPerVolume) +
+                        ", so the text is split into 2 volumes\n"),
+        std::string::npos)
         << out_.str();
-    EXPECT_NE(out_.str().find(first + ": " + std::to_string(kMaxPages) + " pages, "),
+    EXPECT_NE(out_.str().find(first + ": " + std::to_string(kImportPagesPerVolume) + " pages, "),
               std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find(second + ": 3 pages, "), std::string::npos) << out_.str();

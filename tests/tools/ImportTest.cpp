@@ -233,13 +233,14 @@ TEST(ImportTest, LongTextSplitsIntoVolumes) {
         EXPECT_TRUE(CompileBook(*book, &error)) << error;
     }
     // The format's own limit holds whatever is asked.
-    options.PagesPerVolume = kMaxPages + 100;
+    options.PagesPerVolume = kImportPagesPerVolume + 100;
     std::string many = R"({"text": [)";
-    for (int i = 0; i < kMaxPages + 1; ++i) many += std::string(i ? "," : "") + R"(["א"])";
+    for (int i = 0; i < kImportPagesPerVolume + 1; ++i)
+        many += std::string(i ? "," : "") + R"(["א"])";
     r = Import(many + "]}", nullptr, &error, options);
     ASSERT_TRUE(r) << error;
     ASSERT_EQ(r->Volumes.size(), 2u);
-    EXPECT_EQ(r->Volumes[0].Pages, kMaxPages);
+    EXPECT_EQ(r->Volumes[0].Pages, kImportPagesPerVolume);
 }
 
 TEST(ImportTest, SectionsByChaptersOrByLeaves) {

@@ -46,6 +46,7 @@ class Parser {
         if (ok_) FinishPage();
         if (ok_ && book_.Sections.empty()) Fail(1, 1, "the source holds no page");
         if (!ok_) return std::nullopt;
+        book_.File = file_;
         return std::move(book_);
     }
 
@@ -99,7 +100,7 @@ class Parser {
         auto code = Code(name, column, Direction::RightToLeft);
         if (!code) return;
         if (code->empty()) return void(Fail(line_, column, "a section needs a name"));
-        book_.Sections.push_back({std::move(*code), {}});
+        book_.Sections.push_back({std::move(*code), {}, line_});
     }
 
     void Page(std::string_view name, int column) {
@@ -142,7 +143,8 @@ class Parser {
         } else if (!text.empty()) {
             return void(Fail(line_, column, "a spacer holds no text"));
         }
-        (commentary_ ? page_->Commentary : page_->Main).push_back({style, layout, std::move(code)});
+        (commentary_ ? page_->Commentary : page_->Main)
+            .push_back({style, layout, std::move(code), line_});
     }
 
     void Rule(std::string_view width, int column) {
@@ -198,17 +200,27 @@ void AppendRecord(std::vector<std::uint8_t>& out, std::uint16_t key, std::uint8_
     out.push_back(0);
 }
 
+// Where the text first goes past 65,535 bytes: the source line of the part whose bytes end
+// past it, given the stored size of each part in order.
+int LineOfOverflow(const std::vector<std::pair<std::size_t, int>>& parts, std::size_t fixed) {
+    std::size_t size = fixed;
+    for (const auto& [bytes, line] : parts)
+        if ((size += bytes) > 0xFFFF) return line;
+    return parts.empty() ? 1 : parts.back().second;
+}
+
 std::optional<ResourceData> Article(const std::vector<std::uint8_t>& text, std::uint16_t id,
                                     std::uint16_t reserved1, std::uint16_t reserved2,
-                                    const std::string& what, std::string* error) {
+                                    const std::string& where, const std::string& what,
+                                    std::string* error) {
     if (text.size() > 0xFFFF) {
-        *error = what + " is " + std::to_string(text.size()) +
-                 " bytes long; an article holds at most 65535";
+        *error = where + what + " would be " + std::to_string(text.size()) +
+                 " bytes long, and one holds at most 65535; this line takes it past that";
         return std::nullopt;
     }
     const std::vector<std::uint8_t> packed = Compress(text);
     if (packed.size() + 8 > 0xFFFF) {
-        *error = what + " does not compress into the 16-bit size of a resource";
+        *error = where + what + " does not compress into the 16-bit size of a resource";
         return std::nullopt;
     }
     return ResourceData{
@@ -257,16 +269,33 @@ std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std
         for (const SourcePage& p : s.Pages) {
             for (const auto* side : {&p.Main, &p.Commentary}) {
                 const auto n = static_cast<std::uint16_t>(article + 20);
+                std::vector<std::pair<std::size_t, int>> parts;
+                for (const SourceParagraph& para : *side)
+                    parts.push_back({para.Text.size() + 3, para.Line});
+                const std::string where =
+                    book.File + ":" + std::to_string(LineOfOverflow(parts, 3)) + ":1: ";
                 auto r = Article(ArticleBytes(*side),
-                                 static_cast<std::uint16_t>(kArticleIdBase + article), n, n,
-                                 "article " + std::to_string(article), error);
+                                 static_cast<std::uint16_t>(kArticleIdBase + article), n, n, where,
+                                 "article " + std::to_string(article) + " (the " +
+                                     (side == &p.Main ? "main text" : "commentary") + " of page " +
+                                     std::to_string((article + 1) / 2) + ", line " +
+                                     std::to_string(p.Line) + ")",
+                                 error);
                 if (!r) return std::nullopt;
                 out.push_back(std::move(*r));
                 ++article;
             }
         }
     }
-    auto contents = Article(ContentsBytes(book), kContentsId, 1, 255, "the contents", error);
+    // Each record costs its name and 5 bytes; the block ends with 5 zeros.
+    std::vector<std::pair<std::size_t, int>> names;
+    for (const SourceSection& s : book.Sections) {
+        names.push_back({s.Name.size() + 5, s.Line});
+        for (const SourcePage& p : s.Pages) names.push_back({p.Name.size() + 5, p.Line});
+    }
+    const std::string where = book.File + ":" + std::to_string(LineOfOverflow(names, 5)) + ":1: ";
+    auto contents = Article(ContentsBytes(book), kContentsId, 1, 255, where,
+                            "the contents (the names of the sections and pages)", error);
     if (!contents) return std::nullopt;
     out.push_back(std::move(*contents));
     return out;

@@ -18,6 +18,7 @@ struct SourceParagraph {
     std::uint8_t StyleByte = 0;
     std::uint8_t LayoutByte = 0;
     std::vector<std::uint8_t> Text;  // letter code, display order
+    int Line = 0;                    // in the source, for messages
 };
 
 struct SourcePage {
@@ -30,13 +31,17 @@ struct SourcePage {
 struct SourceSection {
     std::vector<std::uint8_t> Name;
     std::vector<SourcePage> Pages;
+    int Line = 0;
 };
 
 struct BookSource {
     std::vector<SourceSection> Sections;
+    std::string File;  // the source's name, for messages
 };
 
-inline constexpr int kMaxPages = 242;
+// Article n is resource 1000 + n and a page's contents key is 0x4000 + n in 14 bits, so the
+// last main text is article 16,381.
+inline constexpr int kMaxPages = 8191;
 inline constexpr std::uint16_t kContentsId = 32767;
 inline constexpr std::uint16_t kFirstBranchId = 0x3FFE;  // branch identifiers run downward
 
@@ -50,7 +55,8 @@ std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& parag
 std::vector<std::uint8_t> ContentsBytes(const BookSource& book);
 
 // Every resource of the volume: articles 1001.. and the contents 32767, compressed.
-// Fails (with *error) when a text does not fit the 16-bit sizes of the format.
+// Fails (with *error, "FILE:LINE:COLUMN: what") when a text does not fit the 16-bit sizes of
+// the format, naming the paragraph or contents name that first goes past them.
 std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error);
 
 }  // namespace orvanel

@@ -47,13 +47,15 @@ constexpr const char* kHelp =
     "  show FILE N            article N as text in reading order, one paragraph a line,\n"
     "                         each after its style byte (and layout byte when not 0)\n"
     "  contents FILE          the contents tree as indented text\n"
-    "  check FILE             decompress every resource and report each failure\n"
+    "  check FILE             check the structure and every resource (checksum,\n"
+    "                         decompression, records) and report each problem on a line\n"
     "  render FILE N -o PNG   article N laid out and painted as the reader shows it, with\n"
     "                         --width W --height H (240 x 320), --font FACE (David CLM),\n"
     "                         --size PX, --first-row R, --highlight START:END, --location-box\n"
     "  search FILE PATTERN    every hit as the reader's search meets them: article, offset\n"
     "                         of the last byte, length; PATTERN is Hebrew as one types it,\n"
-    "                         or, when all ASCII, letter code as stored; ? is one character\n"
+    "                         or, when all ASCII, the letter code as stored (a to z and {\n"
+    "                         are the letters א to ת, ~ is a brace); ? is one character\n"
     "                         and * any run, but the last stored byte (a Hebrew word's first\n"
     "                         letter) is literal, and a first stored * never matches\n"
     "\n"
@@ -190,14 +192,17 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     }
     auto v = OpenOrSay(a[1], err);
     if (!v) return kUsage;
+    if (n < 1 || n > v->ArticleCount()) {
+        err << "orvanel-book: " << a[1] << ": there is no article " << n << " (the volume has 1 to "
+            << v->ArticleCount() << ")\n";
+        return kUsage;
+    }
     int code = 0;
     ArticleText text = ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(n, &code);
     if (!text) {
-        err << "orvanel-book: " << a[1] << ": article " << n << " cannot be loaded"
-            << (code ? std::string(": ") + LoadCode::Meaning(code)
-                     : std::string(": no such article"))
-            << "\n";
-        return kDamaged;
+        err << "orvanel-book: " << a[1] << ": article " << n << " (resource " << kArticleIdBase + n
+            << ") cannot be loaded: " << LoadCode::Meaning(code) << "\n";
+        return kUsage;
     }
     ForEachRecord(text.data(), [&](const ParagraphRecord& r) {
         out << Hex2(r.StyleByte);
@@ -227,7 +232,7 @@ int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     if (!block) {
         err << "orvanel-book: " << a[1]
             << ": the contents cannot be loaded: " << LoadCode::Meaning(code) << "\n";
-        return kDamaged;
+        return kUsage;
     }
     // Records: key (16-bit little-endian), flags, level, name; flags 0 ends the block.
     for (const std::uint8_t* p = block.data(); p + 4 <= block.data() + block.Size && p[2] != 0;) {
@@ -249,44 +254,59 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         err << "usage: orvanel-book check FILE\n";
         return kUsage;
     }
-    std::vector<std::uint8_t> bytes;
+    // Mapped, so that only what the index describes is ever read.
+    MappedFile file;
     std::string error;
-    if (!ReadFileBytes(a[1], &bytes, &error)) {
+    if (!MapVolumeFile(a[1], &file, &error)) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
+    const std::span<const std::uint8_t> bytes = file.Bytes;
+    // One line per problem, each naming the file.
     std::vector<std::string> problems;
+    const auto say = [&](const std::string& problem) { out << a[1] << ": " << problem << "\n"; };
     auto c = ResourceContainer::Salvage(bytes, &problems);
-    for (const std::string& p : problems) out << a[1] << ": " << p << "\n";
+    // Whatever makes the reader refuse the file is a problem too, though the salvage reads on.
+    if (c && problems.empty()) {
+        std::string structure;
+        if (auto strict = ResourceContainer::Parse(bytes, &structure)) {
+            int articles = 0;
+            if (!CheckBookResources(*strict, &articles, &structure)) problems.push_back(structure);
+        } else {
+            problems.push_back(structure);
+        }
+    }
+    for (const std::string& p : problems) say(p);
     if (!c) return kUsage;
     int failed = 0;
     std::ostringstream alerts;
-    const ArticleStore store(*c, StderrAlert(alerts));
     for (const ResourceEntry& e : c->Entries()) {
-        const bool crcOk = Crc32(c->Bytes(e)) == e.Crc;
+        const std::string name =
+            "resource " + std::to_string(e.Id) + " (type " + std::to_string(e.Type) + ")";
+        const auto resource = c->Bytes(e);
+        bool bad = false;
+        if (Crc32(resource) != e.Crc) say(name + ": checksum mismatch"), bad = true;
         if (e.Type != kRcData) {
             // An interface resource is checked by the parser the reader reads it with.
             ResourceError problem;
-            const bool parsed = !IsInterfaceType(e.Type) ||
-                                ValidateInterfaceResource(e.Type, c->Bytes(e), &problem);
-            if (parsed && crcOk) continue;
-            ++failed;
-            out << a[1] << ": resource " << e.Id << " (type " << e.Type << ")";
-            if (!crcOk) out << ": checksum mismatch";
-            if (!parsed) out << ": line " << problem.Line << ": " << problem.What;
-            out << "\n";
-            continue;
+            if (IsInterfaceType(e.Type) && !ValidateInterfaceResource(e.Type, resource, &problem))
+                say(name + ": line " + std::to_string(problem.Line) + ": " + problem.What),
+                    bad = true;
+        } else {
+            // Decompressed and walked as the reader walks it, whatever the checksum says.
+            int code = 0;
+            const ArticleText text = DecodeArticleResource(resource, &code, StderrAlert(alerts));
+            const bool contents = e.Id == kArticleIdBase + kContentsArticle;
+            const std::string records = !text      ? std::string()
+                                        : contents ? CheckContentsRecords(text.span())
+                                                   : CheckArticleRecords(text.span());
+            if (!text)
+                say(name + ": code " + std::to_string(code) + ", " + LoadCode::Meaning(code)),
+                    bad = true;
+            else if (!records.empty())
+                say(name + ": " + records), bad = true;
         }
-        // The article number whose resource this is, as the store forms identifiers in 16 bits.
-        const int number = (e.Id + 0x10000 - kArticleIdBase) & 0xFFFF;
-        int code = 0;
-        const ArticleText text = number > 0 ? store.LoadArticle(number, &code) : ArticleText{};
-        if (text && crcOk) continue;
-        ++failed;
-        out << a[1] << ": resource " << e.Id;
-        if (!crcOk) out << ": checksum mismatch";
-        if (!text) out << ": code " << code << ", " << LoadCode::Meaning(code);
-        out << "\n";
+        failed += bad;
     }
     if (!alerts.str().empty()) err << alerts.str();
     out << a[1] << ": " << c->Entries().size() << " resources, " << failed << " failed\n";

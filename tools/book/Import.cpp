@@ -522,7 +522,7 @@ class Importer {
             if (!FitsAnArticle(side, mainName, commentaryName)) return std::nullopt;
         const std::vector<std::string> sections = SectionNames(kept);
         const std::size_t perVolume =
-            static_cast<std::size_t>(std::clamp(options_.PagesPerVolume, 1, kMaxPages));
+            static_cast<std::size_t>(std::clamp(options_.PagesPerVolume, 1, kImportPagesPerVolume));
         for (std::size_t start = 0; start < kept.size(); start += perVolume) {
             ImportedVolume volume;
             volume.Source = header_ + "\n";

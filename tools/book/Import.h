@@ -21,11 +21,16 @@ enum class PageNaming {
     Short,  // ב. and ב: as the margins and indexes of printed editions abbreviate them
 };
 
+// Pages an imported volume holds at most, as many as the default volume has: a volume may
+// hold up to kMaxPages, but the contents of a long text's real page names must still fit one
+// resource.
+inline constexpr int kImportPagesPerVolume = 242;
+
 struct ImportOptions {
     PageNaming Names = PageNaming::Long;
     int LeavesPerSection = 10;  // when no chapters are given
     bool Lossy = false;         // replace what the letter code cannot hold with '?'
-    int PagesPerVolume = kMaxPages;
+    int PagesPerVolume = kImportPagesPerVolume;
 };
 
 // One JSON file: the name used in messages, and its text.

@@ -31,8 +31,11 @@ std::optional<std::vector<std::uint8_t>> PatternFromArgument(std::string_view te
     // The book stores right-to-left paragraphs in display order, and the matcher compares the
     // pattern with the stored bytes as they stand: a typed word is laid out the same way first.
     if (!ascii) *chars = ToDisplayOrder(*chars, Direction::RightToLeft);
+    // An all-ASCII pattern is the stored bytes themselves, so '{' is ת (0x7B) as the letter
+    // code stores it, and '~' (0x7E) the brace.
     std::vector<std::uint8_t> bytes;
-    for (const SourceChar& c : *chars) bytes.push_back(LetterCodeByte(c.Code));
+    for (const SourceChar& c : *chars)
+        bytes.push_back(ascii ? static_cast<std::uint8_t>(c.Code) : LetterCodeByte(c.Code));
     if (bytes.empty() || bytes.size() > kMaxPatternLength) {
         *error = bytes.empty()
                      ? "the pattern is empty"
@@ -63,7 +66,7 @@ int SearchCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "orvanel-book: " << args[1] << ": a damaged article is passed over\n";
     });
     int hits = 0;
-    for (int n = 1; n <= kArticleCount; ++n) {
+    for (int n = 1; n <= store.ArticleCount(); ++n) {
         const ArticleText text = store.LoadArticle(n);
         if (!text) continue;
         // Each next hit ends below the last one's first byte, as Search Again goes on.

@@ -106,9 +106,17 @@ Text SectionNameText(int section) {
     return U"חלק " + Numeral(section);
 }
 
+// Past 999, thousands are written as their numeral and a geresh before the rest (2,005 is
+// ב'ה), as in dates; generated volumes of thousands of pages need it.
+Text LongNumeral(int n) {
+    if (n < 1000) return Numeral(n);
+    Text out = Numeral(n / 1000) + U"'";
+    return n % 1000 != 0 ? out + Numeral(n % 1000) : out;
+}
+
 Text PageTitleText(int page) {
     const int leaf = (page - 1) / 2 + 2;
-    return U"דף " + Numeral(leaf) + U" עמ' " + (page % 2 == 1 ? U"א" : U"ב");
+    return U"דף " + LongNumeral(leaf) + U" עמ' " + (page % 2 == 1 ? U"א" : U"ב");
 }
 
 Text Digits(int n) {
@@ -677,6 +685,26 @@ class PageWriter {
 
 // --- the plan of the whole book ------------------------------------------------------------
 
+// A volume of another size, for tests and benchmarks: the same distribution of article
+// sizes, and the shortest page names, so that the contents of up to 6,000 pages or so still
+// fits the 65,535 bytes of one resource.
+std::vector<PagePlan> PlanSizedBook(int pages) {
+    Random rng(kSeed + static_cast<std::uint64_t>(pages));
+    std::vector<PagePlan> plan(static_cast<std::size_t>(pages));
+    for (PagePlan& p : plan) {
+        p.NameLength = BookShape::MinPageName;
+        const int main = rng.Between(0, 99);
+        p.MainSize = main < 70   ? rng.Between(800, 2600)
+                     : main < 93 ? rng.Between(2600, 4000)
+                                 : rng.Between(4000, 5600);
+        const int gloss = rng.Between(0, 99);
+        p.CommentarySize = gloss < 60   ? rng.Between(300, 1500)
+                           : gloss < 90 ? rng.Between(1500, 3000)
+                                        : rng.Between(3000, 5000);
+    }
+    return plan;
+}
+
 std::vector<PagePlan> PlanBook() {
     Random rng(kSeed);
     std::vector<PagePlan> plan(BookShape::PageCount);
@@ -848,21 +876,35 @@ bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error)
     return true;
 }
 
-bool GenerateBookSource(const WordLists& lists, std::string* source, std::string* error) {
+bool GenerateBookSource(const WordLists& lists, std::string* source, std::string* error,
+                        int pages) {
+    if (pages < 1 || pages > BookShape::MaxGeneratedPages) {
+        *error = "a generated volume has 1 to " + std::to_string(BookShape::MaxGeneratedPages) +
+                 " pages";
+        return false;
+    }
     const Lexicon lex(lists);
     if (!CheckLexicon(lex, error)) return false;
-    const std::vector<PagePlan> plan = PlanBook();
+    const bool shipped = pages == BookShape::PageCount;
+    const std::vector<PagePlan> plan = shipped ? PlanBook() : PlanSizedBook(pages);
+    // The shipped book's sections, or sections of 20 pages with the rest in the last.
+    std::vector<int> sectionPages(BookShape::SectionPages,
+                                  BookShape::SectionPages + BookShape::SectionCount);
+    if (!shipped) {
+        sectionPages.assign(static_cast<std::size_t>(pages / 20), 20);
+        if (pages % 20 != 0) sectionPages.push_back(pages % 20);
+    }
 
     std::string out;
-    out.reserve(1 << 20);
+    out.reserve(static_cast<std::size_t>(pages) * 4500);
     out +=
         "# The default volume. Written by orvanel-genbook from resources/book; edit the word\n"
         "# lists or the generator, not this file.\n";
     int page = 1;
-    for (int section = 1; section <= BookShape::SectionCount; ++section) {
+    for (int section = 1; section <= static_cast<int>(sectionPages.size()); ++section) {
         out += '\n';
         AppendLine(out, "section", SectionNameText(section));
-        for (int i = 0; i < BookShape::SectionPages[section - 1]; ++i, ++page) {
+        for (int i = 0; i < sectionPages[static_cast<std::size_t>(section - 1)]; ++i, ++page) {
             const PagePlan& p = plan[static_cast<std::size_t>(page - 1)];
             const PageText text = PageWriter(lex, page).Write(p);
             // The sizes are the volume's contract; a miscount here is a generator fault.

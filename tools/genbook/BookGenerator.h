@@ -16,6 +16,9 @@ namespace orvanel {
 
 namespace BookShape {
 inline constexpr int PageCount = 242;
+// What --pages allows: 500 sections of 20 pages have numerals (up to 999), and the contents
+// of shortest names stays within one resource up to about 6,200 pages.
+inline constexpr int MaxGeneratedPages = 6200;
 inline constexpr int SectionCount = 13;
 // Pages in sections 1..13.
 inline constexpr int SectionPages[SectionCount] = {16, 20, 20, 20, 20, 20, 20,
@@ -76,8 +79,11 @@ bool LoadWordLists(const std::string& dir, WordLists* lists, std::string* error)
 bool ParseWordList(std::string_view text, const std::string& name, int minWords, int maxWords,
                    std::vector<std::u32string>* out, std::string* error);
 
-// The whole source of the default book, in the format orvanel-book build reads.
-// Fails (with *error) when the lists cannot give every length the exact sizes need.
-bool GenerateBookSource(const WordLists& lists, std::string* source, std::string* error);
+// The whole source of a book in the format orvanel-book build reads: of 242 pages, the
+// default book; of another number, a volume of that many pages in sections of 20, written
+// from the same lists. Fails (with *error) when the lists cannot give every length the exact
+// sizes need, or the number is outside 1 to MaxGeneratedPages.
+bool GenerateBookSource(const WordLists& lists, std::string* source, std::string* error,
+                        int pages = BookShape::PageCount);
 
 }  // namespace orvanel

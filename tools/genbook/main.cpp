@@ -1,4 +1,6 @@
-// orvanel-genbook WORDLIST_DIR -o OUTPUT: writes the default volume's source.
+// orvanel-genbook WORDLIST_DIR -o OUTPUT [--pages N]: writes the default volume's source, or
+// that of a generated volume of N pages.
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,10 +21,18 @@ int Fail(const std::string& what) {
 
 int main(int argc, char** argv) {
     std::string dir, output;
+    int pages = orvanel::BookShape::PageCount;
+    bool pagesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc && output.empty()) {
             output = argv[++i];
+        } else if (arg == "--pages" && i + 1 < argc && !pagesGiven) {
+            const std::string n = argv[++i];
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), pages);
+            if (ec != std::errc() || end != n.data() + n.size())
+                return Fail("--pages takes a number, not '" + n + "'");
+            pagesGiven = true;
         } else if (!arg.empty() && arg[0] != '-' && dir.empty()) {
             dir = arg;
         } else {
@@ -31,14 +41,16 @@ int main(int argc, char** argv) {
         }
     }
     if (dir.empty() || output.empty()) {
-        std::cerr << "usage: orvanel-genbook WORDLIST_DIR -o OUTPUT\n";
+        std::cerr << "usage: orvanel-genbook WORDLIST_DIR -o OUTPUT [--pages N]\n"
+                     "  --pages N   a volume of N pages (1 to "
+                  << orvanel::BookShape::MaxGeneratedPages << ") instead of the default book\n";
         return kUsage;
     }
 
     orvanel::WordLists lists;
     std::string error, source;
     if (!orvanel::LoadWordLists(dir, &lists, &error)) return Fail(error);
-    if (!orvanel::GenerateBookSource(lists, &source, &error)) return Fail(error);
+    if (!orvanel::GenerateBookSource(lists, &source, &error, pages)) return Fail(error);
 
     // Written beside the target and renamed, so a failed run never leaves half a source for
     // the volume build to pick up.

@@ -1,0 +1,153 @@
+// Volumes of other sizes than the built-in one: generated volumes of 1, 3 and 6,000 pages,
+// opened from their files as the reader opens them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "content/Records.h"
+#include "search/Search.h"
+#include "tests/app/AppFixture.h"
+
+namespace orvanel {
+namespace {
+
+std::string SizedBook(int pages) {
+    return std::string(ORVANEL_SIZED_BOOK_DIR) + "/pages-" + std::to_string(pages) + ".orv";
+}
+
+class VolumeSizes : public testing::AppTest {
+  protected:
+    void Use(int pages) {
+        app.reset();
+        store.reset();
+        std::string error;
+        sized = Volume::OpenFile(SizedBook(pages), &error);
+        ASSERT_TRUE(sized) << error;
+        ASSERT_EQ(sized->ArticleCount(), 2 * pages);
+        store = std::make_unique<ArticleStore>(sized->Resources(), [](std::u16string_view) {});
+        ASSERT_EQ(store->ArticleCount(), 2 * pages);
+        Reset();
+    }
+    void TearDown() override { app.reset(); }  // the views go before the volume they came from
+
+    std::optional<Volume> sized;
+};
+
+TEST_F(VolumeSizes, PagingWrapsAtTheVolumesOwnEnd) {
+    for (int pages : {1, 3, 6000}) {
+        Use(pages);
+        const int last = 2 * pages - 1;  // the last page's main text
+        Store(u"Lesson", static_cast<std::uint32_t>(last));
+        Start();
+        ASSERT_EQ(app->state.currentArticle, last) << pages;
+        EXPECT_TRUE(OnCommand(*app, Command::Next));
+        EXPECT_EQ(app->state.currentArticle, 1) << pages << " pages: Next after the last page";
+        EXPECT_TRUE(OnCommand(*app, Command::Previous));
+        EXPECT_EQ(app->state.currentArticle, last) << pages << " pages: Previous before the first";
+        if (pages > 1) {
+            EXPECT_TRUE(OnCommand(*app, Command::Previous));
+            EXPECT_EQ(app->state.currentArticle, last - 2) << pages;
+        }
+        EXPECT_TRUE(shell.messages.empty()) << pages;
+    }
+}
+
+TEST_F(VolumeSizes, SearchCirclesExactlyTheVolume) {
+    for (int pages : {1, 3, 6000}) {
+        Use(pages);
+        const int count = store->ArticleCount();
+        for (const bool commentaryShown : {true, false}) {
+            const int start = 2 * pages - 1;
+            std::vector<int> visited;
+            for (int i = NextSearchArticle(start, start, commentaryShown, count);;
+                 i = NextSearchArticle(i, start, commentaryShown, count)) {
+                visited.push_back(i);
+                if (i == start || visited.size() > static_cast<std::size_t>(count)) break;
+            }
+            const std::size_t expected = commentaryShown ? count : pages;
+            EXPECT_EQ(visited.size(), expected) << pages << " pages";
+            EXPECT_EQ(visited.back(), start);
+            EXPECT_EQ(*std::max_element(visited.begin(), visited.end()),
+                      commentaryShown ? count : start);
+        }
+        // Page 1's title, searched for from the last page: found by going round past the end.
+        const ArticleText first = store->LoadArticle(1);
+        ASSERT_TRUE(first);
+        const ParagraphRecord title = ReadRecord(first.data());
+        const std::vector<std::uint8_t> pattern(title.String, title.String + title.Length);
+        const auto hit = SearchOtherArticles(*store, 2 * pages - 1, false, pattern);
+        if (pages == 1) {
+            EXPECT_FALSE(hit) << "the one page is the start, which the others' search leaves out";
+        } else {
+            ASSERT_TRUE(hit) << pages;
+            EXPECT_EQ(hit->Article, 1) << pages;
+        }
+    }
+}
+
+// A damaged article in the middle of the big volume: the volume opens, that page shows a
+// message naming it, and the pages around it read.
+TEST_F(VolumeSizes, ADamagedArticleIsNamedWhenReachedAndTheRestReads) {
+    std::ifstream in(SizedBook(6000), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    std::string error;
+    auto container = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(container) << error;
+    const ResourceEntry* e = container->Entry(kRcData, kArticleIdBase + 6001);
+    ASSERT_TRUE(e);
+    bytes[e->Offset + e->Size / 2] ^= 0x55;
+    auto damaged = Volume::OpenBytes(bytes, "damaged.orv", &error);
+    ASSERT_TRUE(damaged) << "opening reads no article: " << error;
+
+    app.reset();
+    store = std::make_unique<ArticleStore>(damaged->Resources(), [](std::u16string_view) {});
+    Reset();
+    Store(u"Lesson", 5999);
+    Start();
+    ASSERT_EQ(app->state.currentArticle, 5999);
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_TRUE(OnCommand(*app, Command::Next));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text,
+              u"Article 6001 (page 3001) of this volume is damaged and cannot be shown. The rest "
+              u"of the book can still be read.");
+    EXPECT_EQ(app->state.currentArticle, 5999) << "the page before stays";
+    EXPECT_EQ(SwitchArticle(*app, 6003), 0) << "the page after reads";
+    EXPECT_EQ(app->state.currentArticle, 6003);
+    EXPECT_EQ(shell.messages.size(), 1u);
+    app.reset();
+}
+
+// An article whose records are not closed is met only when it is read.
+TEST_F(VolumeSizes, AnArticleWithUnclosedRecordsIsNamed) {
+    // Article 3's text replaced by one paragraph without its closing zeros, compressed as
+    // literal runs.
+    std::vector<ResourceData> resources;
+    for (const ResourceEntry& e : volume->Resources().Entries()) {
+        const auto b = volume->Resources().Bytes(e);
+        resources.push_back({e.Type, e.Id, {b.begin(), b.end()}});
+    }
+    const std::uint8_t stream[] = {4, 0xB1, 0, 'a', 'b'};  // a run of 4 bytes: no 0 after "ab"
+    for (ResourceData& r : resources)
+        if (r.Type == kRcData && r.Id == 1003) r.Bytes = MakeArticleResource(stream, 4, 23, 23);
+    const auto bytes = WriteContainer(resources);
+    std::string error;
+    auto v = Volume::OpenBytes(bytes, "unclosed.orv", &error);
+    ASSERT_TRUE(v) << error;
+    app.reset();
+    store = std::make_unique<ArticleStore>(v->Resources(), [](std::u16string_view) {});
+    Reset();
+    Store(u"Lesson", 1);
+    Start();
+    EXPECT_TRUE(OnCommand(*app, Command::Next));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages[0].text.find(u"Article 3 (page 2)"), std::u16string::npos);
+    EXPECT_EQ(app->state.currentArticle, 1);
+    app.reset();
+}
+
+}  // namespace
+}  // namespace orvanel
