@@ -200,7 +200,10 @@ TEST_F(BookTool, ADamagedArticleInTheMiddleOfABigVolume) {
     EXPECT_NE(r.out.find(p.string() + ": resource 7001 (type 10): checksum mismatch\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(": 12016 resources, 1 failed\n"), std::string::npos) << r.out;
+    // 12,000 articles, the contents and the interface's resources.
+    const std::string total = std::to_string(c->Entries().size());
+    EXPECT_GT(c->Entries().size(), 12001u);
+    EXPECT_NE(r.out.find(": " + total + " resources, 1 failed\n"), std::string::npos) << r.out;
     EXPECT_EQ(Tool({"show", p.string(), "6001"}).status, 2);
     EXPECT_EQ(Tool({"show", p.string(), "6003"}).status, 0) << "the rest reads";
 }
