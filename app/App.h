@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DesktopState.h"
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "contents/Bookmarks.h"
@@ -61,6 +62,16 @@ inline constexpr std::uint16_t Append = 40009;
 inline constexpr std::uint16_t Exit = 40005;
 inline constexpr std::uint16_t FirstShare = 401;
 inline constexpr std::uint16_t LastShare = 434;
+// The desktop's own commands (menu 106, keys of table 4).
+inline constexpr std::uint16_t GoToPage = 40101;
+inline constexpr std::uint16_t Back = 40102;
+inline constexpr std::uint16_t Forward = 40103;
+inline constexpr std::uint16_t ZoomIn = 40104;
+inline constexpr std::uint16_t ZoomOut = 40105;
+inline constexpr std::uint16_t ZoomReset = 40106;
+inline constexpr std::uint16_t NightMode = 40107;
+inline constexpr std::uint16_t FullScreen = 40108;
+inline constexpr std::uint16_t ReadableWidth = 40109;
 }  // namespace Command
 
 // Virtual keys and scroll codes the handlers understand.
@@ -159,6 +170,8 @@ struct App {
     std::u16string placeKey{kProductKey};
     // The run behind the list of Find All, kept while the list shows its rows.
     std::unique_ptr<platform::FoundListHandler> findAll;
+    // What the desktop adds beside the handheld (app/Desktop.h).
+    DesktopState desktop;
 };
 
 // --- settings ------------------------------------------------------------------------

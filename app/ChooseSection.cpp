@@ -31,6 +31,9 @@ class ChooseSectionProc final : public platform::DialogHandler {
             SetContentsText(view_.get(),
                             PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
             RevealArticle(view_.get(), result_);
+            // The page being read is marked, and the tree opens with it in sight.
+            view_->MarkedArticle = result_;
+            ScrollToArticle(view_.get(), result_);
         }
         UpdateScrollBar(d);
         PrepareDialog(d, kFullScreenDialog, app_.state.fullScreen);
@@ -45,6 +48,8 @@ class ChooseSectionProc final : public platform::DialogHandler {
         ResizeContentsView(view_.get(), width - d.ScrollBarWidth(), height);
         RestoreBranchState(view_.get(), saved.get());
         if (view_->MaxFirstRow == 0) view_->FirstRow = 0;
+        if (!sized_) ScrollToArticle(view_.get(), result_);
+        sized_ = true;
         Paint(d);
         UpdateScrollBar(d);
     }
@@ -107,6 +112,12 @@ class ChooseSectionProc final : public platform::DialogHandler {
             result_ = static_cast<std::uint16_t>(r);
             d.End(platform::kIdOk);
         } else if (r < 0) {
+            // A collapsed branch can leave the first row below the new last first row: the
+            // rows above it would stay hidden with nothing to scroll them back.
+            if (view_->FirstRow > view_->MaxFirstRow) {
+                view_->FirstRow = view_->MaxFirstRow;
+                PaintContents(view_.get());
+            }
             d.Present();
             UpdateScrollBar(d);
         }
@@ -151,6 +162,7 @@ class ChooseSectionProc final : public platform::DialogHandler {
     App& app_;
     std::uint16_t result_;
     FontSettings font_;
+    bool sized_ = false;
     TreeBitmaps bitmaps_;
     ContentsViewPtr view_;
 };

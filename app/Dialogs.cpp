@@ -16,7 +16,7 @@ static_assert(cs::TabStop == ps::TabStop && cs::Group == ps::Group &&
               cs::HScroll == ps::HScroll && cs::MultiLine == ps::MultiLine &&
               cs::AutoVScroll == ps::AutoVScroll && cs::AutoHScroll == ps::AutoHScroll &&
               cs::ReadOnly == ps::ReadOnly && cs::Vertical == ps::Vertical &&
-              cs::Horizontal == ps::Horizontal);
+              cs::Horizontal == ps::Horizontal && cs::ReadingOrder == ps::ReadingOrder);
 static_assert(DialogOption::Centre == platform::DialogOption::Centre &&
               DialogOption::OkButton == platform::DialogOption::OkButton &&
               DialogOption::CancelButton == platform::DialogOption::CancelButton);

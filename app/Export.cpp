@@ -11,7 +11,7 @@ std::u16string CopySourceLine(App& app, const TextView* pane) {
     std::u16string book = u"Orvanel";
     if (app.resources)
         if (auto name = app.resources->String(kBookNameString)) book = *name;
-    return u"\r\n" + book + u", " + PageName(pane->Text.span()) + u"\r\n";
+    return u"\r\n" + book + u", " + ArticleTitle(pane->Text.span()) + u"\r\n";
 }
 
 void ExportActivePane(App& app, bool append) {

@@ -65,7 +65,7 @@ platform::FoundRow FindAllRun::Row(int index) {
     const ArticleText& text = Article(hit.Article);
     if (!text) return row;
     const HitContext c = context_.Make(text.span(), hit);
-    row.Page = PageName(text.span());
+    row.Page = ArticleTitle(text.span());
     row.Pane = hit.Article % 2 == 1 ? InterfaceString(app_, kMainPaneString, u"main text")
                                     : InterfaceString(app_, kCommentaryPaneString, u"commentary");
     row.Before = c.Before();

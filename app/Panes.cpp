@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/App.h"
+#include "app/Desktop.h"
 
 namespace orvanel {
 namespace {
@@ -133,6 +134,7 @@ void LoadCommentary(App& app) {
 
 void LayoutPanes(App& app, std::uint32_t sizeWord) {
     AppState& s = app.state;
+    RemoveReadableWidth(app);
     if (sizeWord != kRelayoutMarker)
         s.clientSize = {static_cast<std::int32_t>(sizeWord & 0xFFFF),
                         static_cast<std::int32_t>(sizeWord >> 16)};
@@ -164,6 +166,7 @@ void LayoutPanes(App& app, std::uint32_t sizeWord) {
                                 Rect{f.right + g, f.top - 2, f.right + g + sx, f.top - 2 + ch});
     }
     SetViewSize(&main, w - sx, m - 2);
+    ApplyReadableWidth(app);
     UpdateScrollBars(app);
 }
 

@@ -1,6 +1,9 @@
 #include "app/ReaderWindow.h"
 
+#include <algorithm>
+
 #include "app/AboutBox.h"
+#include "app/Desktop.h"
 
 namespace orvanel {
 namespace {
@@ -21,6 +24,29 @@ constexpr ButtonSpec kButtons[] = {
     {5, Command::SearchAgain, u"Search Again"},
 };
 
+void AddMenu(platform::WindowDescription& d, const Menu& menu) {
+    for (const MenuPopup& popup : menu.Popups) {
+        // A popup of the same title takes the items at its end.
+        auto it = std::find_if(d.Menus.begin(), d.Menus.end(),
+                               [&](const platform::WindowMenu& m) { return m.Text == popup.Text; });
+        if (it == d.Menus.end())
+            it = d.Menus.insert(d.Menus.end(), {popup.Text, {}});
+        else
+            it->Items.push_back({0, {}, {}, true, false});
+        for (const MenuItem& item : popup.Items) {
+            const bool radio = item.Id >= Command::FirstShare && item.Id <= Command::LastShare;
+            it->Items.push_back({item.Id, item.Text, item.Hint, item.Separator, radio});
+        }
+    }
+}
+
+void AddKeys(platform::WindowDescription& d, const std::vector<Accelerator>& keys) {
+    for (const Accelerator& a : keys)
+        d.Keys.push_back({a.Key, (a.Modifiers & KeyModifier::Ctrl) != 0,
+                          (a.Modifiers & KeyModifier::Alt) != 0,
+                          (a.Modifiers & KeyModifier::Shift) != 0, a.Command});
+}
+
 platform::MonoImage Image(const std::optional<MonoBitmap>& b) {
     if (!b) return {};
     return {b->Width, b->Height, b->Rows};
@@ -32,24 +58,20 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
                                            const AppState& state) {
     platform::WindowDescription d;
     d.Title = kWindowTitle;
-    if (const auto menu = resources.Menu(kMainMenu)) {
-        for (const MenuPopup& popup : menu->Popups) {
-            platform::WindowMenu m{popup.Text, {}};
-            for (const MenuItem& item : popup.Items) {
-                const bool radio = item.Id >= Command::FirstShare && item.Id <= Command::LastShare;
-                m.Items.push_back({item.Id, item.Text, item.Hint, item.Separator, radio});
-            }
-            d.Menus.push_back(std::move(m));
-        }
-    }
+    if (const auto menu = resources.Menu(kMainMenu)) AddMenu(d, *menu);
+    if (const auto menu = resources.Menu(kDesktopMenu)) AddMenu(d, *menu);
     d.ToolImages = Image(resources.Bitmap(kToolImages));
     for (const ButtonSpec& b : kButtons) d.Buttons.push_back({b.Image, b.Command, b.Tip});
     d.Icon = Image(resources.Icon(kWindowIcon));
-    if (const auto keys = resources.Accelerators(kAcceleratorTable))
-        for (const Accelerator& a : *keys)
-            d.Keys.push_back({a.Key, (a.Modifiers & KeyModifier::Ctrl) != 0,
-                              (a.Modifiers & KeyModifier::Alt) != 0,
-                              (a.Modifiers & KeyModifier::Shift) != 0, a.Command});
+    if (const auto keys = resources.Accelerators(kAcceleratorTable)) AddKeys(d, *keys);
+    if (const auto keys = resources.Accelerators(kDesktopKeys)) AddKeys(d, *keys);
+    d.Keys.push_back({"ZoomIn", false, false, false, Command::ZoomIn});
+    d.Keys.push_back({"=", true, false, false, Command::ZoomIn});  // + without its Shift
+    d.Keys.push_back({"ZoomOut", false, false, false, Command::ZoomOut});
+    d.BackCommand = Command::Back;
+    d.ForwardCommand = Command::Forward;
+    d.ZoomInCommand = Command::ZoomIn;
+    d.ZoomOutCommand = Command::ZoomOut;
     d.MenuBarAtBottom = state.menuBarAtBottom;
     d.FullScreen = state.fullScreen;
     d.IgnoreActivate = state.ignoreActivate;
@@ -69,9 +91,47 @@ void ReaderWindow::OnHelp() {
     ShowAbout(app_);
 }
 
+void ReaderWindow::OnCreate() {
+    orvanel::OnCreate(app_);
+    OnDesktopCreate(app_);
+}
+
 void ReaderWindow::OnSize(std::int32_t width, std::int32_t height) {
     LayoutPanes(app_, static_cast<std::uint32_t>(width & 0xFFFF) |
                           static_cast<std::uint32_t>(height & 0xFFFF) << 16);
+    if (!laidOut_) {
+        laidOut_ = true;
+        OnFirstLayout(app_);
+    }
+}
+
+void ReaderWindow::OnPaint() {
+    PaintMargins(app_);
+    PaintPanes(app_, PaintFlag::All);
+}
+
+void ReaderWindow::OnKeyDown(int virtualKey) {
+    const Place before = CurrentPlace(app_);
+    orvanel::OnKeyDown(app_, virtualKey);
+    AfterAction(app_, before, virtualKey == Vk::Left || virtualKey == Vk::Right);
+}
+
+bool ReaderWindow::OnCommand(std::uint16_t command) {
+    const Place before = CurrentPlace(app_);
+    const bool handled = IsDesktopCommand(command) ? OnDesktopCommand(app_, command)
+                                                   : orvanel::OnCommand(app_, command);
+    const bool stepped = command == Command::Previous || command == Command::Next ||
+                         command == Command::Back || command == Command::Forward;
+    AfterAction(app_, before, stepped);
+    return handled;
+}
+
+bool ReaderWindow::IsCommandAvailable(std::uint16_t command) const {
+    return IsDesktopCommand(command) || orvanel::IsCommandAvailable(command);
+}
+
+void ReaderWindow::OnWheel(std::int32_t x, std::int32_t y, int rows) {
+    orvanel::OnWheel(app_, x, y, rows);
 }
 
 }  // namespace orvanel

@@ -21,14 +21,12 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
 class ReaderWindow final : public platform::WindowHandler {
   public:
     explicit ReaderWindow(App& app) : app_(app) {}
-    void OnCreate() override { orvanel::OnCreate(app_); }
+    void OnCreate() override;
     void OnSize(std::int32_t width, std::int32_t height) override;
-    void OnPaint() override { PaintPanes(app_, PaintFlag::All); }
-    void OnKeyDown(int virtualKey) override { orvanel::OnKeyDown(app_, virtualKey); }
-    bool OnCommand(std::uint16_t command) override { return orvanel::OnCommand(app_, command); }
-    bool IsCommandAvailable(std::uint16_t command) const override {
-        return orvanel::IsCommandAvailable(command);
-    }
+    void OnPaint() override;
+    void OnKeyDown(int virtualKey) override;
+    bool OnCommand(std::uint16_t command) override;
+    bool IsCommandAvailable(std::uint16_t command) const override;
     void OnScrollBar(int code, int position, platform::ScrollBarId bar) override {
         orvanel::OnScrollBar(app_, code, position, bar);
     }
@@ -39,10 +37,12 @@ class ReaderWindow final : public platform::WindowHandler {
     void OnDoubleTap(std::int32_t x, std::int32_t y) override { DoubleTapSelect(app_, x, y); }
     void OnHelp() override;
     bool ActivePaneRect(platform::Rect* rect) const override;
+    void OnWheel(std::int32_t x, std::int32_t y, int rows) override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }
 
   private:
     App& app_;
+    bool laidOut_ = false;
 };
 
 }  // namespace orvanel

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/App.h"
+#include "app/Desktop.h"
 
 namespace orvanel {
 namespace {
@@ -196,6 +197,7 @@ void LoadSettings(App& app) {
     const auto stored = ReadKeyBytes(app, app.placeKey, u"Bookmarks", &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
     ApplyLetterSettings(app);
+    LoadDesktopSettings(app);
 }
 
 void SaveSettingsAndQuit(App& app) {
@@ -203,6 +205,7 @@ void SaveSettingsAndQuit(App& app) {
     // Once only: a second save after the panes and the bookmarks are gone would store less.
     if (s.quitPosted) return;
     app.registry.BeginBatch();
+    SaveDesktopSettings(app);
     if (const std::size_t n = SearchPatternLength(s); n > 0)
         WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
     if (!s.fontSettings.FaceName.empty())

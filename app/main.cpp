@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
         orvanel::SaveSettingsAndQuit(app);
         window.close();
     };
+    app.desktop.window = &window;
+    window.AttachDialogs(&dialogs);
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);
@@ -173,7 +175,10 @@ int main(int argc, char** argv) {
         // With no font chosen yet, the font dialog opens over the first page, once it shows.
         QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
     });
-    window.Start(orvanel::DescribeWindow(interface, app.state), &handler);
+    orvanel::platform::WindowDescription description =
+        orvanel::DescribeWindow(interface, app.state);
+    description.Placement = app.desktop.placement;
+    window.Start(description, &handler);
     // Ended while the window was being made (a message box was waiting): the settings are
     // saved, and the loop that would take the quit does not run yet.
     if (app.state.quitPosted) return 0;

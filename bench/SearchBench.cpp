@@ -190,7 +190,7 @@ int ListAll(const orvanel::ArticleStore& store, const Pattern& pattern, int next
     int listed = 0;
     orvanel::FindAllFrom(store, next, articles, true, pattern,
                          [&](orvanel::ArticleText& text, std::span<const orvanel::FoundHit> hits) {
-                             benchmark::DoNotOptimize(orvanel::PageName(text.span()));
+                             benchmark::DoNotOptimize(orvanel::ArticleTitle(text.span()));
                              for (const orvanel::FoundHit& h : hits)
                                  if (every || listed++ < kRowsInView)
                                      benchmark::DoNotOptimize(context.Make(text.span(), h));

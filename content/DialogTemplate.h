@@ -34,7 +34,8 @@
 //              reported), nointegralheight, vscroll, hscroll, border (no text)
 //   edit       an edit box: left | centre | right, multiline, autohscroll, autovscroll,
 //              vscroll, hscroll, border, readonly. Its text is shown in the order stored,
-//              never reordered for right-to-left letters.
+//              never reordered for right-to-left letters; with readingorder, it is text as
+//              a person reads and types it (a page's name), shown as any Hebrew text is.
 //   scrollbar  vertical | horizontal, one of them (no text)
 //   custom     an area the program paints: border (no text). Taps on it, as on static
 //              texts and pictures, go to the dialog.
@@ -84,6 +85,7 @@ inline constexpr std::uint32_t AutoHScroll = 1u << 16;
 inline constexpr std::uint32_t ReadOnly = 1u << 17;
 inline constexpr std::uint32_t Vertical = 1u << 18;
 inline constexpr std::uint32_t Horizontal = 1u << 19;
+inline constexpr std::uint32_t ReadingOrder = 1u << 20;  // edit: typed and shown as read
 }  // namespace ControlStyle
 
 namespace DialogOption {

@@ -267,7 +267,11 @@ int PaintContents(ContentsView* view) {
             iconKey = l.Key;
             iconKeySet = true;
         }
-        DrawRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width, l.Height);
+        if (v.MarkedArticle != 0 && !IsBranch(l) && (l.Key & kKeyNumberMask) == v.MarkedArticle)
+            DrawColouredRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width,
+                            l.Height, ViewColour::Blue, ViewColour::Yellow);
+        else
+            DrawRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width, l.Height);
         y += l.Height;
         rest -= l.Height;
         ++v.RowsPainted;
@@ -365,6 +369,26 @@ void RevealArticle(ContentsView* view, std::uint16_t article) {
         }
     }
     if (view->ShownRows != before) ComputeContentsMaxFirstRow(view);
+}
+
+void ScrollToArticle(ContentsView* view, std::uint16_t article) {
+    if (!view || !view->Text || view->LineTable.empty() || article == 0) return;
+    const std::vector<ContentsLine>& t = view->LineTable;
+    int row = 0, found = -1;
+    for (std::size_t i = 0; !IsEnd(t[i]) && found < 0; ++i) {
+        if (!IsShown(t[i])) continue;
+        if (!IsBranch(t[i]) && (t[i].Key & kKeyNumberMask) == article) found = row;
+        ++row;
+    }
+    if (found < 0) return;
+    // The rows that fit from the first one shown.
+    int fit = 0;
+    std::int32_t rest = view->Height;
+    for (std::size_t i = FirstDrawnLine(*view); !IsEnd(t[i]) && t[i].Height <= rest; ++i)
+        if (IsShown(t[i])) rest -= t[i].Height, ++fit;
+    if (found >= view->FirstRow && found < view->FirstRow + fit) return;
+    view->FirstRow =
+        static_cast<std::uint16_t>(std::min<int>(std::max(0, found - fit / 2), view->MaxFirstRow));
 }
 
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view) {

@@ -51,6 +51,7 @@ struct ContentsView {
     std::uint16_t LineCapacity = 0;
     std::uint16_t MaxFirstRow = 0;
     TreeBitmaps Bitmaps;
+    std::uint16_t MarkedArticle = 0;  // the page drawn marked (the one being read); 0 none
 
     ~ContentsView();
 };
@@ -67,6 +68,8 @@ int ResizeContentsView(ContentsView* view, std::int32_t width, std::int32_t heig
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view);
 int RestoreBranchState(ContentsView* view, const BranchState* state);
 void RevealArticle(ContentsView* view, std::uint16_t article);
+// Scrolls a shown line of the article into the middle of the view when it is outside it.
+void ScrollToArticle(ContentsView* view, std::uint16_t article);
 std::int32_t HitTestContents(ContentsView* view, std::int32_t x, std::int32_t y);
 int PaintContents(ContentsView* view);
 int ScrollContents(ContentsView* view, int delta);

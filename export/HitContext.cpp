@@ -75,7 +75,7 @@ HitContext HitContextMaker::Make(std::span<const std::uint8_t> text, const Found
     return {reading_.substr(before, after - before), start - before, end - before};
 }
 
-std::u16string PageName(std::span<const std::uint8_t> text) {
+std::u16string ArticleTitle(std::span<const std::uint8_t> text) {
     const std::vector<ParagraphSpan> spans = SplitParagraphs(text);
     if (spans.empty() || spans[0].TextEnd < spans[0].Record + 2) return {};
     const ParagraphSpan& p = spans[0];

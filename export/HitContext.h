@@ -1,6 +1,6 @@
 // The words around a hit of Find All, in reading order, and the name of the page that holds it.
 //
-// Owns: HitContext and PageName. Uses the reading order (export/ReadingOrder.h) on the hit's
+// Owns: HitContext and ArticleTitle. Uses the reading order (export/ReadingOrder.h) on the hit's
 // paragraph, so the list reads as a copied page does.
 #pragma once
 
@@ -43,7 +43,7 @@ class HitContextMaker {
 };
 
 // The article's title (its first paragraph) in reading order; empty when it has none.
-std::u16string PageName(std::span<const std::uint8_t> text);
+std::u16string ArticleTitle(std::span<const std::uint8_t> text);
 
 // UTF-16 (of the letter code's characters, all in one unit each) as UTF-8.
 std::string Utf8Of(std::u16string_view text);

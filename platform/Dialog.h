@@ -55,6 +55,7 @@ inline constexpr std::uint32_t AutoHScroll = 1u << 16;
 inline constexpr std::uint32_t ReadOnly = 1u << 17;
 inline constexpr std::uint32_t Vertical = 1u << 18;  // scroll bar
 inline constexpr std::uint32_t Horizontal = 1u << 19;
+inline constexpr std::uint32_t ReadingOrder = 1u << 20;  // edit: reading order, not stored order
 }  // namespace ControlStyle
 
 namespace DialogOption {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesktopWindow.h"
 #include "platform/Shell.h"
 
 namespace orvanel::platform {
@@ -37,7 +38,7 @@ struct MonoImage {  // rows padded to bytes, most significant bit first, 1 black
 };
 
 struct KeyBinding {
-    std::string Key;  // "F", "F3", "PageUp", ...
+    std::string Key;  // "F", "F3", "PageUp", ...; "ZoomIn" and "ZoomOut": the platform's own
     bool Ctrl = false, Alt = false, Shift = false;
     std::uint16_t Command = 0;
 };
@@ -52,6 +53,10 @@ struct WindowDescription {
     bool MenuBarAtBottom = false;
     bool FullScreen = false;
     bool IgnoreActivate = false;
+    // The desktop's additions: where the window opens (clamped to the screen), the commands
+    // of the mouse's back and forward buttons and of Ctrl with the wheel.
+    WindowPlacement Placement;
+    std::uint16_t BackCommand = 0, ForwardCommand = 0, ZoomInCommand = 0, ZoomOutCommand = 0;
 };
 
 // The window procedure: what the window passes on to the reader.
@@ -79,6 +84,8 @@ class WindowHandler {
         (void)rect;
         return false;
     }
+    // The wheel turned over (x, y): rows > 0 forward (down the text).
+    virtual void OnWheel(std::int32_t /*x*/, std::int32_t /*y*/, int /*rows*/) {}
     // The window is going: save and end. Runs once, whatever ended it.
     virtual void OnDestroy() = 0;
 };

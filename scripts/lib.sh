@@ -11,7 +11,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev
     clang libclang-rt-14-dev clang-format
     culmus fonts-dejavu-core
-    xvfb xdotool imagemagick xclip libreoffice-writer-nogui
+    xvfb xdotool imagemagick xclip libreoffice-writer-nogui openbox
     scdoc librsvg2-bin file man-db bsdextrautils dpkg-dev lintian
     desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
 )

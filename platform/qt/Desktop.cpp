@@ -20,7 +20,7 @@ bool PlatformChosen(int argc, char** argv) {
 }
 
 void Show(const QString& text, const QString& detail) {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProgramTitle), text,
                     QMessageBox::Ok);
     box.setInformativeText(detail);
     box.exec();
@@ -31,7 +31,6 @@ void Show(const QString& text, const QString& detail) {
 void DescribeApplication() {
     QCoreApplication::setApplicationName("orvanel");
     QCoreApplication::setApplicationVersion(ORVANEL_VERSION);
-    QGuiApplication::setApplicationDisplayName("Orvanel");
     // Wayland compositors match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(kDesktopId);
 }

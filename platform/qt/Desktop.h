@@ -11,6 +11,9 @@ namespace orvanel::platform::qt {
 
 // The id of the desktop entry, the icon and the metainfo, in reverse-DNS form.
 inline constexpr const char* kDesktopId = "org.orvanel.Reader";
+// The program's name as its windows and message boxes are titled. Not Qt's display name: Qt
+// would add that to every window title, which already names the program and the page.
+inline constexpr const char* kProgramTitle = "Orvanel";
 
 // Names, version, desktop file name; safe before the QApplication is made.
 void DescribeApplication();

@@ -7,18 +7,23 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <utility>
 
 #include "platform/qt/Desktop.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessages.h"
 
 namespace orvanel::platform::qt {
@@ -42,7 +47,9 @@ QImage ToImage(const MonoImage& m, QColor ink) {
 }
 
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
-int VirtualKey(int key) {
+int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
+    // Space pages as Page Down does, and back with Shift, as browsers and readers do.
+    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? 0x21 : 0x22;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
     if (const int navigation = NavigationKey(key)) return navigation;
     const bool letterOrDigit =
@@ -51,6 +58,8 @@ int VirtualKey(int key) {
 }
 
 QKeySequence Sequence(const KeyBinding& k) {
+    if (k.Key == "ZoomIn") return QKeySequence(QKeySequence::ZoomIn);
+    if (k.Key == "ZoomOut") return QKeySequence(QKeySequence::ZoomOut);
     QString text;
     if (k.Ctrl) text += "Ctrl+";
     if (k.Alt) text += "Alt+";
@@ -191,8 +200,11 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
     PlaceCommandBar();
     handler_->OnCreate();
     created_ = true;
-    if (description_.FullScreen)
+    PlaceWindow(description_.Placement);
+    if (description_.FullScreen || description_.Placement.State == WindowState::FullScreen)
         showFullScreen();
+    else if (description_.Placement.State == WindowState::Maximised)
+        showMaximized();
     else
         show();
 }
@@ -355,6 +367,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
     fresh.fill(Qt::white);
     image_ = std::move(fresh);
     PlaceCommandBar();
+    RememberFrame();
     needsPaint_ = true;
     if (handler_ && created_ && !destroyed_) handler_->OnSize(width(), height());
     update();
@@ -363,6 +376,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
 // A press and release in place is a tap, as on the handheld; moved further than a few pixels
 // while held, the pointer selects. The tap goes on release, so a drag never turns the page.
 void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (HistoryButton(event->button())) return;
     if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
     pressed_ = event->position().toPoint();
     pointer_ = Pointer::Pressed;
@@ -396,7 +410,7 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const int key = VirtualKey(event->key());
+    const int key = VirtualKey(event->key(), event->modifiers());
     if (key == 0 || !handler_ || destroyed_ ||
         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QWidget::keyPressEvent(event);
@@ -412,6 +426,119 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         handler_->OnDestroy();
     }
     event->accept();
+}
+
+// --- the desktop's additions ---------------------------------------------------------------
+
+void MainWindow::SetTitle(std::u16string_view title) {
+    setWindowTitle(Text(title));
+}
+
+void MainWindow::SetFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        showFullScreen();
+    } else if (windowState() & Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+}
+
+WindowPlacement MainWindow::Placement() const {
+    WindowPlacement p;
+    const QRect r = normalFrame_.isValid() ? normalFrame_ : geometry();
+    p.Frame = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    if (isFullScreen())
+        p.State = WindowState::FullScreen;
+    else if (isMaximized())
+        p.State = WindowState::Maximised;
+    return p;
+}
+
+void MainWindow::SetNightColours(bool on) {
+    dc_->SetNightColours(on);
+    if (dialogs_) dialogs_->SetNightColours(on);
+    needsPaint_ = true;
+    update();
+}
+
+bool MainWindow::DesktopIsDark() const {
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
+}
+
+// The stored place, or the window's own size, held inside the screen's available area, so that
+// a window from a larger screen or a larger scale factor still fits.
+void MainWindow::PlaceWindow(const WindowPlacement& placement) {
+    QRect want(pos(), size());
+    const bool stored = placement.Frame.Width() > 0 && placement.Frame.Height() > 0;
+    if (stored)
+        want = QRect(placement.Frame.left, placement.Frame.top, placement.Frame.Width(),
+                     placement.Frame.Height());
+    QScreen* screen = stored ? QGuiApplication::screenAt(want.center()) : nullptr;
+    if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // A window that does not fit leaves room for the frame the window manager adds.
+    const int frameWidth = 8, frameHeight = 32;
+    if (want.width() > room.width()) want.setWidth(std::max(1, room.width() - frameWidth));
+    if (want.height() > room.height()) want.setHeight(std::max(1, room.height() - frameHeight));
+    const bool shrunk =
+        want.size() != (stored ? QSize(placement.Frame.Width(), placement.Frame.Height()) : size());
+    if (stored) {
+        want.moveLeft(
+            std::max(room.left(), std::min(want.left(), room.right() + 1 - want.width())));
+        want.moveTop(std::max(room.top(), std::min(want.top(), room.bottom() + 1 - want.height())));
+        setGeometry(want);
+    } else {
+        resize(want.size());
+        if (shrunk) move(room.topLeft());
+    }
+    normalFrame_ = geometry();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RememberFrame();
+}
+
+void MainWindow::RememberFrame() {
+    if (isVisible() && !isMaximized() && !isFullScreen() && !isMinimized())
+        normalFrame_ = geometry();
+}
+
+bool MainWindow::HistoryButton(Qt::MouseButton button) {
+    const std::uint16_t command = button == Qt::BackButton      ? description_.BackCommand
+                                  : button == Qt::ForwardButton ? description_.ForwardCommand
+                                                                : 0;
+    if (command == 0) return false;
+    Command(command, nullptr);
+    return true;
+}
+
+// The wheel scrolls the pane under it by the desktop's rows a notch (three unless set
+// otherwise); small steps of a touchpad add up. With Ctrl, it zooms a step a notch.
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    if (!handler_ || destroyed_) return;
+    const int delta = event->angleDelta().y();
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomRemainder_ += delta;
+        while (std::abs(zoomRemainder_) >= 120) {
+            const bool in = zoomRemainder_ > 0;
+            zoomRemainder_ -= in ? 120 : -120;
+            Command(in ? description_.ZoomInCommand : description_.ZoomOutCommand, nullptr);
+        }
+        return;
+    }
+    wheelRemainder_ += delta * QApplication::wheelScrollLines();
+    const int rows = -wheelRemainder_ / 120;
+    if (rows == 0) return;
+    wheelRemainder_ += rows * 120;
+    const QPoint p = event->position().toPoint();
+    handler_->OnWheel(p.x(), p.y(), rows);
 }
 
 }  // namespace orvanel::platform::qt

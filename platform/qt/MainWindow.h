@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/DesktopWindow.h"
 #include "platform/Window.h"
 #include "platform/qt/QtDrawing.h"
 
@@ -24,7 +25,9 @@ class QtFoundList;
 
 namespace orvanel::platform::qt {
 
-class MainWindow final : public QWidget, public Shell {
+class QtDialogs;
+
+class MainWindow final : public QWidget, public Shell, public DesktopWindow {
   public:
     MainWindow();
     ~MainWindow() override;
@@ -55,6 +58,16 @@ class MainWindow final : public QWidget, public Shell {
     Clipboard& TheClipboard() override;
     FoundList* TheFoundList() override;
 
+    // DesktopWindow
+    void SetTitle(std::u16string_view title) override;
+    bool IsFullScreen() const override { return isFullScreen(); }
+    void SetFullScreen(bool on) override;
+    WindowPlacement Placement() const override;
+    void SetNightColours(bool on) override;
+    bool DesktopIsDark() const override;
+    // The dialogs made over this window take its night colours.
+    void AttachDialogs(QtDialogs* dialogs) { dialogs_ = dialogs; }
+
     // For tests: the action of a command (menu item or tool button), the backing image.
     QAction* CommandAction(std::uint16_t command) const;
     QToolBar* CommandBar() const { return bar_; }
@@ -74,6 +87,8 @@ class MainWindow final : public QWidget, public Shell {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void BuildCommandBar(const WindowDescription& d);
@@ -81,6 +96,11 @@ class MainWindow final : public QWidget, public Shell {
     void PlaceCommandBar();
     void Command(std::uint16_t command, QAction* action);
     void ScrollAction(ScrollBarId bar, int action);
+    // The desktop's additions, kept apart: the mouse's back and forward buttons, where the
+    // window opens.
+    bool HistoryButton(Qt::MouseButton button);
+    void PlaceWindow(const WindowPlacement& placement);
+    void RememberFrame();
 
     WindowDescription description_;
     WindowHandler* handler_ = nullptr;
@@ -101,6 +121,10 @@ class MainWindow final : public QWidget, public Shell {
     static constexpr int kDragDistance = 4;  // pixels the pointer moves before it selects
     Pointer pointer_ = Pointer::Up;
     QPoint pressed_;
+    QtDialogs* dialogs_ = nullptr;
+    int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
+    int zoomRemainder_ = 0;
+    QRect normalFrame_;  // the frame when neither maximised nor full screen
 };
 
 }  // namespace orvanel::platform::qt

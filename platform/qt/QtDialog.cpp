@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -42,6 +44,14 @@ namespace {
 // right, and a left-to-right override, so that Hebrew letters are not turned around.
 const QString kStoredOrder = QStringLiteral("\u200E\u202D");
 constexpr int kPrefix = 2;
+
+// The marks in front of an edit box's text: none for one in reading order.
+QString MarksOf(std::uint32_t style) {
+    return (style & ControlStyle::ReadingOrder) ? QString() : kStoredOrder;
+}
+int PrefixOf(std::uint32_t style) {
+    return (style & ControlStyle::ReadingOrder) ? 0 : kPrefix;
+}
 
 bool IsOrderMark(QChar c) {
     return c == QChar(0x200E) || c == QChar(0x202D);
@@ -118,6 +128,7 @@ class ClientArea final : public QWidget {
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override { SyncImage(); }
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QtDialog* dialog_;
@@ -142,13 +153,17 @@ class OwnerDrawn final : public QAbstractButton {
 class QtDialog final : public QDialog, public Dialog {
   public:
     QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
+    void CentreOnOwner();
     int RunModal();
+    void SetNightColours(bool on) { client_->Context()->SetNightColours(on); }
 
     DialogHandler& Handler() { return handler_; }
     bool Opened() const { return opened_; }
     void Tap(const QPoint& p) {
         if (opened_ && !ended_) handler_.OnTap(*this, p.x(), p.y());
     }
+    // The wheel over the client area steps the dialog's own scroll bar, rows a notch.
+    void Wheel(int angleDelta);
     void PaintItem(std::uint16_t id, QWidget* widget);
 
     // Dialog
@@ -206,6 +221,7 @@ class QtDialog final : public QDialog, public Dialog {
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent*) override { PlaceParts(); }
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Item {
@@ -249,7 +265,10 @@ class QtDialog final : public QDialog, public Dialog {
     Size lastSize_{-1, -1};
     bool opened_ = false, ended_ = false;
     int result_ = kIdCancel;
-    bool quiet_ = false;  // the program is changing a control: no notifications
+    bool quiet_ = false;     // the program is changing a control: no notifications
+    bool covering_ = false;  // made to cover its owner: stays where it was put
+    int wheelRemainder_ = 0;
+    QString label_;  // the last static text made, for the controls after it
 };
 
 // --- the client area and owner-drawn controls ----------------------------------------------
@@ -283,6 +302,11 @@ void ClientArea::paintEvent(QPaintEvent*) {
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dialog_->Tap(event->position().toPoint());
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    dialog_->Wheel(event->angleDelta().y());
 }
 
 void OwnerDrawn::paintEvent(QPaintEvent*) {
@@ -326,6 +350,13 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
         r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
     w->setGeometry(r.left, r.top, r.Width(), r.Height());
     if (c.Style & ControlStyle::Disabled) w->setEnabled(false);
+    // A control without text of its own is named by the static text just before it, as a
+    // label names the box it stands over (for screen readers).
+    if (c.Kind == ControlKind::Static && !c.Text.empty())
+        label_ = Q(c.Text).remove(QChar('&'));
+    else if (c.Kind == ControlKind::Edit || c.Kind == ControlKind::ListBox ||
+             c.Kind == ControlKind::ScrollBar || c.Kind == ControlKind::Custom)
+        w->setAccessibleName(label_);
     if (w->focusPolicy() != Qt::NoFocus) {
         w->setFocusPolicy((c.Style & ControlStyle::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         tabOrder_.push_back(w);
@@ -434,20 +465,23 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             edit->setFrame(border);
             // The marks stay first: the caret never goes in front of them, and an edit that took
             // one away puts them back.
-            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit](int, int now) {
-                if (now < kPrefix && edit->text().startsWith(kStoredOrder))
+            const bool reading = c.Style & ControlStyle::ReadingOrder;
+            if (reading) edit->setLayoutDirection(Qt::RightToLeft);
+            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit, reading](int, int now) {
+                if (!reading && now < kPrefix && edit->text().startsWith(kStoredOrder))
                     edit->setCursorPosition(kPrefix);
             });
-            connect(edit, &QLineEdit::textEdited, this, [this, edit, id](const QString& text) {
-                if (!text.startsWith(kStoredOrder)) {
-                    int marks = 0;
-                    while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
-                    const int caret = edit->cursorPosition();
-                    edit->setText(kStoredOrder + text.mid(marks));
-                    edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
-                }
-                Command(id, Notify::EditChange);
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, edit, id, reading](const QString& text) {
+                        if (!reading && !text.startsWith(kStoredOrder)) {
+                            int marks = 0;
+                            while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
+                            const int caret = edit->cursorPosition();
+                            edit->setText(kStoredOrder + text.mid(marks));
+                            edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
+                        }
+                        Command(id, Notify::EditChange);
+                    });
             item.widget = edit;
             SetEditText(item, c.Text);
             return edit;
@@ -521,8 +555,26 @@ void QtDialog::PlaceParts() {
     }
 }
 
+// A dialog opens over the middle of the reader's window, inside the screen.
+void QtDialog::CentreOnOwner() {
+    const QWidget* owner = parentWidget();
+    if (!owner) return;
+    const QRect frame = frameGeometry();
+    QRect place(QPoint(0, 0), frame.size());
+    place.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(
+            std::max(room.left(), std::min(place.left(), room.right() - place.width() + 1)));
+        place.moveTop(
+            std::max(room.top(), std::min(place.top(), room.bottom() - place.height() + 1)));
+    }
+    move(place.topLeft());
+}
+
 int QtDialog::RunModal() {
     const bool focusFirst = handler_.OnInit(*this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     opened_ = true;
     PlaceParts();
     lastSize_ = ClientSize();
@@ -533,6 +585,7 @@ int QtDialog::RunModal() {
                 w->setFocus();
                 break;
             }
+    if (!covering_) CentreOnOwner();
     if (!ended_) exec();
     const int result = ended_ ? result_ : kIdCancel;  // closed under the handler: a cancel
     handler_.OnDestroy(*this);
@@ -569,6 +622,30 @@ void QtDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void QtDialog::Wheel(int angleDelta) {
+    if (!ownBar_ || !opened_ || ended_) return;
+    wheelRemainder_ += angleDelta * QApplication::wheelScrollLines();
+    while (std::abs(wheelRemainder_) >= 120 && !ended_) {
+        const bool up = wheelRemainder_ > 0;
+        wheelRemainder_ -= up ? 120 : -120;
+        handler_.OnScroll(*this, kDialogScrollBar, up ? 0 : 1, ownBar_->sliderPosition());
+    }
+}
+
+// A dialog that scrolls its own client area (the index) takes the navigation keys for it,
+// whichever control has the focus: the arrows scroll a line rather than move between buttons.
+bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && ownBar_ && opened_ && !ended_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            if (const int vk = VirtualKey(key->key())) {
+                handler_.OnKeyDown(*this, vk);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool QtDialog::event(QEvent* event) {
@@ -621,6 +698,7 @@ void QtDialog::Prepare(unsigned flags) {
         // The handheld's whole screen is the reader's window here: the dialog covers it.
         const QWidget* owner = parentWidget();
         setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()));
+        covering_ = true;
     }
     PlaceParts();
 }
@@ -681,14 +759,15 @@ std::u16string QtDialog::EditText(const Item& item) const {
     QString text = (item.style & ControlStyle::MultiLine)
                        ? static_cast<QTextEdit*>(item.widget)->toPlainText()
                        : static_cast<QLineEdit*>(item.widget)->text();
-    if (text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
+    if (PrefixOf(item.style) > 0 && text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
     return text.toStdU16String();
 }
 
 void QtDialog::SetEditText(Item& item, std::u16string_view text) {
     if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit))
         text = text.substr(0, static_cast<std::size_t>(item.limit));
-    const QString shown = kStoredOrder + Q(text);
+    const QString shown = MarksOf(item.style) + Q(text);
+    const int prefix = PrefixOf(item.style);
     quiet_ = true;
     if (item.style & ControlStyle::MultiLine) {
         auto* edit = static_cast<QTextEdit*>(item.widget);
@@ -699,12 +778,12 @@ void QtDialog::SetEditText(Item& item, std::u16string_view text) {
         format.setAlignment(AlignmentOf(item.style));
         all.mergeBlockFormat(format);
         QTextCursor caret(edit->document());
-        caret.setPosition(kPrefix);
+        caret.setPosition(prefix);
         edit->setTextCursor(caret);
     } else {
         auto* edit = static_cast<QLineEdit*>(item.widget);
         edit->setText(shown);
-        edit->setCursorPosition(kPrefix);
+        edit->setCursorPosition(prefix);
     }
     quiet_ = false;
 }
@@ -820,6 +899,8 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     }
     quiet_ = true;
     list->insertItem(at, s);
+    // A right-to-left item (a page's name) stands at the right, as its text reads.
+    if (s.isRightToLeft()) list->item(at)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     quiet_ = false;
     return at;
 }
@@ -880,7 +961,7 @@ void QtDialog::EditLimit(std::uint16_t id, int units) {
     item->limit = std::max(0, units);
     if (!(item->style & ControlStyle::MultiLine))
         static_cast<QLineEdit*>(item->widget)
-            ->setMaxLength(item->limit > 0 ? item->limit + kPrefix : 32767);
+            ->setMaxLength(item->limit > 0 ? item->limit + PrefixOf(item->style) : 32767);
 }
 
 void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
@@ -888,13 +969,13 @@ void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
     int s = -1, e = -1;
     if (item && (item->style & ControlStyle::MultiLine)) {
         const QTextCursor c = static_cast<const QTextEdit*>(item->widget)->textCursor();
-        s = c.selectionStart() - kPrefix;
-        e = c.selectionEnd() - kPrefix;
+        s = c.selectionStart() - PrefixOf(item->style);
+        e = c.selectionEnd() - PrefixOf(item->style);
     } else if (item) {
         const auto* edit = static_cast<const QLineEdit*>(item->widget);
         s = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         e = edit->hasSelectedText() ? edit->selectionEnd() : s;
-        s -= kPrefix, e -= kPrefix;
+        s -= PrefixOf(item->style), e -= PrefixOf(item->style);
     }
     if (start) *start = item ? std::max(0, s) : -1;
     if (end) *end = item ? std::max(0, e) : -1;
@@ -911,18 +992,19 @@ void QtDialog::EditSetSelection(std::uint16_t id, int start, int end) {
     const int length = static_cast<int>(EditText(*item).size());
     if (end < 0 || end > length) end = length;
     start = std::clamp(start, 0, length);
+    const int prefix = PrefixOf(item->style);
     if (item->style & ControlStyle::MultiLine) {
         auto* edit = static_cast<QTextEdit*>(item->widget);
         QTextCursor c = edit->textCursor();
-        c.setPosition(std::min(start, end) + kPrefix);
-        c.setPosition(std::max(start, end) + kPrefix, QTextCursor::KeepAnchor);
+        c.setPosition(std::min(start, end) + prefix);
+        c.setPosition(std::max(start, end) + prefix, QTextCursor::KeepAnchor);
         edit->setTextCursor(c);
     } else {
         auto* edit = static_cast<QLineEdit*>(item->widget);
         if (start == end)
-            edit->setCursorPosition(start + kPrefix);
+            edit->setCursorPosition(start + prefix);
         else
-            edit->setSelection(std::min(start, end) + kPrefix, std::abs(end - start));
+            edit->setSelection(std::min(start, end) + prefix, std::abs(end - start));
     }
 }
 
@@ -948,6 +1030,7 @@ void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) 
 
 int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
     QtDialog dialog(layout, handler, owner_);
+    dialog.SetNightColours(night_);
     return dialog.RunModal();
 }
 

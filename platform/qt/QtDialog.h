@@ -9,7 +9,8 @@
 //
 // Text in edit boxes is shown in the order stored, as the panes show theirs: Qt is told it is
 // left to right throughout (a left-to-right mark and override in front, never seen by the
-// program), so that Hebrew letters are not reordered.
+// program), so that Hebrew letters are not reordered; an edit box with the ReadingOrder style
+// holds text as it is read and typed, shown right to left.
 #pragma once
 
 #include <functional>
@@ -29,9 +30,12 @@ class QtDialogs final : public Dialogs {
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
     // The family Qt resolves a font without a family to, as the panes draw it.
     std::u16string DefaultFaceName() const override;
+    // What the program draws in the dialogs' client areas (the index) is shown in night colours.
+    void SetNightColours(bool on) { night_ = on; }
 
   private:
     QWidget* owner_;
+    bool night_ = false;
 };
 
 class QtWebBrowser final : public WebBrowser {

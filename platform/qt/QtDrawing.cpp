@@ -1,5 +1,7 @@
 #include "platform/qt/QtDrawing.h"
+
 #include "platform/DrawingObjects.h"
+#include "platform/NightColours.h"
 
 #include <QColor>
 #include <QFont>
@@ -199,6 +201,7 @@ struct QtDeviceContext::Shared {
     Handle defaultFont, defaultBitmap;
     std::map<std::tuple<std::u16string, int, int, bool>, std::shared_ptr<FontFace>> faces;
     Counters counters;
+    bool night = false;  // every colour drawn is shown as at night
 
     Handle Add(Object object) { return table.Add(std::move(object)); }
     Object* Find(Handle h) { return table.Find(h); }
@@ -442,8 +445,8 @@ int QtDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, uns
     QPainter painter;
     if (!Begin(painter, Target())) return 0;
     painter.setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
-    if (bkMode_ == BkMode::Opaque) Fill(painter, x, y, x + extent, y + height, bkColor_);
-    painter.setPen(ToQColor(textColor_));
+    if (bkMode_ == BkMode::Opaque) Fill(painter, x, y, x + extent, y + height, Shown(bkColor_));
+    painter.setPen(ToQColor(Shown(textColor_)));
     // One glyph run per raw font, each glyph at the pen position measuring gave it.
     const QPointF origin(x, y + face.metrics.Ascent);
     for (std::size_t f = 0; f < face.faces.size(); ++f) {
@@ -466,7 +469,7 @@ int QtDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, uns
         const QFontMetrics fm(face.font);
         const int thickness = std::max(1, fm.lineWidth());
         Fill(painter, x, y + face.metrics.Ascent + fm.underlinePos(), x + extent,
-             y + face.metrics.Ascent + fm.underlinePos() + thickness, textColor_);
+             y + face.metrics.Ascent + fm.underlinePos() + thickness, Shown(textColor_));
     }
     return height;
 }
@@ -481,13 +484,13 @@ bool QtDeviceContext::Rectangle(std::int32_t left, std::int32_t top, std::int32_
     const std::optional<ColorRef> pen = shared_->Find(pen_)->colour;
     const std::optional<ColorRef> brush = shared_->Find(brush_)->colour;
     if (pen) {
-        if (brush) Fill(painter, left + 1, top + 1, right - 1, bottom - 1, *brush);
-        Fill(painter, left, top, right, top + 1, *pen);
-        Fill(painter, left, bottom - 1, right, bottom, *pen);
-        Fill(painter, left, top, left + 1, bottom, *pen);
-        Fill(painter, right - 1, top, right, bottom, *pen);
+        if (brush) Fill(painter, left + 1, top + 1, right - 1, bottom - 1, Shown(*brush));
+        Fill(painter, left, top, right, top + 1, Shown(*pen));
+        Fill(painter, left, bottom - 1, right, bottom, Shown(*pen));
+        Fill(painter, left, top, left + 1, bottom, Shown(*pen));
+        Fill(painter, right - 1, top, right, bottom, Shown(*pen));
     } else if (brush) {
-        Fill(painter, left, top, right - 1, bottom - 1, *brush);
+        Fill(painter, left, top, right - 1, bottom - 1, Shown(*brush));
     }
     return true;
 }
@@ -498,11 +501,33 @@ bool QtDeviceContext::FillRect(const Rect& rect, Handle brush) {
     if (!o->colour) return true;
     QPainter painter;
     if (!Begin(painter, Target())) return false;
-    Fill(painter, rect.left, rect.top, rect.right, rect.bottom, *o->colour);
+    Fill(painter, rect.left, rect.top, rect.right, rect.bottom, Shown(*o->colour));
     return true;
 }
 
 // --- bitmaps ------------------------------------------------------------------------------
+
+void QtDeviceContext::SetNightColours(bool on) {
+    shared_->night = on;
+}
+
+bool QtDeviceContext::NightColours() const {
+    return shared_->night;
+}
+
+ColorRef QtDeviceContext::Shown(ColorRef colour) const {
+    return shared_->night ? NightColour(colour) : colour;
+}
+
+// Pictures (the index's icons) are black on white: at night they take the text's and the
+// page's colours. Nothing else drawn at night is pure black or white, so nothing is mapped twice.
+std::uint32_t QtDeviceContext::BlitPixel(std::uint32_t pixel) const {
+    if (!shared_->night) return pixel;
+    const QRgb rgb = pixel & 0xFFFFFFu;
+    if (rgb != 0 && rgb != 0xFFFFFFu) return pixel;
+    const ColorRef c = NightColour(rgb ? Rgb(255, 255, 255) : Rgb(0, 0, 0));
+    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 std::unique_ptr<DeviceContext> QtDeviceContext::CreateCompatibleDC() {
     return std::unique_ptr<DeviceContext>(new QtDeviceContext(shared_, nullptr));
@@ -547,7 +572,7 @@ bool QtDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t wi
             if (sx < 0 || sx >= logicalWidth) continue;
             const int deviceX =
                 std::min(pixels->width() - 1, static_cast<int>(std::floor(sx * ratio)));
-            out[i] = in[deviceX] | 0xFF000000u;
+            out[i] = BlitPixel(in[deviceX] | 0xFF000000u);
         }
     }
 

@@ -79,6 +79,10 @@ class QtDeviceContext final : public DeviceContext {
     std::uint64_t UnitLookups() const;
     std::uint64_t UnitMisses() const;
 
+    // Night colours for this context and every context made from it (platform/NightColours.h).
+    void SetNightColours(bool on);
+    bool NightColours() const;
+
   private:
     struct Shared;
     struct FontFace;
@@ -87,6 +91,8 @@ class QtDeviceContext final : public DeviceContext {
     QImage* Target() const;
     FontFace& SelectedFace() const;
     Handle Select(Handle& slot, Handle object);
+    ColorRef Shown(ColorRef colour) const;
+    std::uint32_t BlitPixel(std::uint32_t pixel) const;
 
     std::shared_ptr<Shared> shared_;
     QImage* target_ = nullptr;  // null for a memory context: it draws on its bitmap

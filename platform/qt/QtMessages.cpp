@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/qt/Desktop.h"
+
 namespace orvanel::platform::qt {
 namespace {
 
@@ -17,8 +19,7 @@ int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, 
     QMessageBox box(owner_);
     box.setText(ToQString(text));
     // The system's default caption is the program's name.
-    box.setWindowTitle(caption.empty() ? QApplication::applicationDisplayName()
-                                       : ToQString(caption));
+    box.setWindowTitle(caption.empty() ? QString::fromLatin1(kProgramTitle) : ToQString(caption));
     if (type & Mb::IconExclamation) box.setIcon(QMessageBox::Warning);
     if ((type & 0xF) == Mb::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -97,6 +97,46 @@ TEST_F(ChooseSectionTest, KeysAndScrollBarMoveOneLineOrAPage) {
     EXPECT_EQ(ChooseSection(*app, 45, app->state.fontSettings), 0);
 }
 
+TEST_F(ChooseSectionTest, CollapsingWhileScrolledBringsTheTopRowsBack) {
+    StartOn(45);
+    host_.user = [](TestDialog& d) {
+        d.Tap(kTextX, kSection2Y);  // expanded: taller than the dialog
+        d.Key(Vk::Down);
+        ASSERT_EQ(d.ScrollRange(platform::kDialogScrollBar).second, 1);
+        // Section 2 is now the top line: collapsing it leaves a tree that fits.
+        d.Tap(kTextX, 10);
+        const auto [max, pos] = d.ScrollRange(platform::kDialogScrollBar);
+        EXPECT_LE(pos, max) << "no row is left hidden above the top";
+        EXPECT_EQ(pos, 0);
+        d.Cancel();
+    };
+    EXPECT_EQ(ChooseSection(*app, 45, app->state.fontSettings), 0);
+}
+
+TEST_F(ChooseSectionTest, TheIndexOpensOnThePageBeingReadAndMarksIt) {
+    struct Case {
+        const char* name;
+        std::uint16_t article;
+        bool scrolled;  // the page's line lies below the first screen of the tree
+    } cases[] = {{"a page near the start", 3, false}, {"the last page", 483, true}};
+    for (const Case& c : cases) {
+        StartOn(c.article);
+        host_.user = [&c](TestDialog& d) {
+            EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second > 0, c.scrolled) << c.name;
+            auto& dc = static_cast<platform::TestDeviceContext&>(*d.Context());
+            int marked = 0;
+            for (const auto& call : dc.Drawn())
+                if (call.kind == platform::DrawCall::Kind::DrawText &&
+                    call.state.bkColor == ViewColour::Yellow &&
+                    call.state.bkMode == platform::BkMode::Opaque)
+                    ++marked;
+            EXPECT_EQ(marked, 1) << c.name << ": only the page being read is marked";
+            d.Cancel();
+        };
+        EXPECT_EQ(ChooseSection(*app, c.article, app->state.fontSettings), 0);
+    }
+}
+
 TEST_F(ChooseSectionTest, WithoutDialogsNothingHappens) {
     Start();
     EXPECT_EQ(ChooseSection(*app, 1, app->state.fontSettings), 0);

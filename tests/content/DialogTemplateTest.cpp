@@ -36,6 +36,7 @@ TEST(DialogFormat, ReadsTheDialogAndEachKindOfControl) {
         "checkbox  8    1  32 20 10  disabled \"On\"\n"
         "listbox   9    30 22 40 30  sort notify nointegralheight vscroll border tabstop\n"
         "edit      10   1  55 50 10  multiline centre autovscroll readonly \"\xD7\x90\xD7\x91\"\n"
+        "edit      13   1  70 50 10  right autohscroll readingorder\n"
         "scrollbar 11   110 0 10 90  vertical\n"
         "custom    12   75 55 45 35  border\r\n";
     ResourceError error;
@@ -57,6 +58,7 @@ TEST(DialogFormat, ReadsTheDialogAndEachKindOfControl) {
          Sort | Notify | NoIntegralHeight | VScroll | Border | TabStop, u"", 0},
         {ControlKind::Edit, 10, 1, 55, 50, 10, MultiLine | Centre | AutoVScroll | ReadOnly,
          u"\u05D0\u05D1", 0},
+        {ControlKind::Edit, 13, 1, 70, 50, 10, Right | AutoHScroll | ReadingOrder, u"", 0},
         {ControlKind::ScrollBar, 11, 110, 0, 10, 90, Vertical, u"", 0},
         {ControlKind::Custom, 12, 75, 55, 45, 35, Border, u"", 0},
     };

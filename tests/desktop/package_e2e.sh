@@ -76,7 +76,7 @@ run_entry() {  # run_entry [FILE]: the Exec line with %f expanded (dropped witho
     "${args[@]}" 2>>"$work/stderr" &
     reader_pid=$!
     pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" | head -n 1)
 }
 ended_by_ctrl_q() {
     [[ -n $window ]] && xdotool windowfocus --sync "$window" 2>/dev/null
@@ -98,7 +98,7 @@ cp "$work/small.orv" "$work/opened.orv"
 settings
 gio open "$work/opened.orv" 2>>"$work/stderr"
 check "gio open on a volume" $?
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" | head -n 1)
 check "the file type starts the reader" $([[ -n $window ]]; echo $?)
 if [[ -n $window ]]; then
     reader_pid=$(xdotool getwindowpid "$window")

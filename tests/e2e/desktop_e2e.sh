@@ -45,7 +45,7 @@ settings
 XDG_DATA_DIRS=$work/data XDG_DATA_HOME=$work/data-home PATH=$dest/usr/bin:$PATH \
     gio open "$work/opened.orv" 2>>"$work/stderr"
 check "gio open runs" $?
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" | head -n 1)
 check "the file type opens the reader" $([[ -n $window ]]; echo $?)
 if [[ -n $window ]]; then
     reader_pid=$(xdotool getwindowpid "$window" 2>/dev/null)
@@ -90,7 +90,7 @@ check "and named on standard error" $?
 [[ -n $box ]] && xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return
 sleep 1
-window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+window=$(timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" | head -n 1)
 check "then the reader opens" $([[ -n $window && $window != "$box" ]]; echo $?)
 # No font is stored now: the first start's font question comes; Escape leaves it.
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Choose Font$' | head -n 1)

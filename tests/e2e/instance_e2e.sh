@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 start_display 800x700
 settings
 
-windows() { xdotool search --onlyvisible --name '^Orvanel$' 2>/dev/null | wc -l; }
+windows() { xdotool search --onlyvisible --name "$reader_title" 2>/dev/null | wc -l; }
 bad=0
 for try in $(seq "$tries"); do
     "$reader" 2>>"$work/stderr" &
@@ -25,7 +25,7 @@ for try in $(seq "$tries"); do
         sleep 0.05
     done
     if [[ -n $ended ]]; then wait "$ended"; status=$?; fi
-    timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' >/dev/null 2>&1
+    timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" >/dev/null 2>&1
     sleep 0.3
     count=$(windows)
     if [[ -z $ended || $status -ne 0 || $count -ne 1 ]]; then

@@ -24,6 +24,17 @@ start_display() {
     unset QT_QPA_PLATFORM
 }
 
+# start_window_manager: openbox on the display, as a desktop has one: frames, focus and
+# closing go through it. Waits until it answers as a window manager.
+start_window_manager() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# The reader's window is titled "Orvanel", or "Orvanel – " and the page's name.
+reader_title='^Orvanel( – .*)?$'
+
 # settings [EXTRA-VALUE-LINES]: a settings file holding a face name (so no font question).
 settings() {
     printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Corvatex\\Orvanel]\n"FontName"="David CLM"\n%s' "${1:-}" >"$ORVANEL_REGISTRY"
@@ -34,7 +45,7 @@ launch_reader() {
     "$reader" "$@" 2>>"$work/stderr" &
     reader_pid=$!
     pids+=("$reader_pid")
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Orvanel$' | head -n 1)
+    window=$(timeout 15 xdotool search --sync --onlyvisible --name "$reader_title" | head -n 1)
 }
 # start_reader [ARGS]: the same, and the window takes the keyboard.
 start_reader() {

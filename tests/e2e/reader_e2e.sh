@@ -29,7 +29,7 @@ check "page 5 looks unlike page 1 ($differing pixels differ)" $([[ ${differing%.
 # window, and the running reader opens its index.
 timeout 10 "$reader"
 check "second start exits 0" $?
-windows=$(xdotool search --onlyvisible --name '^Orvanel$' | wc -l)
+windows=$(xdotool search --onlyvisible --name "$reader_title" | wc -l)
 check "one window ($windows)" $([[ $windows -eq 1 ]]; echo $?)
 kill -0 "$reader_pid" 2>/dev/null
 check "first reader still runs" $?

@@ -56,7 +56,7 @@ int ListAll(const ArticleStore& store, PatternBytes pattern, std::ostream& out) 
     HitCount count;
     FindAllFrom(store, 1, store.ArticleCount(), true, pattern,
                 [&](ArticleText& text, std::span<const FoundHit> found) {
-                    const std::string page = Utf8Of(PageName(text.span()));
+                    const std::string page = Utf8Of(ArticleTitle(text.span()));
                     const char* pane = found[0].Article % 2 == 1 ? "main" : "commentary";
                     for (const FoundHit& h : found) {
                         const HitContext c = context.Make(text.span(), h);

@@ -1,0 +1,348 @@
+#include "app/Desktop.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/FontDialog.h"
+#include "app/GoToDialog.h"
+#include "app/ReaderWindow.h"
+#include "content/Records.h"
+
+namespace orvanel {
+namespace {
+
+using platform::ScrollBarId;
+using platform::WindowState;
+
+constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;
+
+std::uint32_t ReadNumber(App& app, std::u16string_view name, std::uint32_t fallback) {
+    return ReadSettingNumber(app, kProductKey, name, fallback);
+}
+
+// A text offset and the article it belongs to, as one stored number.
+std::uint32_t PackOffset(std::uint16_t article, std::uint16_t offset) {
+    return static_cast<std::uint32_t>(article) << 16 | offset;
+}
+
+// Repaints the panes and shows the scroll bars' places.
+void ShowPanes(App& app) {
+    PaintMargins(app);
+    RepaintPanes(app, PaintFlag::All);
+}
+
+std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return std::max(lo, std::min(v, hi));
+}
+
+// The pane's row that shows offset, held to the rows it may start with.
+void ShowOffset(TextView* pane, std::uint16_t offset) {
+    if (pane && pane->Text) ScrollToOffset(pane, offset);
+}
+
+void ApplyStoredOffset(TextView* pane, std::uint16_t article,
+                       std::optional<std::uint32_t>& stored) {
+    if (stored && (*stored >> 16) == article) ShowOffset(pane, static_cast<std::uint16_t>(*stored));
+    stored.reset();
+}
+
+void SetNight(App& app, bool on) {
+    DesktopState& d = app.desktop;
+    d.night = on;
+    if (d.window) d.window->SetNightColours(on);
+    SetMenuCheck(app, CheckMode::Set, Command::NightMode, on);
+}
+
+std::uint16_t Anchored(const TextView& pane, int article, ZoomAnchor& anchor) {
+    if (anchor.Article != article || anchor.Row != pane.FirstRow)
+        anchor = {static_cast<std::uint16_t>(article), pane.FirstRow, FirstVisibleOffset(pane)};
+    return anchor.Offset;
+}
+
+// The width a comfortable line takes in the pane's text font.
+std::int32_t ReadableLine(TextView& pane) {
+    platform::DeviceContext* dc = pane.DeviceContext;
+    if (!dc) return 0;
+    const platform::Handle font = SelectStyleFont(&pane, 0x11);
+    platform::TextMetrics m;
+    if (!font || !dc->GetTextMetrics(&m) || m.AveCharWidth <= 0) return 0;
+    return kReadableCharacters * m.AveCharWidth;
+}
+
+void NarrowPane(TextView* pane, std::int32_t& left, std::int32_t& width) {
+    if (!pane) return;
+    left = pane->Left;
+    width = pane->Width;
+    std::int32_t room = width;
+    if (room > 4 * kEdgeRoom) room -= 2 * kEdgeRoom;
+    const std::int32_t line = ReadableLine(*pane);
+    if (line > 0 && room > line) room = line;
+    if (room == width) return;
+    pane->Left = left + (width - room) / 2;
+    SetViewSize(pane, room, pane->Height);
+}
+
+void WidenPane(TextView* pane, std::int32_t left, std::int32_t width) {
+    if (!pane || width <= 0) return;
+    pane->Left = left;
+    pane->Width = width;  // the handheld's layout follows and lays the text out
+}
+
+}  // namespace
+
+// --- settings ---------------------------------------------------------------------------
+
+void LoadDesktopSettings(App& app) {
+    DesktopState& d = app.desktop;
+    const std::uint32_t night = ReadNumber(app, u"NightMode", kNoValue);
+    d.night = night == kNoValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
+    d.readableWidth = ReadNumber(app, u"ReadableWidth", 1) != 0;
+    const std::uint32_t width = ReadNumber(app, u"WindowWidth", 0);
+    const std::uint32_t height = ReadNumber(app, u"WindowHeight", 0);
+    if (width > 0 && height > 0 && width < 0x8000 && height < 0x8000) {
+        const auto left = static_cast<std::int32_t>(ReadNumber(app, u"WindowLeft", 0));
+        const auto top = static_cast<std::int32_t>(ReadNumber(app, u"WindowTop", 0));
+        d.placement.Frame = {Clamp(left, -0x8000, 0x8000), Clamp(top, -0x8000, 0x8000), 0, 0};
+        d.placement.Frame.right = d.placement.Frame.left + static_cast<std::int32_t>(width);
+        d.placement.Frame.bottom = d.placement.Frame.top + static_cast<std::int32_t>(height);
+    }
+    const std::uint32_t state = ReadNumber(app, u"WindowState", 0);
+    d.placement.State = state <= 2 ? static_cast<WindowState>(state) : WindowState::Normal;
+    if (const std::uint32_t v = ReadNumber(app, u"LastOffset", kNoValue); v != kNoValue)
+        d.mainOffset = v;
+    if (const std::uint32_t v = ReadNumber(app, u"BottomSectionLastOffset", kNoValue);
+        v != kNoValue)
+        d.commentaryOffset = v;
+}
+
+void SaveDesktopSettings(App& app) {
+    const AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (!d.window) return;  // the handheld keeps only its own values
+    WriteSettingNumber(app, u"NightMode", d.night ? 1 : 0);
+    WriteSettingNumber(app, u"ReadableWidth", d.readableWidth ? 1 : 0);
+    if (s.mainPane && s.mainPane->Text)
+        WriteSettingNumber(app, u"LastOffset",
+                           PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
+    if (s.commentaryPane && s.commentaryPane->Text)
+        WriteSettingNumber(app, u"BottomSectionLastOffset",
+                           PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
+                                      FirstVisibleOffset(*s.commentaryPane)));
+    const platform::WindowPlacement p = d.window->Placement();
+    WriteSettingNumber(app, u"WindowState", static_cast<std::uint32_t>(p.State));
+    if (p.Frame.Width() <= 0 || p.Frame.Height() <= 0) return;
+    WriteSettingNumber(app, u"WindowLeft", static_cast<std::uint32_t>(p.Frame.left));
+    WriteSettingNumber(app, u"WindowTop", static_cast<std::uint32_t>(p.Frame.top));
+    WriteSettingNumber(app, u"WindowWidth", static_cast<std::uint32_t>(p.Frame.Width()));
+    WriteSettingNumber(app, u"WindowHeight", static_cast<std::uint32_t>(p.Frame.Height()));
+}
+
+// --- the window -------------------------------------------------------------------------
+
+void OnDesktopCreate(App& app) {
+    DesktopState& d = app.desktop;
+    d.pages = ReadPageNames(app.store);
+    SetNight(app, d.night);
+    SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
+    SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window && d.window->IsFullScreen());
+    RefreshTitle(app);
+}
+
+void OnFirstLayout(App& app) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (!d.mainOffset && !d.commentaryOffset) return;
+    ApplyStoredOffset(s.mainPane.get(), s.currentArticle, d.mainOffset);
+    ApplyStoredOffset(s.commentaryPane.get(), static_cast<std::uint16_t>(s.currentArticle + 1),
+                      d.commentaryOffset);
+    UpdateScrollBars(app);
+}
+
+bool IsDesktopCommand(std::uint16_t id) {
+    return id >= Command::GoToPage && id <= Command::ReadableWidth;
+}
+
+bool OnDesktopCommand(App& app, std::uint16_t id) {
+    DesktopState& d = app.desktop;
+    switch (id) {
+        case Command::GoToPage:
+            GoToPage(app);
+            return true;
+        case Command::Back:
+            GoBack(app);
+            return true;
+        case Command::Forward:
+            GoForward(app);
+            return true;
+        case Command::ZoomIn:
+            Zoom(app, +1);
+            return true;
+        case Command::ZoomOut:
+            Zoom(app, -1);
+            return true;
+        case Command::ZoomReset:
+            Zoom(app, 0);
+            return true;
+        case Command::NightMode:
+            SetNight(app, !d.night);
+            ShowPanes(app);
+            return true;
+        case Command::FullScreen:
+            if (!d.window) return true;
+            d.window->SetFullScreen(!d.window->IsFullScreen());
+            SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window->IsFullScreen());
+            return true;
+        case Command::ReadableWidth:
+            d.readableWidth = !d.readableWidth;
+            SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
+            LayoutPanes(app, kRelayoutMarker);
+            ShowPanes(app);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {
+    AppState& s = app.state;
+    for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()}) {
+        if (!pane || rows == 0) continue;
+        const bool commentary = pane == s.commentaryPane.get();
+        // The commentary's frame and the gutter around each pane belong to it.
+        const std::int32_t g = s.gutter + kEdgeRoom;
+        const bool inside = commentary ? y >= s.commentaryFrame.top - 2 &&
+                                             y < s.commentaryFrame.bottom + 2 * s.gutter
+                                       : y >= pane->Top - g && y < pane->Top + pane->Height + g &&
+                                             (!s.commentaryPane || y < s.commentaryFrame.top - 2);
+        if (!inside || x < 0) continue;
+        if (ScrollBy(pane, rows, 0, true) == kScrollUnchanged) return;
+        RepaintPanes(app, commentary ? PaintFlag::Main | PaintFlag::Commentary
+                                     : PaintFlag::FillMain | PaintFlag::Main);
+        return;
+    }
+}
+
+Place CurrentPlace(const App& app) {
+    const AppState& s = app.state;
+    return {s.currentArticle, s.mainPane ? s.mainPane->FirstRow : std::uint16_t{0}};
+}
+
+void AfterAction(App& app, Place before, bool stepped) {
+    if (app.state.currentArticle == before.Article) return;
+    if (!stepped) app.desktop.history.Record(before);
+    RefreshTitle(app);
+}
+
+void RefreshTitle(App& app) {
+    DesktopState& d = app.desktop;
+    if (!d.window) return;
+    d.titledArticle = app.state.currentArticle;
+    std::u16string title = kWindowTitle;
+    const std::u16string_view name = PageNameOf(d.pages, d.titledArticle);
+    if (!name.empty()) title += u" \u2013 " + std::u16string(name);
+    d.window->SetTitle(title);
+}
+
+// --- text size, reading place, width ------------------------------------------------------
+
+std::uint16_t FirstVisibleOffset(const TextView& pane) {
+    if (!pane.LineTable) return 0;
+    int rows = 0;
+    for (const LineEntry* e = pane.LineTable.get(); e->Style != 0; ++e) {
+        if (rows >= pane.FirstRow) return e->Offset;
+        rows += (e->Style & Style::EmptyRowAfter) ? 2 : 1;
+    }
+    return 0;
+}
+
+void Zoom(App& app, int direction) {
+    AppState& s = app.state;
+    const std::int32_t now =
+        s.fontSettings.Height != 0 ? std::abs(s.fontSettings.Height) : kDefaultTextHeight;
+    std::int32_t next = kDefaultTextHeight;
+    if (direction > 0) {
+        const auto* it = std::upper_bound(kFontSizeChoices.begin(), kFontSizeChoices.end(), now);
+        next = it == kFontSizeChoices.end() ? kFontSizeChoices.back() : *it;
+    } else if (direction < 0) {
+        const auto* it = std::lower_bound(kFontSizeChoices.begin(), kFontSizeChoices.end(), now);
+        next = it == kFontSizeChoices.begin() ? kFontSizeChoices.front() : *(it - 1);
+    }
+    if (next == s.fontSettings.Height) return;
+    s.fontSettings.Height = next;
+    DesktopState& d = app.desktop;
+    // Zooming again without scrolling keeps the words of the first zoom, not the start of the
+    // line they moved into, so steps up and down do not drift.
+    if (s.mainPane) d.keepMain = Anchored(*s.mainPane, s.currentArticle, d.mainAnchor);
+    if (s.commentaryPane)
+        d.keepCommentary = Anchored(*s.commentaryPane, s.currentArticle + 1, d.commentaryAnchor);
+    for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()})
+        if (pane) SetViewFonts(pane, s.fontSettings);
+    // The readable line is measured in the new size.
+    LayoutPanes(app, kRelayoutMarker);
+    if (s.mainPane) d.mainAnchor.Row = s.mainPane->FirstRow;
+    if (s.commentaryPane) d.commentaryAnchor.Row = s.commentaryPane->FirstRow;
+    ShowPanes(app);
+}
+
+void RemoveReadableWidth(App& app) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (!d.margins) return;
+    d.margins = false;
+    // The words at the top stay there through the layout at the full width and back.
+    if (s.mainPane && !d.keepMain) d.keepMain = FirstVisibleOffset(*s.mainPane);
+    if (s.commentaryPane && !d.keepCommentary)
+        d.keepCommentary = FirstVisibleOffset(*s.commentaryPane);
+    WidenPane(s.mainPane.get(), d.mainLeft, d.mainWidth);
+    WidenPane(s.commentaryPane.get(), d.commentaryLeft, d.commentaryWidth);
+}
+
+void ApplyReadableWidth(App& app) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (d.readableWidth && d.window && !d.margins && s.mainPane) {
+        d.margins = true;
+        NarrowPane(s.mainPane.get(), d.mainLeft, d.mainWidth);
+        NarrowPane(s.commentaryPane.get(), d.commentaryLeft, d.commentaryWidth);
+    }
+    if (d.keepMain) ShowOffset(s.mainPane.get(), *d.keepMain);
+    if (d.keepCommentary) ShowOffset(s.commentaryPane.get(), *d.keepCommentary);
+    d.keepMain.reset();
+    d.keepCommentary.reset();
+}
+
+void PaintMargins(App& app) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    platform::DeviceContext* dc = app.shell.WindowContext();
+    if (!dc || !d.margins || !s.mainPane) return;
+    const TextView& m = *s.mainPane;
+    FillViewRect(*dc, d.mainLeft, m.Top, m.Left - d.mainLeft, m.Height,
+                 platform::Stock::WhiteBrush);
+    FillViewRect(*dc, m.Left + m.Width, m.Top, d.mainLeft + d.mainWidth - m.Left - m.Width,
+                 m.Height, platform::Stock::WhiteBrush);
+}
+
+// --- jumps ----------------------------------------------------------------------------
+
+void JumpTo(App& app, Place place) {
+    AppState& s = app.state;
+    if (place.Article == 0) return;
+    if (place.Article != s.currentArticle && SwitchArticle(app, place.Article) != 0) return;
+    s.activePane = s.mainPane.get();
+    s.activeScrollBar = ScrollBarId::Main;
+    if (s.mainPane)
+        s.mainPane->FirstRow = std::min<std::uint16_t>(place.FirstRow, s.mainPane->MaxFirstRow);
+    ShowPanes(app);
+    RefreshTitle(app);
+}
+
+void GoBack(App& app) {
+    if (const auto to = app.desktop.history.Back(CurrentPlace(app))) JumpTo(app, *to);
+}
+
+void GoForward(App& app) {
+    if (const auto to = app.desktop.history.Forward(CurrentPlace(app))) JumpTo(app, *to);
+}
+
+}  // namespace orvanel

@@ -1,0 +1,39 @@
+// What the desktop reader keeps for the run beside the handheld's state: the window services
+// it adds, the history of jumps, the pages' names, the zoom, night and width options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/GoTo.h"
+#include "app/History.h"
+#include "platform/DesktopWindow.h"
+
+namespace orvanel {
+
+// The words a zoom keeps at the top of a pane, while the pane stays where the zoom left it.
+struct ZoomAnchor {
+    std::uint16_t Article = 0;
+    std::uint16_t Row = 0;
+    std::uint16_t Offset = 0;
+};
+
+struct DesktopState {
+    platform::DesktopWindow* window = nullptr;  // none: the features that need it do nothing
+    History history;
+    std::vector<PageName> pages;
+    std::uint16_t titledArticle = 0;  // the page the title names
+    bool night = false;
+    bool readableWidth = true;
+    platform::WindowPlacement placement;  // as stored, for the window to open with
+    // Where each pane opens, as a text offset of its article, until the first layout.
+    std::optional<std::uint32_t> mainOffset, commentaryOffset;
+    // The panes' left edges and widths before a margin was taken for a readable line.
+    std::int32_t mainLeft = 0, mainWidth = 0, commentaryLeft = 0, commentaryWidth = 0;
+    bool margins = false;
+    ZoomAnchor mainAnchor, commentaryAnchor;
+    std::optional<std::uint16_t> keepMain, keepCommentary;  // offsets kept through a layout
+};
+
+}  // namespace orvanel

@@ -1,0 +1,446 @@
+// The desktop's additions on the real window, offscreen: the wheel, zoom, night colours, the
+// title, going to a page, back and forward, Space, the index's keys and wheel, dialogs centred,
+// the window's place and the reading place across runs.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include "app/App.h"
+#include "app/Desktop.h"
+#include "app/GoToDialog.h"
+#include "app/ReaderWindow.h"
+#include "content/Volume.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/NightColours.h"
+#include "platform/TestDialog.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/QtDialog.h"
+
+namespace orvanel {
+namespace {
+
+using platform::qt::MainWindow;
+
+void WhenDialogShows(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+template <typename T>
+T* Control(QDialog* dialog, int id) {
+    return dialog->findChild<T*>(QString("control-%1").arg(id));
+}
+
+// Typing as a keyboard with these letters would: QTest's clicks know only ASCII keys.
+void TypeText(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void Wheel(QWidget* target, QPoint at, int angle, Qt::KeyboardModifiers modifiers = {}) {
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// A run of the reader: the window with its desktop services, on a registry that outlives it.
+struct ReaderRun {
+    ReaderRun(const Volume& volume, platform::MemoryRegistry& registry, QSize size)
+        : resources(volume.Resources()),
+          store(volume.Resources(), [](std::u16string_view) {}),
+          app(registry, window, store) {
+        app.dialogs = &dialogs;
+        app.browser = &browser;
+        app.resources = &resources;
+        app.desktop.window = &window;
+        window.AttachDialogs(&dialogs);
+        ReadSharedOptions(app);
+        LoadSettings(app);
+        SetCurrentArticle(app, 0);
+        handler = std::make_unique<ReaderWindow>(app);
+        window.resize(size);
+        platform::WindowDescription d = DescribeWindow(resources, app.state);
+        d.Placement = app.desktop.placement;
+        window.Start(d, handler.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+    }
+    ~ReaderRun() { Close(); }
+    void Close() {
+        if (closed) return;
+        closed = true;
+        window.close();
+        // Closing ends the program's loop; let it end here, not in the next test's dialogs.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+
+    InterfaceResources resources;
+    ArticleStore store;
+    MainWindow window;
+    platform::qt::QtDialogs dialogs{&window};
+    platform::TestWebBrowser browser;
+    App app;
+    std::unique_ptr<ReaderWindow> handler;
+    bool closed = false;
+};
+
+class QtDesktop : public ::testing::Test {
+  protected:
+    QtDesktop() {
+        std::string error;
+        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+        registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+        registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
+        registry_.Write(kProductKey, u"NightMode", platform::RegValue::Dword(0));
+    }
+    void Open(QSize size = {480, 640}) {
+        run_ = std::make_unique<ReaderRun>(*volume_, registry_, size);
+    }
+
+    App& app() { return run_->app; }
+    MainWindow& window() { return run_->window; }
+    TextView& Main() { return *app().state.mainPane; }
+    TextView& Commentary() { return *app().state.commentaryPane; }
+    QPoint InMain() { return {Main().Left + Main().Width / 2, Main().Top + Main().Height / 2}; }
+    QPoint InCommentary() {
+        return {Commentary().Left + Commentary().Width / 2,
+                Commentary().Top + Commentary().Height / 2};
+    }
+    std::uint32_t Stored(std::u16string_view name) {
+        const auto v = registry_.Read(kProductKey, name);
+        if (!v || v->Data.size() < 4) return 0xFFFFFFFF;
+        return v->Data[0] | v->Data[1] << 8 | v->Data[2] << 16 |
+               static_cast<std::uint32_t>(v->Data[3]) << 24;
+    }
+    QString PageTitle(std::uint16_t article) {
+        const std::u16string_view name = PageNameOf(app().desktop.pages, article);
+        return QString("Orvanel \u2013 ") +
+               QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    }
+
+    std::optional<Volume> volume_;
+    platform::MemoryRegistry registry_;
+    std::unique_ptr<ReaderRun> run_;
+};
+
+TEST_F(QtDesktop, TheWheelScrollsThePaneUnderItByRows) {
+    Open();
+    const int lines = QApplication::wheelScrollLines();
+    Wheel(&window(), InMain(), -120);
+    EXPECT_EQ(Main().FirstRow, lines);
+    EXPECT_EQ(Commentary().FirstRow, 0);
+    EXPECT_EQ(window().ScrollBar(platform::ScrollBarId::Main)->value(), lines);
+    Wheel(&window(), InCommentary(), -120);
+    EXPECT_EQ(Commentary().FirstRow, lines);
+    EXPECT_EQ(Main().FirstRow, lines);
+    // A touchpad's small steps add up: four eighths of a notch each give one notch.
+    for (int i = 0; i < 4; ++i) Wheel(&window(), InMain(), -30);
+    EXPECT_EQ(Main().FirstRow, 2 * lines);
+    Wheel(&window(), InMain(), 240);
+    EXPECT_EQ(Main().FirstRow, 0);
+    EXPECT_EQ(app().state.activePane, nullptr) << "the wheel does not change the active pane";
+}
+
+TEST_F(QtDesktop, ZoomChangesTheSizeAndKeepsTheFirstWords) {
+    Open();
+    Wheel(&window(), InMain(), -120 * 4);
+    const std::uint16_t offset = FirstVisibleOffset(Main());
+    ASSERT_GT(offset, 0);
+    const auto firstLineHolds = [&](std::uint16_t at) {
+        const std::uint16_t first = FirstVisibleOffset(Main());
+        const LineEntry* e = Main().LineTable.get();
+        while (e->Style != 0 && e->Offset != first) ++e;
+        return e->Style != 0 && e->Offset <= at && at <= e->Offset + e->Length;
+    };
+    const int rowsBefore = Main().TotalRows;
+    Wheel(&window(), InMain(), 120, Qt::ControlModifier);
+    EXPECT_EQ(app().state.fontSettings.Height, 18);
+    EXPECT_GT(Main().TotalRows, rowsBefore);
+    EXPECT_TRUE(firstLineHolds(offset));
+    QTest::keyClick(&window(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&window(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(app().state.fontSettings.Height, 14);
+    EXPECT_TRUE(firstLineHolds(offset));
+    QTest::keyClick(&window(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(app().state.fontSettings.Height, 16);
+    QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(app().state.fontSettings.Height, 18);
+    QTest::keyClick(&window(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(app().state.fontSettings.Height, kDefaultTextHeight);
+    EXPECT_TRUE(firstLineHolds(offset));
+    QTest::keyClick(&window(), Qt::Key_Plus, Qt::ControlModifier);
+    run_->Close();
+    EXPECT_EQ(Stored(u"FontSize"), 18u);
+}
+
+TEST_F(QtDesktop, NightModeChangesThePanesColoursAndIsStored) {
+    Open();
+    const QPoint corner(Main().Left + 1, Main().Top + Main().Height - 2);
+    EXPECT_EQ(window().Image().pixelColor(corner), QColor(Qt::white));
+    QAction* night = window().CommandAction(Command::NightMode);
+    ASSERT_TRUE(night);
+    EXPECT_FALSE(night->isChecked());
+    QTest::keyClick(&window(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(night->isChecked());
+    const platform::ColorRef page = platform::kNightPage;
+    const QColor dark(platform::RedOf(page), platform::GreenOf(page), platform::BlueOf(page));
+    EXPECT_EQ(window().Image().pixelColor(corner), dark);
+    // Nothing of the panes is left white, and the text is light.
+    const QImage image = window().Image();
+    int white = 0, light = 0;
+    for (int y = Main().Top; y < Main().Top + Main().Height; ++y)
+        for (int x = Main().Left; x < Main().Left + Main().Width; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            white += c == QColor(Qt::white);
+            light += c.lightness() > 160;
+        }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(light, 50);
+    run_->Close();
+    EXPECT_EQ(Stored(u"NightMode"), 1u);
+    // The next run opens at night.
+    Open();
+    EXPECT_TRUE(window().CommandAction(Command::NightMode)->isChecked());
+    EXPECT_EQ(window().Image().pixelColor(corner), dark);
+}
+
+TEST_F(QtDesktop, ADarkDesktopStartsAtNightTheFirstTime) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    QApplication::setPalette(dark);
+    platform::MemoryRegistry fresh;  // no choice stored yet
+    fresh.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+    {
+        ReaderRun run(*volume_, fresh, {480, 640});
+        EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked());
+    }
+    QApplication::setPalette(light);
+    ReaderRun run(*volume_, fresh, {480, 640});
+    EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked())
+        << "once stored, the choice holds whatever the desktop's colours";
+}
+
+TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
+    Open();
+    EXPECT_EQ(window().windowTitle(), PageTitle(73));
+    QTest::keyClick(&window(), Qt::Key_Right);
+    EXPECT_EQ(window().windowTitle(), PageTitle(75));
+    QTest::keyClick(&window(), Qt::Key_Left);
+    Wheel(&window(), InMain(), -120);
+    const std::uint16_t row = Main().FirstRow;
+
+    // Page 100 of the book by its number, typed as a Hebrew numeral: ק.
+    WhenDialogShows([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Go to Page");
+        auto* edit = Control<QLineEdit>(d, GoToControl::Text);
+        // At first every name is listed once, at the right as Hebrew reads.
+        auto* all = Control<QListWidget>(d, GoToControl::Names);
+        EXPECT_GT(all->count(), 10);
+        EXPECT_LT(all->count(), 242) << "names that pages share are listed once";
+        if (all->count() > 0) {
+            EXPECT_EQ(all->item(0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        TypeText(edit, QString::fromUtf8("ק"));
+        // A name is typed and shown as it is read, not in the pages' stored order.
+        EXPECT_EQ(edit->text(), QString::fromUtf8("ק"));
+        EXPECT_EQ(edit->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(edit->accessibleName(), "Page name or number:") << "named by its label";
+        auto* names = Control<QListWidget>(d, GoToControl::Names);
+        EXPECT_EQ(names->accessibleName(), "Pages whose names begin so:");
+        // No page's name begins with ק here: the list is empty, and Enter still goes by number.
+        EXPECT_EQ(names->count(), 0);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::keyClick(&window(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(app().state.currentArticle, 199);
+    EXPECT_EQ(window().windowTitle(), PageTitle(199));
+
+    // Offscreen, the window gets the keyboard back from the dialog only when asked.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(app().state.currentArticle, 73);
+    EXPECT_EQ(Main().FirstRow, row) << "back to the place, not only the page";
+    EXPECT_EQ(window().windowTitle(), PageTitle(73));
+    QTest::keyClick(&window(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(app().state.currentArticle, 199);
+    // The mouse's back button goes back as well; paging a step is no jump.
+    QTest::keyClick(&window(), Qt::Key_Right);
+    QTest::mouseClick(&window(), Qt::BackButton, {}, InMain());
+    EXPECT_EQ(app().state.currentArticle, 73);
+    QTest::mouseClick(&window(), Qt::ForwardButton, {}, InMain());
+    EXPECT_EQ(app().state.currentArticle, 201);
+}
+
+TEST_F(QtDesktop, GoToSaysWhenNoPageMatches) {
+    Open();
+    QString message;
+    bool stillOpen = false;
+    WhenDialogShows([&](QDialog* d) {
+        auto* edit = Control<QLineEdit>(d, GoToControl::Text);
+        QTest::keyClicks(edit, "nonsense");
+        QTest::keyClick(edit, Qt::Key_Return);
+        message = Control<QLabel>(d, GoToControl::Message)->text();
+        stillOpen = d->isVisible();
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    window().CommandAction(Command::GoToPage)->trigger();
+    EXPECT_EQ(message, "No such page");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(app().state.currentArticle, 73);
+}
+
+TEST_F(QtDesktop, SpacePagesAndF11IsFullScreen) {
+    Open();
+    const int painted = Main().RowsPainted;
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(Main().FirstRow, painted - 1);
+    QTest::keyClick(&window(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(Main().FirstRow, 0);
+    QTest::keyClick(&window(), Qt::Key_F11);
+    EXPECT_TRUE(window().isFullScreen());
+    EXPECT_TRUE(window().CommandAction(Command::FullScreen)->isChecked());
+    run_->Close();
+    EXPECT_EQ(Stored(u"WindowState"), 2u);
+    EXPECT_EQ(Stored(u"WindowWidth"), 480u) << "the size to come back to";
+    Open();
+    EXPECT_TRUE(window().isFullScreen());
+    QTest::keyClick(&window(), Qt::Key_F11);
+    EXPECT_FALSE(window().isFullScreen());
+}
+
+TEST_F(QtDesktop, TheIndexTakesItsKeysAndTheWheelAndDialogsOpenCentred) {
+    registry_.Write(kProductKey, u"FontSize", platform::RegValue::Dword(32));
+    Open({240, 320});  // the index is much taller than the window
+    int afterDown = -1, afterWheel = -1, afterUp = -1;
+    QPoint dialogCentre;
+    WhenDialogShows([&](QDialog* d) {
+        auto* bar = d->findChild<QScrollBar*>("dialog-scrollbar");
+        auto* client = d->findChild<QWidget*>("client");
+
+        // The focus is on a button, as after Tab: the arrows still scroll the tree.
+        auto* cancel = d->findChild<QWidget*>("cancel");
+        if (!bar || !client || !cancel) {  // a failed check must still close the dialog
+            ADD_FAILURE() << "the index has no scroll bar, client area or Cancel";
+            d->reject();
+            return;
+        }
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Down);
+        afterDown = bar->value();
+        Wheel(client, QPoint(20, 20), -120);
+        afterWheel = bar->value();
+        QTest::keyClick(cancel, Qt::Key_Up);
+        afterUp = bar->value();
+        d->reject();
+    });
+    // The search dialog opens over the middle of the reader.
+    window().CommandAction(Command::Index)->trigger();
+    EXPECT_EQ(afterDown, 1);
+    EXPECT_EQ(afterWheel, 1 + QApplication::wheelScrollLines());
+    EXPECT_EQ(afterUp, QApplication::wheelScrollLines());
+    WhenDialogShows([&](QDialog* d) {
+        dialogCentre = d->frameGeometry().center();
+        d->reject();
+    });
+    // Away from the screen's edges, where a dialog larger than the window would be held inside.
+    QRect middle = window().frameGeometry();
+    middle.moveCenter(window().screen()->availableGeometry().center());
+    window().move(middle.topLeft());
+    QApplication::processEvents();
+    window().CommandAction(Command::Search)->trigger();
+    const QPoint centre = window().frameGeometry().center();
+    EXPECT_LE((dialogCentre - centre).manhattanLength(), 4);
+}
+
+TEST_F(QtDesktop, ARestartWithAnotherSizeOpensAtTheSameWordsAndPlace) {
+    Open({480, 640});
+    Wheel(&window(), InMain(), -120 * 5);
+    const std::uint16_t offset = FirstVisibleOffset(Main());
+    ASSERT_GT(offset, 0);
+    window().move(30, 40);
+    QApplication::processEvents();
+    const QRect geometry = window().geometry();
+    run_->Close();
+    EXPECT_EQ(Stored(u"WindowWidth"), 480u);
+    EXPECT_EQ(Stored(u"WindowHeight"), 640u);
+
+    // The same words open at the top with a narrower window (so another row), and the stored
+    // place is where the window opens.
+    registry_.Write(kProductKey, u"WindowWidth", platform::RegValue::Dword(300));
+    Open();
+    EXPECT_EQ(window().geometry().topLeft(), geometry.topLeft());
+    const LineEntry* e = Main().LineTable.get();
+    const std::uint16_t first = FirstVisibleOffset(Main());
+    while (e->Style != 0 && e->Offset != first) ++e;
+    ASSERT_NE(e->Style, 0);
+    EXPECT_LE(e->Offset, offset);
+    EXPECT_LE(offset, e->Offset + e->Length);
+}
+
+TEST_F(QtDesktop, AStoredPlaceLargerThanTheScreenIsHeldInsideIt) {
+    registry_.Write(kProductKey, u"WindowLeft", platform::RegValue::Dword(5000));
+    registry_.Write(kProductKey, u"WindowTop", platform::RegValue::Dword(0xFFFFF000));
+    registry_.Write(kProductKey, u"WindowWidth", platform::RegValue::Dword(9000));
+    registry_.Write(kProductKey, u"WindowHeight", platform::RegValue::Dword(9000));
+    Open();
+    const QRect room = window().screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window().geometry())) << room.width() << "x" << room.height();
+}
+
+TEST_F(QtDesktop, AWideWindowKeepsAReadableLine) {
+    Open({790, 400});  // the offscreen screen is 800 wide
+    platform::TextMetrics m;
+    SelectStyleFont(&Main(), 0x11);
+    ASSERT_TRUE(Main().DeviceContext->GetTextMetrics(&m));
+    const std::int32_t line = kReadableCharacters * m.AveCharWidth;
+    const std::int32_t left = Main().Left, width = Main().Width;
+    window().CommandAction(Command::ReadableWidth)->trigger();
+    EXPECT_FALSE(window().CommandAction(Command::ReadableWidth)->isChecked());
+    const std::int32_t fullLeft = Main().Left, fullWidth = Main().Width;
+    ASSERT_GT(fullWidth, line) << "the window is wider than a comfortable line";
+    EXPECT_LE(width, line);
+    EXPECT_EQ(left - fullLeft, (fullWidth - width) / 2) << "the margin is shared by both sides";
+    run_->Close();
+    EXPECT_EQ(Stored(u"ReadableWidth"), 0u);
+}
+
+}  // namespace
+}  // namespace orvanel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
