@@ -108,9 +108,12 @@ void LoadDesktopSettings(App& app) {
     }
     const std::uint32_t state = ReadNumber(app, u"WindowState", 0);
     d.placement.State = state <= 2 ? static_cast<WindowState>(state) : WindowState::Normal;
-    if (const std::uint32_t v = ReadNumber(app, u"LastOffset", kNoValue); v != kNoValue)
+    // The offsets belong to the place in the volume, kept where the volume keeps its place.
+    if (const std::uint32_t v = ReadSettingNumber(app, app.placeKey, u"LastOffset", kNoValue);
+        v != kNoValue)
         d.mainOffset = v;
-    if (const std::uint32_t v = ReadNumber(app, u"BottomSectionLastOffset", kNoValue);
+    if (const std::uint32_t v =
+            ReadSettingNumber(app, app.placeKey, u"BottomSectionLastOffset", kNoValue);
         v != kNoValue)
         d.commentaryOffset = v;
 }
@@ -121,13 +124,15 @@ void SaveDesktopSettings(App& app) {
     if (!d.window) return;  // the handheld keeps only its own values
     WriteSettingNumber(app, u"NightMode", d.night ? 1 : 0);
     WriteSettingNumber(app, u"ReadableWidth", d.readableWidth ? 1 : 0);
+    const auto place = [&app](std::u16string_view name, std::uint32_t value) {
+        app.registry.Write(app.placeKey, name, platform::RegValue::Dword(value));
+    };
     if (s.mainPane && s.mainPane->Text)
-        WriteSettingNumber(app, u"LastOffset",
-                           PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
+        place(u"LastOffset", PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
     if (s.commentaryPane && s.commentaryPane->Text)
-        WriteSettingNumber(app, u"BottomSectionLastOffset",
-                           PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
-                                      FirstVisibleOffset(*s.commentaryPane)));
+        place(u"BottomSectionLastOffset",
+              PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
+                         FirstVisibleOffset(*s.commentaryPane)));
     const platform::WindowPlacement p = d.window->Placement();
     WriteSettingNumber(app, u"WindowState", static_cast<std::uint32_t>(p.State));
     if (p.Frame.Width() <= 0 || p.Frame.Height() <= 0) return;

@@ -72,10 +72,12 @@ void Wheel(QWidget* target, QPoint at, int angle, Qt::KeyboardModifiers modifier
 
 // A run of the reader: the window with its desktop services, on a registry that outlives it.
 struct ReaderRun {
-    ReaderRun(const Volume& volume, platform::MemoryRegistry& registry, QSize size)
+    ReaderRun(const Volume& volume, platform::MemoryRegistry& registry, QSize size,
+              std::u16string placeKey = std::u16string(kProductKey))
         : resources(volume.Resources()),
           store(volume.Resources(), [](std::u16string_view) {}),
           app(registry, window, store) {
+        app.placeKey = std::move(placeKey);
         app.dialogs = &dialogs;
         app.browser = &browser;
         app.resources = &resources;
@@ -121,8 +123,8 @@ class QtDesktop : public ::testing::Test {
         registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
         registry_.Write(kProductKey, u"NightMode", platform::RegValue::Dword(0));
     }
-    void Open(QSize size = {480, 640}) {
-        run_ = std::make_unique<ReaderRun>(*volume_, registry_, size);
+    void Open(QSize size = {480, 640}, std::u16string placeKey = std::u16string(kProductKey)) {
+        run_ = std::make_unique<ReaderRun>(*volume_, registry_, size, std::move(placeKey));
     }
 
     App& app() { return run_->app; }
@@ -406,6 +408,25 @@ TEST_F(QtDesktop, ARestartWithAnotherSizeOpensAtTheSameWordsAndPlace) {
     ASSERT_NE(e->Style, 0);
     EXPECT_LE(e->Offset, offset);
     EXPECT_LE(offset, e->Offset + e->Length);
+}
+
+// Another volume's reading offsets are kept with its own place: they never overwrite the
+// built-in volume's, and come back when that volume opens again.
+TEST_F(QtDesktop, AnotherVolumesOffsetsAreKeptWithItsOwnPlace) {
+    registry_.Write(kProductKey, u"LastOffset", platform::RegValue::Dword(0x00490000));
+    const std::u16string other = PlaceKey("0123456789abcdef");
+    Open({480, 640}, other);
+    Wheel(&window(), InMain(), -120 * 5);
+    const std::uint16_t offset = FirstVisibleOffset(Main());
+    ASSERT_GT(offset, 0);
+    run_->Close();
+    EXPECT_EQ(Stored(u"LastOffset"), 0x00490000u) << "the built-in volume's offset is untouched";
+    const auto kept = registry_.Read(other, u"LastOffset");
+    ASSERT_TRUE(kept && kept->Data.size() == 4);
+    EXPECT_EQ(kept->Data[0] | kept->Data[1] << 8, offset);
+
+    Open({480, 640}, other);
+    EXPECT_EQ(FirstVisibleOffset(Main()), offset) << "the same words open at the top";
 }
 
 TEST_F(QtDesktop, AStoredPlaceLargerThanTheScreenIsHeldInsideIt) {
