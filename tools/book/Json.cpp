@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
+
+#include "tools/book/TextCoding.h"
 
 namespace orvanel {
 namespace {
@@ -12,24 +15,6 @@ bool IsSpace(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
@@ -198,7 +183,7 @@ class Reader {
                 return (Fail(at, "a high surrogate without its pair"), false);
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         }
-        AppendUtf8(out, c);
+        out += EncodeUtf8(std::u32string_view(&c, 1));
         return true;
     }
 
