@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/Desktop.h"
+#include "export/PaneReading.h"
 
 namespace orvanel {
 namespace {
@@ -85,6 +86,53 @@ bool ReaderWindow::ActivePaneRect(platform::Rect* rect) const {
     const TextView& pane = s.activePane ? *s.activePane : *s.mainPane;
     *rect = {pane.Left, pane.Top, pane.Left + pane.Width, pane.Top + pane.Height};
     return true;
+}
+
+// The commentary pane counts only while it shows: with its share hidden there is one pane.
+const TextView* ReaderWindow::Pane(platform::ReaderPane pane) const {
+    const AppState& s = app_.state;
+    if (pane == platform::ReaderPane::Main) return s.mainPane.get();
+    return s.bottomSection >= 10 ? s.commentaryPane.get() : nullptr;
+}
+
+platform::PaneSnapshot ReaderWindow::Snapshot(platform::ReaderPane which) const {
+    const TextView* pane = Pane(which);
+    if (!pane) return {};
+    platform::PaneSnapshot s;
+    s.Shown = pane->Width > 0 && pane->Height > 0;
+    s.Frame = {pane->Left, pane->Top, pane->Left + pane->Width, pane->Top + pane->Height};
+    s.Text = pane->Text.data();
+    s.Layout = static_cast<std::uint32_t>(pane->LineCount) * 2654435761u ^
+               static_cast<std::uint32_t>(pane->Font.Height) << 20 ^
+               static_cast<std::uint32_t>(pane->Width);
+    s.FirstRow = pane->FirstRow;
+    s.HighlightStart = pane->HighlightStart;
+    s.HighlightEnd = pane->HighlightEnd;
+    const TextView* active =
+        app_.state.activePane ? app_.state.activePane : Pane(platform::ReaderPane::Main);
+    s.Active = active == pane;
+    return s;
+}
+
+platform::PaneText ReaderWindow::Text(platform::ReaderPane which) const {
+    const TextView* pane = Pane(which);
+    if (!pane) return {};
+    PaneReading reading = ReadPane(*pane);
+    const ReadingRange shown = ShownRange(*pane, reading);
+    const ReadingRange hit = HighlightRange(*pane, reading);
+    return {std::move(reading.Text), shown.Begin, shown.End, hit.Begin, hit.End};
+}
+
+void ReaderWindow::Activate(platform::ReaderPane which) {
+    AppState& s = app_.state;
+    TextView* pane = which == platform::ReaderPane::Commentary && Pane(which)
+                         ? s.commentaryPane.get()
+                         : s.mainPane.get();
+    // Already the pane the keys act on (none chosen means the main one): nothing changes.
+    if (!pane || pane == ActivePane(app_)) return;
+    s.activePane = pane;
+    s.activeScrollBar = pane == s.commentaryPane.get() ? platform::ScrollBarId::Commentary
+                                                       : platform::ScrollBarId::Main;
 }
 
 void ReaderWindow::OnHelp() {

@@ -18,7 +18,7 @@ inline constexpr char16_t kWindowTitle[] = u"Orvanel";
 platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
                                            const AppState& state);
 
-class ReaderWindow final : public platform::WindowHandler {
+class ReaderWindow final : public platform::WindowHandler, public platform::PaneReader {
   public:
     explicit ReaderWindow(App& app) : app_(app) {}
     void OnCreate() override;
@@ -39,8 +39,16 @@ class ReaderWindow final : public platform::WindowHandler {
     bool ActivePaneRect(platform::Rect* rect) const override;
     void OnWheel(std::int32_t x, std::int32_t y, int rows) override;
     void OnDestroy() override { orvanel::OnDestroy(app_); }
+    platform::PaneReader* Reader() override { return this; }
+
+    // PaneReader
+    platform::PaneSnapshot Snapshot(platform::ReaderPane pane) const override;
+    platform::PaneText Text(platform::ReaderPane pane) const override;
+    void Activate(platform::ReaderPane pane) override;
 
   private:
+    const TextView* Pane(platform::ReaderPane pane) const;
+
     App& app_;
     bool laidOut_ = false;
 };

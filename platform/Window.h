@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DesktopWindow.h"
+#include "platform/PaneReader.h"
 #include "platform/Shell.h"
 
 namespace orvanel::platform {
@@ -86,6 +87,8 @@ class WindowHandler {
     }
     // The wheel turned over (x, y): rows > 0 forward (down the text).
     virtual void OnWheel(std::int32_t /*x*/, std::int32_t /*y*/, int /*rows*/) {}
+    // The panes as screen readers read them; null when the reader offers none.
+    virtual PaneReader* Reader() { return nullptr; }
     // The window is going: save and end. Runs once, whatever ended it.
     virtual void OnDestroy() = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/qt/MainWindow.h"
 
+#include "platform/qt/AccessiblePanes.h"
 #include "platform/qt/InputCodes.h"
 #include "platform/qt/QtFoundList.h"
 
@@ -200,6 +201,9 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
     PlaceCommandBar();
     handler_->OnCreate();
     created_ = true;
+    if (PaneReader* reader = handler_->Reader())
+        for (const ReaderPane pane : {ReaderPane::Main, ReaderPane::Commentary})
+            panes_[static_cast<int>(pane)] = new PaneArea(*reader, pane, this);
     PlaceWindow(description_.Placement);
     if (description_.FullScreen || description_.Placement.State == WindowState::FullScreen)
         showFullScreen();
@@ -207,6 +211,7 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
         showMaximized();
     else
         show();
+    SyncPanes();
 }
 
 void MainWindow::OnSecondStart() {
@@ -224,6 +229,7 @@ void MainWindow::Command(std::uint16_t command, QAction* action) {
     if (action && action->isCheckable()) action->setChecked(!action->isChecked());
     if (handler_ && !destroyed_) handler_->OnCommand(command);
     update();  // the active pane's mark may have moved
+    SyncPanes();
 }
 
 QAction* MainWindow::CommandAction(std::uint16_t command) const {
@@ -272,6 +278,10 @@ bool MainWindow::CreateScrollBars() {
     for (int i = 0; i < 2; ++i) {
         auto* bar = new QScrollBar(Qt::Vertical, this);
         bar->setFocusPolicy(Qt::NoFocus);
+        bar->setAccessibleName(
+            static_cast<ScrollBarId>(i) == ScrollBarId::Main
+                ? QCoreApplication::translate("Accessible", "Main text scroll bar")
+                : QCoreApplication::translate("Accessible", "Commentary scroll bar"));
         bar->setRange(0, 0);
         bar->setObjectName(i == 0 ? "Top" : "Bottom");
         const auto id = static_cast<ScrollBarId>(i);
@@ -292,6 +302,7 @@ void MainWindow::ScrollAction(ScrollBarId id, int action) {
     const int position = bar->sliderPosition();
     if (handler_ && !destroyed_) handler_->OnScrollBar(ScrollCode(action), position, id);
     update();
+    SyncPanes();
     // The bar shows where the pane is, not where the slider was dragged or stepped to.
     bar->setSliderPosition(scrollPositions_[static_cast<int>(id)]);
 }
@@ -371,6 +382,7 @@ void MainWindow::resizeEvent(QResizeEvent*) {
     needsPaint_ = true;
     if (handler_ && created_ && !destroyed_) handler_->OnSize(width(), height());
     update();
+    SyncPanes();
 }
 
 // A press and release in place is a tap, as on the handheld; moved further than a few pixels
@@ -398,6 +410,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (was == Pointer::Pressed) {
         handler_->OnTap(pressed_.x(), pressed_.y());
         update();
+        SyncPanes();
     }
 }
 
@@ -407,6 +420,7 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     pointer_ = Pointer::DoubleTapped;
     const QPoint p = event->position().toPoint();
     handler_->OnDoubleTap(p.x(), p.y());
+    SyncPanes();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -418,6 +432,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     handler_->OnKeyDown(key);
     update();
+    SyncPanes();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -539,6 +554,47 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ += rows * 120;
     const QPoint p = event->position().toPoint();
     handler_->OnWheel(p.x(), p.y(), rows);
+    SyncPanes();
+}
+
+void MainWindow::SyncPanes() {
+    if (!created_ || destroyed_) return;
+    PaneArea* active = nullptr;
+    for (PaneArea* pane : panes_) {
+        if (!pane) continue;
+        pane->Sync();
+        if (pane->Snapshot().Shown && pane->Snapshot().Active) active = pane;
+    }
+    // The focus follows the pane a tap, a scroll bar or a search made active, as long as it
+    // is in this window at all.
+    QWidget* focus = QApplication::focusWidget();
+    const bool ours =
+        focus == this || (focus && focus->parentWidget() == this && dynamic_cast<PaneArea*>(focus));
+    if (active && ours && focus != active && isActiveWindow())
+        active->setFocus(Qt::OtherFocusReason);
+}
+
+// The window's focus is the active pane's, so that a screen reader starts in the text.
+void MainWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    for (PaneArea* pane : panes_)
+        if (pane && pane->isVisible() && pane->Snapshot().Active) {
+            pane->setFocus(event->reason());
+            return;
+        }
+}
+
+// Tab and Shift+Tab go from pane to pane, the only places in the window the keyboard reads.
+bool MainWindow::focusNextPrevChild(bool next) {
+    std::vector<PaneArea*> shown;
+    for (PaneArea* pane : panes_)
+        if (pane && pane->isVisible()) shown.push_back(pane);
+    if (shown.empty()) return QWidget::focusNextPrevChild(next);
+    auto at = std::find(shown.begin(), shown.end(), QApplication::focusWidget());
+    std::size_t i = at == shown.end() ? 0 : static_cast<std::size_t>(at - shown.begin());
+    if (at != shown.end()) i = (i + (next ? 1 : shown.size() - 1)) % shown.size();
+    shown[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 }  // namespace orvanel::platform::qt

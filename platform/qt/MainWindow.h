@@ -21,7 +21,8 @@ class QToolBar;
 
 namespace orvanel::platform::qt {
 class QtFoundList;
-}
+class PaneArea;
+}  // namespace orvanel::platform::qt
 
 namespace orvanel::platform::qt {
 
@@ -73,6 +74,8 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     QToolBar* CommandBar() const { return bar_; }
     QScrollBar* ScrollBar(ScrollBarId bar) const;
     const QImage& Image() const { return image_; }
+    // The panes as screen readers see them; null before Start or without a reader.
+    PaneArea* Pane(ReaderPane pane) const { return panes_[static_cast<int>(pane)]; }
     // Runs once, when the first page has been shown.
     void SetFirstPaintCallback(std::function<void()> callback) {
         firstPaint_ = std::move(callback);
@@ -89,6 +92,8 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void BuildCommandBar(const WindowDescription& d);
@@ -101,6 +106,9 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     bool HistoryButton(Qt::MouseButton button);
     void PlaceWindow(const WindowPlacement& placement);
     void RememberFrame();
+    // After the reader acted: the panes' accessible objects follow, and the keyboard focus
+    // goes with the pane the keys act on.
+    void SyncPanes();
 
     WindowDescription description_;
     WindowHandler* handler_ = nullptr;
@@ -124,7 +132,8 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     QtDialogs* dialogs_ = nullptr;
     int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
     int zoomRemainder_ = 0;
-    QRect normalFrame_;  // the frame when neither maximised nor full screen
+    QRect normalFrame_;                 // the frame when neither maximised nor full screen
+    std::array<PaneArea*, 2> panes_{};  // by ReaderPane, owned as children
 };
 
 }  // namespace orvanel::platform::qt

@@ -1,0 +1,47 @@
+// The reader's panes as screen readers see them: each pane is a widget of its own over the
+// pane's place, drawing nothing (the window's picture shows through) and letting the pointer
+// through, that takes the keyboard focus, moves with Tab, and carries an accessible object
+// with the pane's text in reading order, the shown part as the caret, the search hit as the
+// selection, and events when the page changes or the pane scrolls.
+//
+// The text is made only when a screen reader asks for it or listens (QAccessible::isActive),
+// so a run without one converts nothing.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/PaneReader.h"
+
+namespace orvanel::platform::qt {
+
+class PaneArea final : public QWidget {
+  public:
+    PaneArea(PaneReader& reader, ReaderPane pane, QWidget* parent);
+
+    ReaderPane Pane() const { return pane_; }
+    // The pane's text as it is now; made again only when the pane changed.
+    const PaneText& Text();
+    // Follows the pane: its place, shown or hidden, and the events of what changed.
+    void Sync();
+    const PaneSnapshot& Snapshot() const { return snapshot_; }
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    PaneReader& reader_;
+    ReaderPane pane_;
+    PaneSnapshot snapshot_;  // as last synced
+    PaneSnapshot textOf_;    // what text_ was made for
+    bool textMade_ = false;
+    PaneText text_;
+};
+
+// What a screen reader says for a control whose text is a sign: what the sign does.
+QString SpokenName(const QString& text);
+
+// Registers the accessible objects of the widgets this layer draws itself; once per process.
+void InstallAccessibleFactory();
+
+}  // namespace orvanel::platform::qt
