@@ -155,6 +155,10 @@ void LayOutFontDialog(Dialog& dialog, std::int32_t width, std::int32_t height) {
 
 bool FontDialog::OnInit(Dialog& dialog) {
     InitFontDialog(dialog, state_, settings_, host_, fullScreen_);
+    // The dialog has no labels: screen readers say what each box holds.
+    dialog.SetItemName(FontControl::Families, u"Font");
+    dialog.SetItemName(FontControl::Sizes, u"Size");
+    dialog.SetItemName(FontControl::Preview, u"Preview");
     return false;
 }
 

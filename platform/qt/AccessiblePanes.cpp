@@ -70,6 +70,23 @@ class PaneAccessible final : public QAccessibleWidget, public QAccessibleTextInt
     PaneArea* area_;
 };
 
+// The names the reader gives controls without a label of their own (Dialog::SetItemName),
+// listed so that the translation catalogue holds them.
+[[maybe_unused]] constexpr const char* kControlNames[] = {
+    QT_TRANSLATE_NOOP("Accessible", "Font"),
+    QT_TRANSLATE_NOOP("Accessible", "Size"),
+    QT_TRANSLATE_NOOP("Accessible", "Preview"),
+};
+
+AccessibleEventSink g_sink = nullptr;
+
+void Send(QAccessibleEvent& event) {
+    if (g_sink)
+        g_sink(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* area = dynamic_cast<PaneArea*>(object)) return new PaneAccessible(area);
     return nullptr;
@@ -108,24 +125,25 @@ void PaneArea::Sync() {
     const Rect& f = snapshot_.Frame;
     if (snapshot_.Shown) setGeometry(f.left, f.top, f.Width(), f.Height());
     setVisible(snapshot_.Shown);
-    if (!snapshot_.Shown || !QAccessible::isActive()) return;
+    // Nobody listens and nobody has read the pane: nothing to tell, nothing to convert.
+    if (!snapshot_.Shown || !(QAccessible::isActive() || textMade_)) return;
     const bool newText = was.Text != snapshot_.Text || was.Layout != snapshot_.Layout;
     if (newText) {
         const QString before = textMade_ ? Q(text_.Text) : QString();
         QAccessibleTextUpdateEvent update(this, 0, before, Q(Text().Text));
-        QAccessible::updateAccessibility(&update);
+        Send(update);
     }
     if (newText || was.FirstRow != snapshot_.FirstRow) {
         QAccessibleTextCursorEvent caret(this, Text().ShownBegin);
-        QAccessible::updateAccessibility(&caret);
+        Send(caret);
         QAccessibleEvent visible(this, QAccessible::VisibleDataChanged);
-        QAccessible::updateAccessibility(&visible);
+        Send(visible);
     }
     if (was.HighlightStart != snapshot_.HighlightStart ||
         was.HighlightEnd != snapshot_.HighlightEnd) {
         const PaneText& t = Text();
         QAccessibleTextSelectionEvent selection(this, t.HitBegin, t.HitEnd);
-        QAccessible::updateAccessibility(&selection);
+        Send(selection);
     }
 }
 
@@ -141,6 +159,10 @@ QString SpokenName(const QString& text) {
     if (text == "*") return QCoreApplication::translate("Accessible", "Any letters");
     if (text == " ") return QCoreApplication::translate("Accessible", "Space");
     return text;
+}
+
+void SetAccessibleEventSink(AccessibleEventSink sink) {
+    g_sink = sink;
 }
 
 void InstallAccessibleFactory() {

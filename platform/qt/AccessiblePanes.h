@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAccessibleEvent;
+
 #include "platform/PaneReader.h"
 
 namespace orvanel::platform::qt {
@@ -40,6 +42,11 @@ class PaneArea final : public QWidget {
 
 // What a screen reader says for a control whose text is a sign: what the sign does.
 QString SpokenName(const QString& text);
+
+// Where the panes' events go: Qt's accessibility (null), or a recorder of a test, since Qt
+// drops events on a platform without an accessibility bridge.
+using AccessibleEventSink = void (*)(QAccessibleEvent* event);
+void SetAccessibleEventSink(AccessibleEventSink sink);
 
 // Registers the accessible objects of the widgets this layer draws itself; once per process.
 void InstallAccessibleFactory();

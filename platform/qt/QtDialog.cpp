@@ -1,4 +1,6 @@
 #include "platform/qt/QtDialog.h"
+
+#include "platform/qt/AccessiblePanes.h"
 #include "platform/qt/InputCodes.h"
 
 #include <QAbstractButton>
@@ -197,6 +199,7 @@ class QtDialog final : public QDialog, public Dialog {
     Rect ControlRect(std::uint16_t id) const override;
     void MoveControl(std::uint16_t id, const Rect& rect) override;
     void SetFocus(std::uint16_t id) override;
+    void SetItemName(std::uint16_t id, std::u16string_view name) override;
 
     void CheckButton(std::uint16_t id, bool checked) override;
     bool IsButtonChecked(std::uint16_t id) const override;
@@ -357,6 +360,9 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     else if (c.Kind == ControlKind::Edit || c.Kind == ControlKind::ListBox ||
              c.Kind == ControlKind::ScrollBar || c.Kind == ControlKind::Custom)
         w->setAccessibleName(label_);
+    // A button that shows a sign is named by what the sign does.
+    else if (c.Kind == ControlKind::Button && SpokenName(Q(c.Text)) != Q(c.Text))
+        w->setAccessibleName(SpokenName(Q(c.Text)));
     if (w->focusPolicy() != Qt::NoFocus) {
         w->setFocusPolicy((c.Style & ControlStyle::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         tabOrder_.push_back(w);
@@ -718,6 +724,7 @@ QScrollBar* QtDialog::ScrollBarOf(std::uint16_t bar) {
     if (!ownBar_) {
         ownBar_ = new QScrollBar(Qt::Vertical, client_);
         ownBar_->setObjectName("dialog-scrollbar");
+        ownBar_->setAccessibleName(QCoreApplication::translate("Accessible", "Scroll bar"));
         ownBar_->setFocusPolicy(Qt::NoFocus);
         connect(ownBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
             if (opened_ && !ended_)
@@ -857,6 +864,13 @@ void QtDialog::SetFocus(std::uint16_t id) {
 }
 
 // --- buttons -------------------------------------------------------------------------------
+
+void QtDialog::SetItemName(std::uint16_t id, std::u16string_view name) {
+    auto it = items_.find(id);
+    if (it != items_.end())
+        it->second.widget->setAccessibleName(
+            QCoreApplication::translate("Accessible", Q(name).toUtf8().constData()));
+}
 
 void QtDialog::CheckButton(std::uint16_t id, bool checked) {
     Item* item = Find(id, ControlKind::Radio);

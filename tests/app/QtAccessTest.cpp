@@ -1,0 +1,338 @@
+// What a screen reader finds in the real window and its dialogs, on the offscreen platform:
+// the panes as named documents with the page's text in reading order, the shown part as the
+// caret, the search hit as the selection, events as the page turns and scrolls, Tab between
+// the panes, and a name on every control.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "app/App.h"
+#include "app/ReaderWindow.h"
+#include "content/LetterCode.h"
+#include "content/Records.h"
+#include "content/Volume.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/TestDialog.h"
+#include "platform/qt/AccessiblePanes.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/QtDialog.h"
+#include "platform/qt/QtFoundList.h"
+
+namespace orvanel {
+namespace {
+
+using platform::ReaderPane;
+using platform::qt::MainWindow;
+using platform::qt::PaneArea;
+
+// The panes' accessibility events sent while a test runs.
+std::vector<std::pair<QAccessible::Event, QObject*>> g_events;
+void Record(QAccessibleEvent* event) {
+    g_events.emplace_back(event->type(), event->object());
+}
+
+// Runs act on the modal dialog once it shows, while the caller's code waits in it.
+void WhenDialogShows(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// The controls under root, as a screen reader walks them, that a user acts on and that have
+// no name; each as its role and object name.
+void CollectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, int depth = 0) {
+    if (!iface || depth > 12) return;
+    static const QAccessible::Role kNamed[] = {
+        QAccessible::PushButton,   QAccessible::CheckBox, QAccessible::RadioButton,
+        QAccessible::EditableText, QAccessible::List,     QAccessible::ScrollBar,
+        QAccessible::Slider,       QAccessible::MenuItem, QAccessible::ButtonMenu,
+        QAccessible::Document,     QAccessible::Tree,     QAccessible::ComboBox,
+        QAccessible::SpinBox,      QAccessible::TreeItem,
+    };
+    const bool shown = !iface->state().invisible;
+    if (shown &&
+        std::find(std::begin(kNamed), std::end(kNamed), iface->role()) != std::end(kNamed) &&
+        iface->text(QAccessible::Name).trimmed().isEmpty()) {
+        QObject* o = iface->object();
+        unnamed << QString("role %1 %2 '%3'")
+                       .arg(iface->role())
+                       .arg(o ? o->metaObject()->className() : "-")
+                       .arg(o ? o->objectName() : "-");
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        CollectUnnamed(iface->child(i), unnamed, depth + 1);
+}
+
+std::string Unnamed(QObject* root) {
+    QStringList unnamed;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(root), unnamed);
+    return unnamed.join("; ").toStdString();
+}
+
+// The first Hebrew word of a text with at least three letters.
+QString FirstHebrewWord(const QString& text) {
+    const auto match = QRegularExpression(QStringLiteral("[\u05D0-\u05EA]{3,}")).match(text);
+    return match.hasMatch() ? match.captured() : QString();
+}
+
+class QtAccess : public ::testing::Test {
+  protected:
+    QtAccess() {
+        g_events.clear();
+        platform::qt::SetAccessibleEventSink(Record);
+        std::string error;
+        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+        resources_ = std::make_unique<InterfaceResources>(volume_->Resources());
+        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
+        registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
+        registry_.Write(kProductKey, u"FontSize", platform::RegValue::Dword(14));
+        registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
+        app_ = std::make_unique<App>(registry_, window_, *store_);
+        app_->dialogs = &dialogs_;
+        app_->browser = &browser_;
+        app_->resources = resources_.get();
+        ReadSharedOptions(*app_);
+        LoadSettings(*app_);
+        SetCurrentArticle(*app_, 0);
+        handler_ = std::make_unique<ReaderWindow>(*app_);
+        window_.resize(320, 480);
+        window_.Start(DescribeWindow(*resources_, app_->state), handler_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        window_.activateWindow();
+        QApplication::processEvents();
+    }
+    ~QtAccess() override {
+        window_.close();
+        // Closing ends the program with QCoreApplication::exit, which would end every event
+        // loop the next test starts until the application's own runs once.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+        platform::qt::SetAccessibleEventSink(nullptr);
+    }
+
+    QAccessibleInterface* Pane(ReaderPane pane) {
+        return QAccessible::queryAccessibleInterface(window_.Pane(pane));
+    }
+    QString Text(ReaderPane pane) {
+        QAccessibleTextInterface* text = Pane(pane)->textInterface();
+        return text ? text->text(0, text->characterCount()) : QString();
+    }
+    // What Copy puts on the clipboard for the pane: the same text, read the same way.
+    QString Copied(ReaderPane pane) {
+        window_.Pane(pane)->setFocus();
+        QApplication::clipboard()->clear();
+        window_.CommandAction(Command::Copy)->trigger();
+        return QApplication::clipboard()->text();
+    }
+    int EventsOf(QAccessible::Event type, ReaderPane pane) {
+        return static_cast<int>(
+            std::count(g_events.begin(), g_events.end(),
+                       std::make_pair(type, static_cast<QObject*>(window_.Pane(pane)))));
+    }
+
+    std::optional<Volume> volume_;
+    std::unique_ptr<InterfaceResources> resources_;
+    std::unique_ptr<ArticleStore> store_;
+    platform::MemoryRegistry registry_;
+    MainWindow window_;
+    platform::qt::QtDialogs dialogs_{&window_};
+    platform::TestWebBrowser browser_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<ReaderWindow> handler_;
+};
+
+TEST_F(QtAccess, ThePanesAreNamedDocumentsReadingThePageAsCopyDoes) {
+    struct Case {
+        ReaderPane pane;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{ReaderPane::Main, "Main text"}, Case{ReaderPane::Commentary, "Commentary"}}) {
+        QAccessibleInterface* pane = Pane(c.pane);
+        ASSERT_TRUE(pane) << c.name;
+        EXPECT_EQ(pane->text(QAccessible::Name), c.name);
+        EXPECT_EQ(pane->role(), QAccessible::Document);
+        EXPECT_TRUE(pane->state().readOnly);
+        ASSERT_TRUE(pane->textInterface()) << c.name;
+        // The window's accessible tree holds the pane.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&window_);
+        EXPECT_GE(window->indexOfChild(pane), 0) << c.name;
+        const QString word = FirstHebrewWord(Copied(c.pane));
+        ASSERT_FALSE(word.isEmpty()) << c.name;
+        EXPECT_TRUE(Text(c.pane).contains(word)) << c.name << ": " << word.toStdString();
+    }
+}
+
+TEST_F(QtAccess, TheNextPageIsReadAfterRight) {
+    const QString before = Text(ReaderPane::Main);
+    const std::uint16_t article = app_->state.currentArticle;
+    g_events.clear();
+    QTest::keyClick(&window_, Qt::Key_Right);
+    ASSERT_NE(app_->state.currentArticle, article);
+    const QString after = Text(ReaderPane::Main);
+    EXPECT_NE(after, before);
+    const QString word = FirstHebrewWord(Copied(ReaderPane::Main));
+    EXPECT_TRUE(after.contains(word)) << word.toStdString();
+    EXPECT_GE(EventsOf(QAccessible::TextUpdated, ReaderPane::Main), 1);
+    EXPECT_GE(EventsOf(QAccessible::TextCaretMoved, ReaderPane::Main), 1);
+}
+
+TEST_F(QtAccess, TheShownPartMovesWithTheScroll) {
+    window_.Pane(ReaderPane::Main)->setFocus();
+    QAccessibleTextInterface* text = Pane(ReaderPane::Main)->textInterface();
+    const int top = text->cursorPosition();
+    g_events.clear();
+    QTest::keyClick(&window_, Qt::Key_Down);
+    QTest::keyClick(&window_, Qt::Key_Down);
+    ASSERT_GT(app_->state.mainPane->FirstRow, 0);
+    EXPECT_GT(text->cursorPosition(), top);
+    EXPECT_GE(EventsOf(QAccessible::TextCaretMoved, ReaderPane::Main), 2);
+    // Back at the top, the caret is where the page begins to be read.
+    QTest::keyClick(&window_, Qt::Key_Up);
+    QTest::keyClick(&window_, Qt::Key_Up);
+    EXPECT_EQ(text->cursorPosition(), top);
+}
+
+TEST_F(QtAccess, TheSearchHitIsTheSelection) {
+    QAccessibleTextInterface* text = Pane(ReaderPane::Main)->textInterface();
+    EXPECT_EQ(text->selectionCount(), 0);
+    // A word of the next page, searched for from here: the hit shows highlighted there.
+    TextView& main = *app_->state.mainPane;
+    const ArticleText next = store_->LoadArticle(app_->state.currentArticle + 1);
+    const std::uint8_t* p = next.data();
+    std::string word;
+    ForEachRecord(p, [&](const ParagraphRecord& r) {
+        if (!word.empty() || r.Length < 20 || !(r.StyleByte & Style::RightToLeft) ||
+            Style::IsSpacer(r.StyleByte))
+            return;
+        const std::string s(reinterpret_cast<const char*>(r.String), r.Length);
+        const std::size_t a = s.find(' ', 5) + 1, b = s.find(' ', a);
+        word = s.substr(a, b - a);
+        for (char ch : word)
+            if (static_cast<std::uint8_t>(ch) < kFirstLetterCode ||
+                static_cast<std::uint8_t>(ch) > kLastLetterCode)
+                word.clear();
+    });
+    ASSERT_GE(word.size(), 3u);
+    app_->state.searchPattern.fill(0);
+    std::copy(word.begin(), word.end(), app_->state.searchPattern.begin());
+    g_events.clear();
+    window_.CommandAction(Command::SearchAgain)->trigger();
+    ASSERT_NE(main.HighlightEnd, 0);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(end - start, static_cast<int>(word.size()));
+    // The selected word is the hit read: a Hebrew word stored right to left comes back in the
+    // other order, in Unicode letters.
+    QString read;
+    for (auto it = word.rbegin(); it != word.rend(); ++it)
+        read += QChar(DisplayUnit(static_cast<std::uint8_t>(*it), kUnicodeLetterBase));
+    EXPECT_EQ(text->text(start, end).toStdU16String(), read.toStdU16String());
+    EXPECT_GE(EventsOf(QAccessible::TextSelectionChanged, ReaderPane::Main), 1);
+}
+
+TEST_F(QtAccess, TabAndShiftTabMoveBetweenThePanes) {
+    PaneArea* main = window_.Pane(ReaderPane::Main);
+    PaneArea* commentary = window_.Pane(ReaderPane::Commentary);
+    EXPECT_EQ(QApplication::focusWidget(), main) << "the window opens with the focus in the text";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), commentary);
+    EXPECT_EQ(app_->state.activePane, app_->state.commentaryPane.get()) << "the keys act there";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main) << "and round again";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), commentary);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), main);
+    // A tap in the other pane takes the focus with it; keys typed in a pane reach the reader.
+    const TextView& c = *app_->state.commentaryPane;
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 5));
+    EXPECT_EQ(QApplication::focusWidget(), commentary);
+    const std::uint16_t article = app_->state.currentArticle;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_NE(app_->state.currentArticle, article);
+}
+
+TEST_F(QtAccess, EveryControlOfTheWindowIsNamed) {
+    EXPECT_EQ(Unnamed(&window_), "");
+    // Menus are walked as they open; every item (and every tool button) says what it does.
+    for (QMenu* menu : window_.findChildren<QMenu*>())
+        EXPECT_EQ(Unnamed(menu), "") << menu->title().toStdString();
+    for (auto bar : {platform::ScrollBarId::Main, platform::ScrollBarId::Commentary})
+        EXPECT_FALSE(window_.ScrollBar(bar)->accessibleName().isEmpty());
+}
+
+TEST_F(QtAccess, EveryControlOfEveryDialogIsNamed) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"font", [&] { window_.CommandAction(Command::Font)->trigger(); }},
+        {"search", [&] { window_.CommandAction(Command::Search)->trigger(); }},
+        {"go to", [&] { window_.CommandAction(Command::GoToPage)->trigger(); }},
+        {"about", [&] { window_.CommandAction(Command::About)->trigger(); }},
+        {"index", [&] { window_.CommandAction(Command::Index)->trigger(); }},
+        {"message box",
+         [&] { window_.Show(u"A message.", u"Orvanel", platform::Mb::YesNoCancel); }},
+    };
+    for (const Case& c : cases) {
+        std::string unnamed;
+        std::map<int, QString> names;
+        bool shown = false;
+        WhenDialogShows([&](QDialog* d) {
+            shown = true;
+            unnamed = Unnamed(d);
+            // The wildcard keys say what they stand for, not their signs.
+            for (const auto& [id, name] : {std::pair{1017, "Any letter"}, {1018, "Any letters"}})
+                if (auto* key = d->findChild<QWidget*>(QString("control-%1").arg(id)))
+                    names[id] = key->accessibleName();
+            d->reject();
+            // A dialog that keeps itself open to a reject is closed all the same.
+            if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+        });
+        c.open();
+        EXPECT_TRUE(shown) << c.name;
+        EXPECT_EQ(unnamed, "") << c.name;
+        if (std::string(c.name) == "search") {
+            EXPECT_EQ(names[1017], "Any letter");
+            EXPECT_EQ(names[1018], "Any letters");
+        }
+    }
+    // The list of Find All stands beside the window.
+    platform::FoundList* list = window_.TheFoundList();
+    list->Open(u"Find All", nullptr);
+    EXPECT_EQ(Unnamed(window_.findChild<QWidget*>("found-list")), "");
+}
+
+}  // namespace
+}  // namespace orvanel
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
