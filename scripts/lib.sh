@@ -14,6 +14,7 @@ PACKAGES=(
     xvfb xdotool imagemagick xclip libreoffice-writer-nogui openbox
     scdoc librsvg2-bin file man-db bsdextrautils dpkg-dev lintian
     desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
+    at-spi2-core python3-pyatspi dbus-daemon
 )
 
 # Installs the missing packages when root; otherwise prints the command and stops.
