@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/FontDialog.h"
 #include "contents/ContentsView.h"
+#include "export/ReadingOrder.h"
 
 namespace orvanel {
 namespace {
@@ -130,6 +131,34 @@ class ChooseSectionProc final : public platform::DialogHandler {
             result_ = 0;
             d.End(platform::kIdCancel);
         }
+    }
+
+    // The shown rows, top down, each named by its title read, where a tap opens or chooses it.
+    platform::DrawnParts Drawn(Dialog&) override {
+        platform::DrawnParts drawn;
+        drawn.Tree = true;
+        if (!view_ || !view_->Text || view_->LineTable.empty()) return drawn;
+        const ContentsView& v = *view_;
+        const auto shown = [](const ContentsLine& l) {
+            return (l.Flags & ContentsFlag::Shown) != 0;
+        };
+        std::size_t i = 0;
+        for (int passed = 0; v.LineTable[i].Flags != 0 && passed < v.FirstRow; ++i)
+            if (shown(v.LineTable[i])) ++passed;
+        std::int32_t y = v.Top, rest = v.Height;
+        for (; v.LineTable[i].Flags != 0; ++i) {
+            const ContentsLine& l = v.LineTable[i];
+            if (l.Height > rest) break;
+            if (!shown(l)) continue;
+            const bool branch = (l.Key & kBranchKey) != 0;
+            drawn.Parts.push_back({ReadingText({v.Text.data() + l.Offset, l.Length}, true),
+                                   {l.X, y, l.X + l.Width, y + l.Height},
+                                   branch,
+                                   branch && (l.Flags & ContentsFlag::Expanded) != 0});
+            y += l.Height;
+            rest -= l.Height;
+        }
+        return drawn;
     }
 
     void OnDestroy(Dialog& d) override {

@@ -59,6 +59,28 @@ int KeyboardHitTest(Dialog& dialog, std::int32_t x, std::int32_t y, std::int32_t
     return 0;
 }
 
+platform::DrawnParts SearchDialog::Drawn(Dialog& dialog) {
+    const platform::Rect keys = KeyboardRect(dialog.BaseUnits());
+    platform::DrawnParts drawn;
+    // Three rows of nine letters, numbered from the right as KeyAt counts them.
+    for (std::int32_t row = 0; row < 3; ++row)
+        for (std::int32_t column = 0; column < Keyboard::KeysPerRow; ++column) {
+            const int key = Keyboard::KeysPerRow * (row + 1) - column;
+            const std::int32_t x = keys.left + column * Keyboard::KeyWidth;
+            const std::int32_t y = keys.top + row * Keyboard::KeyHeight;
+            const char16_t letter =
+                DisplayUnit(static_cast<std::uint8_t>(kKeyboardOrder[key - 1]), kUnicodeLetterBase);
+            drawn.Parts.push_back({std::u16string(1, letter),
+                                   {x, y, x + Keyboard::KeyWidth, y + Keyboard::KeyHeight}});
+        }
+    const std::int32_t y = keys.top + 3 * Keyboard::KeyHeight;
+    drawn.Parts.push_back({u" ",
+                           {keys.left + Keyboard::SpaceFirst * Keyboard::KeyWidth, y,
+                            keys.left + (Keyboard::SpaceLast + 1) * Keyboard::KeyWidth,
+                            std::min(keys.bottom, y + Keyboard::KeyHeight)}});
+    return drawn;
+}
+
 void InsertKeyboardChar(Dialog& dialog, int key, std::int32_t letterBase) {
     if (key < 0 || key > kKeyCount) return;
     InsertUnit(dialog, key == 0 ? u' '

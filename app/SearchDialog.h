@@ -75,6 +75,8 @@ class SearchDialog final : public platform::DialogHandler {
     bool OnInit(platform::Dialog& dialog) override;
     void OnCommand(platform::Dialog& dialog, std::uint16_t id, int notification) override;
     void OnTap(platform::Dialog& dialog, std::int32_t x, std::int32_t y) override;
+    // The keys of the picture, each named by the letter it types.
+    platform::DrawnParts Drawn(platform::Dialog& dialog) override;
 
   private:
     // After the user typed into the edit box: what went in stands in front of the caret.

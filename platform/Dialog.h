@@ -187,6 +187,19 @@ class Dialog : public MessageBoxes {
     virtual void EditReplaceSelection(std::uint16_t id, std::u16string_view text) = 0;
 };
 
+// A part of the client area the handler draws rather than a control (a key of a picture, a
+// row of a tree): screen readers list it by its name, and pressing it taps its middle.
+struct DrawnPart {
+    std::u16string Name;  // English words, or the text it shows; a single space: the space bar
+    Rect Area;            // client pixels
+    bool Branch = false, Expanded = false;  // a tree's row that opens and closes
+    bool operator==(const DrawnPart&) const = default;
+};
+struct DrawnParts {
+    bool Tree = false;  // the client area is a tree (the index) whose shown rows are the parts
+    std::vector<DrawnPart> Parts;
+};
+
 // The dialog procedure. Each call gets the dialog it is about.
 class DialogHandler {
   public:
@@ -205,6 +218,8 @@ class DialogHandler {
     virtual void OnKeyDown(Dialog&, int /*virtualKey*/) {}
     virtual void OnScroll(Dialog&, std::uint16_t /*bar*/, int /*code*/, int /*position*/) {}
     virtual void OnActivate(Dialog&, bool /*active*/) {}
+    // What the handler draws that a screen reader should list, as it stands now.
+    virtual DrawnParts Drawn(Dialog&) { return {}; }
     // The dialog is going, its controls still there.
     virtual void OnDestroy(Dialog&) {}
 };

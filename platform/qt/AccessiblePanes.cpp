@@ -4,6 +4,10 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
 
 namespace orvanel::platform::qt {
 namespace {
@@ -87,8 +91,128 @@ void Send(QAccessibleEvent& event) {
         QAccessible::updateAccessibility(&event);
 }
 
+// A drawn part: a key of a picture, or a row of the index.
+class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    PartAccessible(QWidget* widget, DrawnPartsSource* source, DrawnPart part, bool tree)
+        : widget_(widget), source_(source), part_(std::move(part)), tree_(tree) {}
+
+    bool isValid() const override { return widget_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return widget_ ? widget_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return widget_ ? QAccessible::queryAccessibleInterface(widget_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? SpokenName(Q(part_.Name)) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!widget_) return {};
+        const Rect& a = part_.Area;
+        return QRect(widget_->mapToGlobal(QPoint(a.left, a.top)), QSize(a.Width(), a.Height()));
+    }
+    QAccessible::Role role() const override {
+        return tree_ ? QAccessible::TreeItem : QAccessible::PushButton;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.expandable = part_.Branch;
+        s.expanded = part_.Branch && part_.Expanded;
+        s.collapsed = part_.Branch && !part_.Expanded;
+        s.invisible = !widget_ || !widget_->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (widget_ && name == pressAction()) source_->Press(part_.Area);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    const DrawnPart& Part() const { return part_; }
+
+  private:
+    QPointer<QWidget> widget_;
+    DrawnPartsSource* source_;
+    DrawnPart part_;
+    bool tree_;
+};
+
+// A widget with drawn parts: its widget children first, then the parts as they stand now.
+class DrawnAccessible final : public QAccessibleWidget {
+  public:
+    DrawnAccessible(QWidget* widget, DrawnPartsSource* source)
+        : QAccessibleWidget(widget, QAccessible::Client), source_(source) {}
+    ~DrawnAccessible() override { Drop(); }
+
+    QAccessible::Role role() const override {
+        return Refresh() ? QAccessible::Tree : QAccessible::Client;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Refresh())
+            return QCoreApplication::translate("Accessible", "Index");
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override {
+        Refresh();
+        return QAccessibleWidget::childCount() + static_cast<int>(parts_.size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        Refresh();
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets) return QAccessibleWidget::child(index);
+        const auto k = static_cast<std::size_t>(index - widgets);
+        return k < parts_.size() ? parts_[k] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto it = std::find(parts_.begin(), parts_.end(), child);
+        if (it == parts_.end()) return QAccessibleWidget::indexOfChild(child);
+        return QAccessibleWidget::childCount() + static_cast<int>(it - parts_.begin());
+    }
+
+  private:
+    // Makes the parts' objects again when the parts changed; whether the parts form a tree.
+    bool Refresh() const {
+        DrawnParts now = source_->Parts();
+        bool same = now.Parts.size() == parts_.size();
+        for (std::size_t k = 0; same && k < parts_.size(); ++k)
+            same = parts_[k]->Part() == now.Parts[k];
+        if (!same) {
+            Drop();
+            for (DrawnPart& part : now.Parts) {
+                auto* iface = new PartAccessible(widget(), source_, std::move(part), now.Tree);
+                QAccessible::registerAccessibleInterface(iface);
+                parts_.push_back(iface);
+            }
+        }
+        return now.Tree;
+    }
+    void Drop() const {
+        for (PartAccessible* part : parts_)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
+        parts_.clear();
+    }
+
+    DrawnPartsSource* source_;
+    mutable std::vector<PartAccessible*> parts_;  // owned by Qt's registry, dropped by us
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* area = dynamic_cast<PaneArea*>(object)) return new PaneAccessible(area);
+    if (auto* source = dynamic_cast<DrawnPartsSource*>(object))
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return new DrawnAccessible(widget, source);
     return nullptr;
 }
 

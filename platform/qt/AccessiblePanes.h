@@ -13,6 +13,7 @@
 
 class QAccessibleEvent;
 
+#include "platform/Dialog.h"
 #include "platform/PaneReader.h"
 
 namespace orvanel::platform::qt {
@@ -38,6 +39,16 @@ class PaneArea final : public QWidget {
     PaneSnapshot textOf_;    // what text_ was made for
     bool textMade_ = false;
     PaneText text_;
+};
+
+// A widget whose parts are drawn rather than made of widgets (a dialog's client area with a
+// keyboard picture or the index): screen readers list the parts as its children, a tree's rows
+// as a tree's items, and pressing one taps it.
+class DrawnPartsSource {
+  public:
+    virtual ~DrawnPartsSource() = default;
+    virtual DrawnParts Parts() = 0;
+    virtual void Press(const Rect& area) = 0;
 };
 
 // What a screen reader says for a control whose text is a sign: what the sign does.

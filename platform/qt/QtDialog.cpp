@@ -119,9 +119,12 @@ int VirtualKey(int key) {
 class QtDialog;
 
 // The client area: a backing image the handler may draw on, under the controls.
-class ClientArea final : public QWidget {
+class ClientArea final : public QWidget, public DrawnPartsSource {
   public:
     ClientArea(QtDialog* dialog, QWidget* parent);
+    // What the handler draws, for screen readers.
+    DrawnParts Parts() override;
+    void Press(const Rect& area) override;
     QtDeviceContext* Context() { return dc_.get(); }
     void SyncImage();
     bool needsPaint = true;
@@ -282,6 +285,14 @@ ClientArea::ClientArea(QtDialog* dialog, QWidget* parent) : QWidget(parent), dia
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(palette().color(QPalette::Window));
     dc_ = std::make_unique<QtDeviceContext>(&image_);
+}
+
+DrawnParts ClientArea::Parts() {
+    return dialog_->Opened() ? dialog_->Handler().Drawn(*dialog_) : DrawnParts{};
+}
+
+void ClientArea::Press(const Rect& area) {
+    dialog_->Tap(QPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
 }
 
 void ClientArea::SyncImage() {

@@ -22,6 +22,7 @@
 
 #include "app/App.h"
 #include "app/ReaderWindow.h"
+#include "app/SearchDialog.h"
 #include "content/LetterCode.h"
 #include "content/Records.h"
 #include "content/Volume.h"
@@ -260,6 +261,12 @@ TEST_F(QtAccess, TabAndShiftTabMoveBetweenThePanes) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), commentary);
     EXPECT_EQ(app_->state.activePane, app_->state.commentaryPane.get()) << "the keys act there";
+    // The frame of the focused pane is drawn on the screen, round the commentary now.
+    const TextView& framed = *app_->state.commentaryPane;
+    const QColor highlight = window_.palette().color(QPalette::Highlight);
+    const QImage screen = window_.grab().toImage();
+    EXPECT_EQ(screen.pixelColor(framed.Left, framed.Top), highlight);
+    EXPECT_NE(screen.pixelColor(app_->state.mainPane->Left, app_->state.mainPane->Top), highlight);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), main) << "and round again";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -325,6 +332,81 @@ TEST_F(QtAccess, EveryControlOfEveryDialogIsNamed) {
     platform::FoundList* list = window_.TheFoundList();
     list->Open(u"Find All", nullptr);
     EXPECT_EQ(Unnamed(window_.findChild<QWidget*>("found-list")), "");
+}
+
+// The drawn children of a dialog's client area that a screen reader lists, by role.
+std::vector<QAccessibleInterface*> DrawnChildren(QDialog* d, QAccessible::Role role) {
+    std::vector<QAccessibleInterface*> found;
+    QAccessibleInterface* client =
+        QAccessible::queryAccessibleInterface(d->findChild<QWidget*>("client"));
+    for (int i = 0; client && i < client->childCount(); ++i)
+        if (QAccessibleInterface* c = client->child(i); c && !c->object() && c->role() == role)
+            found.push_back(c);
+    return found;
+}
+
+TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
+    bool shown = false;
+    WhenDialogShows([&](QDialog* d) {
+        shown = true;
+        QAccessibleInterface* client =
+            QAccessible::queryAccessibleInterface(d->findChild<QWidget*>("client"));
+        EXPECT_EQ(client->role(), QAccessible::Tree);
+        EXPECT_EQ(client->text(QAccessible::Name), "Index");
+        const auto rows = DrawnChildren(d, QAccessible::TreeItem);
+        ASSERT_GT(rows.size(), 3u);
+        EXPECT_FALSE(FirstHebrewWord(rows[1]->text(QAccessible::Name)).isEmpty())
+            << rows[1]->text(QAccessible::Name).toStdString();
+        // Pressing a closed branch opens it: its row says so, and more rows show.
+        const auto closed = std::find_if(
+            rows.begin(), rows.end(), [](QAccessibleInterface* r) { return r->state().collapsed; });
+        ASSERT_NE(closed, rows.end());
+        const QString name = (*closed)->text(QAccessible::Name);
+        (*closed)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const auto after = DrawnChildren(d, QAccessible::TreeItem);
+        const auto same = std::find_if(after.begin(), after.end(), [&](QAccessibleInterface* r) {
+            return r->text(QAccessible::Name) == name;
+        });
+        ASSERT_NE(same, after.end());
+        EXPECT_TRUE((*same)->state().expanded);
+        // A page's row chooses the page.
+        const auto page = std::find_if(after.begin(), after.end(), [](QAccessibleInterface* r) {
+            return !r->state().expandable;
+        });
+        ASSERT_NE(page, after.end());
+        (*page)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        if (d->isVisible()) d->reject();
+    });
+    const std::uint16_t article = app_->state.currentArticle;
+    window_.CommandAction(Command::Index)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(app_->state.currentArticle, article) << "the pressed page is shown";
+}
+
+TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
+    bool shown = false;
+    WhenDialogShows([&](QDialog* d) {
+        shown = true;
+        const auto keys = DrawnChildren(d, QAccessible::PushButton);
+        QStringList names;
+        for (QAccessibleInterface* k : keys) names << k->text(QAccessible::Name);
+        EXPECT_EQ(names.size(), 28) << "27 letters and the space bar";
+        EXPECT_TRUE(names.contains(QStringLiteral("\u05D0")));  // alef
+        EXPECT_TRUE(names.contains(QStringLiteral("\u05EA")));  // tav
+        EXPECT_TRUE(names.contains("Space"));
+        auto* dialog = dynamic_cast<platform::Dialog*>(d);
+        const std::size_t before = dialog->ItemText(kSearchEdit).size();
+        const auto alef = std::find_if(keys.begin(), keys.end(), [](QAccessibleInterface* k) {
+            return k->text(QAccessible::Name) == QStringLiteral("\u05D0");
+        });
+        ASSERT_NE(alef, keys.end());
+        (*alef)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const std::u16string typed = dialog->ItemText(kSearchEdit);
+        EXPECT_EQ(typed.size(), before + 1) << "pressing the key typed its letter";
+        d->reject();
+    });
+    window_.CommandAction(Command::Search)->trigger();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
