@@ -596,7 +596,12 @@ int QtDialog::RunModal() {
     PlaceParts();
     lastSize_ = ClientSize();
     if (!ended_) handler_.OnSize(*this, lastSize_.cx, lastSize_.cy);
-    if (focusFirst)
+    // A tree drawn over the whole client area (the index) takes the keyboard, so that a screen
+    // reader starts in it; its keys reach the handler through the dialog as before.
+    if (handler_.Drawn(*this).Tree) {
+        client_->setFocusPolicy(Qt::StrongFocus);
+        client_->setFocus();
+    } else if (focusFirst)
         for (QWidget* w : tabOrder_)
             if (w->focusPolicy() == Qt::StrongFocus && w->isEnabled()) {
                 w->setFocus();

@@ -353,6 +353,7 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
             QAccessible::queryAccessibleInterface(d->findChild<QWidget*>("client"));
         EXPECT_EQ(client->role(), QAccessible::Tree);
         EXPECT_EQ(client->text(QAccessible::Name), "Index");
+        EXPECT_TRUE(client->state().focused) << "the keyboard starts in the tree";
         const auto rows = DrawnChildren(d, QAccessible::TreeItem);
         ASSERT_GT(rows.size(), 3u);
         EXPECT_FALSE(FirstHebrewWord(rows[1]->text(QAccessible::Name)).isEmpty())
