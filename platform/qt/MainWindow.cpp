@@ -590,7 +590,7 @@ bool MainWindow::focusNextPrevChild(bool next) {
     for (PaneArea* pane : panes_)
         if (pane && pane->isVisible()) shown.push_back(pane);
     if (shown.empty()) return QWidget::focusNextPrevChild(next);
-    auto at = std::find(shown.begin(), shown.end(), QApplication::focusWidget());
+    auto at = std::find(shown.begin(), shown.end(), focusWidget());
     std::size_t i = at == shown.end() ? 0 : static_cast<std::size_t>(at - shown.begin());
     if (at != shown.end()) i = (i + (next ? 1 : shown.size() - 1)) % shown.size();
     shown[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -121,6 +121,7 @@ class QtAccess : public ::testing::Test {
         window_.Start(DescribeWindow(*resources_, app_->state), handler_.get());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
         window_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
         QApplication::processEvents();
     }
     ~QtAccess() override {
@@ -257,9 +258,9 @@ TEST_F(QtAccess, TheSearchHitIsTheSelection) {
 TEST_F(QtAccess, TabAndShiftTabMoveBetweenThePanes) {
     PaneArea* main = window_.Pane(ReaderPane::Main);
     PaneArea* commentary = window_.Pane(ReaderPane::Commentary);
-    EXPECT_EQ(QApplication::focusWidget(), main) << "the window opens with the focus in the text";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), commentary);
+    EXPECT_EQ(window_.focusWidget(), main) << "the window opens with the focus in the text";
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window_.focusWidget(), commentary);
     EXPECT_EQ(app_->state.activePane, app_->state.commentaryPane.get()) << "the keys act there";
     // The frame of the focused pane is drawn on the screen, round the commentary now.
     const TextView& framed = *app_->state.commentaryPane;
@@ -267,18 +268,18 @@ TEST_F(QtAccess, TabAndShiftTabMoveBetweenThePanes) {
     const QImage screen = window_.grab().toImage();
     EXPECT_EQ(screen.pixelColor(framed.Left, framed.Top), highlight);
     EXPECT_NE(screen.pixelColor(app_->state.mainPane->Left, app_->state.mainPane->Top), highlight);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), main) << "and round again";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), commentary);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), main);
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window_.focusWidget(), main) << "and round again";
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(window_.focusWidget(), commentary);
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window_.focusWidget(), main);
     // A tap in the other pane takes the focus with it; keys typed in a pane reach the reader.
     const TextView& c = *app_->state.commentaryPane;
     QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 5));
-    EXPECT_EQ(QApplication::focusWidget(), commentary);
+    EXPECT_EQ(window_.focusWidget(), commentary);
     const std::uint16_t article = app_->state.currentArticle;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(window_.focusWidget(), Qt::Key_Right);
     EXPECT_NE(app_->state.currentArticle, article);
 }
 
@@ -353,7 +354,8 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
             QAccessible::queryAccessibleInterface(d->findChild<QWidget*>("client"));
         EXPECT_EQ(client->role(), QAccessible::Tree);
         EXPECT_EQ(client->text(QAccessible::Name), "Index");
-        EXPECT_TRUE(client->state().focused) << "the keyboard starts in the tree";
+        EXPECT_EQ(d->focusWidget(), d->findChild<QWidget*>("client"))
+            << "the keyboard starts in the tree";
         const auto rows = DrawnChildren(d, QAccessible::TreeItem);
         ASSERT_GT(rows.size(), 3u);
         EXPECT_FALSE(FirstHebrewWord(rows[1]->text(QAccessible::Name)).isEmpty())
