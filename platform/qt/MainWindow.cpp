@@ -69,6 +69,13 @@ QKeySequence Sequence(const KeyBinding& k) {
     return QKeySequence(text + QString::fromStdString(k.Key));
 }
 
+// A key reads left to right in any language: "Ctrl++" stays so in a right-to-left menu.
+QString KeyHint(std::u16string_view hint) {
+    const QString key = Translated(TextContext::Key, hint);
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft) return key;
+    return QStringLiteral("\u202A") + key + QStringLiteral("\u202C");
+}
+
 // A menu of the command bar. Alt and its marked letter open it, as desktop menus open; a
 // plain tool button would only flash as if clicked.
 class MenuButton final : public QToolButton {
@@ -121,7 +128,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
                 continue;
             }
             QString text = Translated(TextContext::Menu, item.Text);
-            if (!item.Hint.empty()) text += "\t" + Translated(TextContext::Key, item.Hint);
+            if (!item.Hint.empty()) text += "\t" + KeyHint(item.Hint);
             QAction* action = menu->addAction(text);
             action->setCheckable(item.Radio);
             if (item.Radio) {
