@@ -47,3 +47,13 @@ function(orvanel_catalogue_tests)
     COMMENT "Checking that every interface text has a translation in every catalogue")
   add_custom_target(catalogue_check ALL DEPENDS ${stamp})
 endfunction()
+
+# The interface in each language on the offscreen platform.
+function(orvanel_language_tests)
+  add_executable(qt_language_tests tests/app/QtLanguageTest.cpp)
+  orvanel_target(qt_language_tests)
+  target_link_libraries(qt_language_tests PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
+    orvanel_embedded_volume Qt6::Test GTest::gtest)
+  gtest_discover_tests(qt_language_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
