@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication qapp(argc, argv);
+    // The locale's language at once, for what is said before the settings are read; the
+    // setting may change it below, before the window is made.
+    pq::UseLanguage(pq::ChooseLanguage(QString()));
     QApplication::setWindowIcon(pq::ApplicationIcon());
     // The system's request to end comes first: from here on it ends the reader in order, also
     // while a message box or a dialog waits. Before the reader has its state there is nothing
