@@ -82,7 +82,9 @@ void ShowProblemBeforeStart(int& argc, char** argv, const QString& text, const Q
     }
     QApplication qapp(argc, argv);
     DescribeApplication();
-    if (ShowsWindows()) Show(text, detail);
+    UseLanguage(ChooseLanguage(QString()));
+    const QByteArray english = text.toUtf8();
+    if (ShowsWindows()) Show(QCoreApplication::translate("Reader", english.constData()), detail);
 }
 
 void ShowProblem(const QString& text, const QString& detail) {
