@@ -155,10 +155,13 @@ int main(int argc, char** argv) {
     const auto language = orvanel::ReadSettingString(app, u"Language");
     pq::UseLanguage(
         pq::ChooseLanguage(language ? QString::fromStdU16String(*language) : QString()));
-    std::vector<pq::TextPattern> patterns;
-    for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(interface))
-        patterns.push_back({t.Context, t.Text});
-    pq::AddPatterns(patterns);
+    // English needs no patterns: its texts are shown as they are (and start-up stays short).
+    if (pq::CurrentLanguage() != QLatin1String("en")) {
+        std::vector<pq::TextPattern> patterns;
+        for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(interface))
+            patterns.push_back({t.Context, t.Text});
+        pq::AddPatterns(patterns);
+    }
     // Another volume keeps its place of its own; the built-in one keeps it where it always was.
     if (volume != &*builtIn &&
         orvanel::VolumeIdentity(*volume) != orvanel::VolumeIdentity(*builtIn))
