@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,66 @@ TEST(InterfaceTextsTest, HoldsTheTextsTheWindowAndDialogsShow) {
     }
     // What the user types and what the reader paints are not interface texts.
     for (const InterfaceText& t : texts) EXPECT_FALSE(t.Text.empty()) << t.Where;
+}
+
+// orvanel-catalogue's merge: what lupdate took for gone comes back with its translation, what
+// is new comes in unfinished, and the file reads back as written.
+TEST(AddTextsTest, BringsBackVanishedTextsAndAddsNewOnesUnfinished) {
+    Catalogue c;
+    c.Language = "he_IL";
+    c.Entries = {
+        {"Menu", "&Go", "&\xD7\xA2\xD7\x91\xD7\x95\xD7\xA8", "vanished", ""},
+        {"Menu", "E&xit", "", "vanished", ""},
+        {"Reader", "Main text", "x", "", ""},
+        {"Dialog", "Old", "y", "vanished", ""},
+    };
+    const std::vector<CatalogueEntry> keys = {
+        {"Menu", "&Go", "", "", "menu bar"},
+        {"Menu", "E&xit", "", "", "menu item 40005"},
+        {"Dialog", "No such page", "", "", "go to page"},
+    };
+    EXPECT_EQ(AddTexts(c, keys), 1);
+    const struct {
+        const char* name;
+        const char* context;
+        const char* source;
+        const char* type;
+        const char* translation;
+    } cases[] = {
+        {"vanished and translated: current again", "Menu", "&Go", "",
+         "&\xD7\xA2\xD7\x91\xD7\x95\xD7\xA8"},
+        {"vanished, never translated: unfinished", "Menu", "E&xit", "unfinished", ""},
+        {"new: unfinished", "Dialog", "No such page", "unfinished", ""},
+        {"a tr() text: left alone", "Reader", "Main text", "", "x"},
+        {"gone for good: stays vanished", "Dialog", "Old", "vanished", "y"},
+    };
+    const std::string path = ::testing::TempDir() + "catalogue-test.ts";
+    std::string error;
+    ASSERT_TRUE(WriteCatalogue(path, c, &error)) << error;
+    Catalogue back;
+    ASSERT_TRUE(ReadCatalogue(path, &back, &error)) << error;
+    EXPECT_EQ(back.Language, "he_IL");
+    for (const Catalogue* each : {&c, &back})
+        for (const auto& k : cases) {
+            const CatalogueEntry* e = FindEntry(*each, k.context, k.source);
+            ASSERT_NE(e, nullptr) << k.name;
+            EXPECT_EQ(e->Type, k.type) << k.name;
+            EXPECT_EQ(e->Translation, k.translation) << k.name;
+        }
+    EXPECT_EQ(FindEntry(back, "Dialog", "No such page")->Comment, "go to page");
+}
+
+TEST(AddTextsTest, AFileThatIsNotACatalogueIsNamed) {
+    const std::string path = ::testing::TempDir() + "not-a-catalogue.ts";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("<html></html>", f);
+    std::fclose(f);
+    Catalogue c;
+    std::string error;
+    EXPECT_FALSE(ReadCatalogue(path, &c, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(ReadCatalogue(path + ".missing", &c, &error));
 }
 
 }  // namespace
