@@ -153,8 +153,8 @@ class Dialog : public MessageBoxes {
     virtual Rect ControlRect(std::uint16_t id) const = 0;              // client pixels
     virtual void MoveControl(std::uint16_t id, const Rect& rect) = 0;  // client pixels
     virtual void SetFocus(std::uint16_t id) = 0;
-    // The name screen readers give a control that has no text or label of its own (English;
-    // the platform speaks it in the interface's language).
+    // The name screen readers give a control that has no text or label of its own (English,
+    // listed in app/InterfaceTexts; the platform speaks it in the interface's language).
     virtual void SetItemName(std::uint16_t id, std::u16string_view name) {
         (void)id;
         (void)name;

@@ -74,14 +74,6 @@ class PaneAccessible final : public QAccessibleWidget, public QAccessibleTextInt
     PaneArea* area_;
 };
 
-// The names the reader gives controls without a label of their own (Dialog::SetItemName),
-// listed so that the translation catalogue holds them.
-[[maybe_unused]] constexpr const char* kControlNames[] = {
-    QT_TRANSLATE_NOOP("Accessible", "Font"),
-    QT_TRANSLATE_NOOP("Accessible", "Size"),
-    QT_TRANSLATE_NOOP("Accessible", "Preview"),
-};
-
 AccessibleEventSink g_sink = nullptr;
 
 void Send(QAccessibleEvent& event) {
