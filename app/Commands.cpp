@@ -2,8 +2,11 @@
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ChooseSection.h"
+#include "app/CommandTable.h"
+#include "app/Desktop.h"
 #include "app/FindAll.h"
 #include "app/FontDialog.h"
+#include "app/GoToDialog.h"
 #include "app/SearchDialog.h"
 
 namespace orvanel {
@@ -37,11 +40,119 @@ void ChangeShare(App& app, std::uint16_t id) {
     app.shell.CheckMenuRadioItem(Command::FirstShare, Command::LastShare, id);
 }
 
-bool IsShare(std::uint16_t id) {
-    return id == 401 || id == 412 || id == 413 || id == 414 || id == 423 || id == 434;
+void CopyCommand(App& app, std::uint16_t) {
+    if (!CopySelection(app)) ExportActivePane(app, false);
 }
 
+void ToggleCopyWithSource(App& app, std::uint16_t) {
+    app.state.copyWithSource = !app.state.copyWithSource;
+    app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
+}
+
+void ToggleReverse(App& app, std::uint16_t) {
+    SyncReverseCheck(app, CheckMode::Toggle);
+    RepaintPanes(app, PaintFlag::All);
+}
+
+void ToggleBookmarkCommand(App& app, std::uint16_t) {
+    AppState& s = app.state;
+    ToggleBookmark(s.bookmarks, s.currentArticle, IsBookmarked(s.bookmarks, s.currentArticle),
+                   app.shell);
+    RefreshBookmarkCheck(app, CheckMode::Set);
+}
+
+// A handler that needs nothing but the application.
+template <auto F>
+void Just(App& app, std::uint16_t) {
+    F(app);
+}
+
+template <int Step>
+void StepCommand(App& app, std::uint16_t) {
+    StepArticle(app, Step);
+}
+
+template <int Direction>
+void ZoomCommand(App& app, std::uint16_t) {
+    Zoom(app, Direction);
+}
+
+void SearchAgain(App& app, std::uint16_t) {
+    SearchBook(app, app.shell);
+}
+
+void ExportCommand(App& app, std::uint16_t) {
+    ExportActivePane(app, true);
+}
+
+void CloseCommand(App& app, std::uint16_t) {
+    app.shell.CloseMainWindow();
+}
+
+constexpr auto kDesktop = CommandSet::Desktop;
+
+// In the order of the menus; the tool buttons go by their images.
+const CommandSpec kCommands[] = {
+    {Command::About, Just<ShowAbout>},
+    {Command::CheckForUpdates, Just<CheckForUpdates>},
+    {Command::Font, Just<ChooseFont>, {}, false, false, 3, u"Choose Font", "3-font"},
+    {Command::Reverse, ToggleReverse},
+    {Command::Index, Just<OpenIndex>, {}, false, false, 1, u"Choose Article", "1-contents"},
+    {Command::IndexToo, Just<OpenIndex>},
+    {Command::Bookmark, ToggleBookmarkCommand},
+    {Command::Previous, StepCommand<-2>, {}, true, false, 0, u"Previous Article", "0-previous"},
+    {Command::Next, StepCommand<+2>, {}, true, false, 2, u"Next Article", "2-next"},
+    {Command::Search, Just<OpenSearch>, {}, false, false, 4, u"Search", "4-search"},
+    {Command::SearchAgain, SearchAgain, {}, false, false, 5, u"Search Again", "5-search-again"},
+    {Command::FindAll, Just<FindAll>},
+    {Command::Copy, CopyCommand},
+    {Command::Append, ExportCommand},
+    {Command::CopyWithSource, ToggleCopyWithSource},
+    {Command::Exit, CloseCommand},
+    {414, ChangeShare, {}, false, true},
+    {413, ChangeShare, {}, false, true},
+    {412, ChangeShare, {}, false, true},
+    {423, ChangeShare, {}, false, true},
+    {434, ChangeShare, {}, false, true},
+    {401, ChangeShare, {}, false, true},
+    {Command::GoToPage, Just<GoToPage>, kDesktop},
+    {Command::Back, Just<GoBack>, kDesktop, true},
+    {Command::Forward, Just<GoForward>, kDesktop, true},
+    {Command::ZoomIn,
+     ZoomCommand<+1>,
+     kDesktop,
+     false,
+     false,
+     -1,
+     nullptr,
+     nullptr,
+     {{"ZoomIn"}, {"=", true}}},  // Ctrl with = is Ctrl with + without its Shift
+    {Command::ZoomOut,
+     ZoomCommand<-1>,
+     kDesktop,
+     false,
+     false,
+     -1,
+     nullptr,
+     nullptr,
+     {{"ZoomOut"}}},
+    {Command::ZoomReset, ZoomCommand<0>, kDesktop},
+    {Command::NightMode, Just<ToggleNightMode>, kDesktop},
+    {Command::ReadableWidth, Just<ToggleReadableWidth>, kDesktop},
+    {Command::FullScreen, Just<ToggleFullScreen>, kDesktop},
+};
+
 }  // namespace
+
+std::span<const CommandSpec> CommandTable() {
+    return kCommands;
+}
+
+const CommandSpec* FindCommand(std::uint16_t id) {
+    for (const CommandSpec& c : kCommands)
+        if (c.Id == id) return &c;
+    return nullptr;
+}
 
 int SwitchArticle(App& app, int number) {
     AppState& s = app.state;
@@ -74,90 +185,14 @@ int StepArticle(App& app, int step) {
 }
 
 bool IsCommandAvailable(std::uint16_t id) {
-    switch (id) {
-        case Command::About:
-        case Command::CheckForUpdates:
-        case Command::Font:
-        case Command::Index:
-        case Command::IndexToo:
-        case Command::Reverse:
-        case Command::Bookmark:
-        case Command::Previous:
-        case Command::Next:
-        case Command::Copy:
-        case Command::Append:
-        case Command::Search:
-        case Command::SearchAgain:
-        case Command::FindAll:
-        case Command::CopyWithSource:
-        case Command::Exit:
-            return true;
-        default:
-            return IsShare(id);
-    }
+    const CommandSpec* c = FindCommand(id);
+    return c && c->Set == CommandSet::Reader;
 }
 
 bool OnCommand(App& app, std::uint16_t id) {
-    AppState& s = app.state;
-    switch (id) {
-        case Command::Reverse:
-            SyncReverseCheck(app, CheckMode::Toggle);
-            RepaintPanes(app, PaintFlag::All);
-            return true;
-        case Command::Bookmark:
-            ToggleBookmark(s.bookmarks, s.currentArticle,
-                           IsBookmarked(s.bookmarks, s.currentArticle), app.shell);
-            RefreshBookmarkCheck(app, CheckMode::Set);
-            return true;
-        case Command::Previous:
-            StepArticle(app, -2);
-            return true;
-        case Command::Next:
-            StepArticle(app, +2);
-            return true;
-        case Command::About:
-            ShowAbout(app);
-            return true;
-        case Command::CheckForUpdates:
-            CheckForUpdates(app);
-            return true;
-        case Command::Font:
-            ChooseFont(app);
-            return true;
-        case Command::Index:
-        case Command::IndexToo:
-            OpenIndex(app);
-            return true;
-        case Command::Copy:
-            if (!CopySelection(app)) ExportActivePane(app, false);
-            return true;
-        case Command::Append:
-            ExportActivePane(app, true);
-            return true;
-        case Command::Search:
-            OpenSearch(app);
-            return true;
-        case Command::SearchAgain:
-            SearchBook(app, app.shell);
-            return true;
-        case Command::FindAll:
-            FindAll(app);
-            return true;
-        case Command::CopyWithSource:
-            app.state.copyWithSource = !app.state.copyWithSource;
-            app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
-            return true;
-        case Command::Exit:
-            app.shell.CloseMainWindow();
-            return true;
-        default:
-            break;
-    }
-    if (IsShare(id)) {
-        ChangeShare(app, id);
-        return true;
-    }
-    return false;
+    if (!IsCommandAvailable(id)) return false;
+    FindCommand(id)->Run(app, id);
+    return true;
 }
 
 void OnKeyDown(App& app, int key) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/CommandTable.h"
 #include "app/FontDialog.h"
 #include "app/GoToDialog.h"
 #include "app/ReaderWindow.h"
@@ -155,48 +156,34 @@ void OnFirstLayout(App& app) {
 }
 
 bool IsDesktopCommand(std::uint16_t id) {
-    return id >= Command::GoToPage && id <= Command::ReadableWidth;
+    const CommandSpec* c = FindCommand(id);
+    return c && c->Set == CommandSet::Desktop;
 }
 
 bool OnDesktopCommand(App& app, std::uint16_t id) {
+    if (!IsDesktopCommand(id)) return false;
+    FindCommand(id)->Run(app, id);
+    return true;
+}
+
+void ToggleNightMode(App& app) {
+    SetNight(app, !app.desktop.night);
+    ShowPanes(app);
+}
+
+void ToggleFullScreen(App& app) {
     DesktopState& d = app.desktop;
-    switch (id) {
-        case Command::GoToPage:
-            GoToPage(app);
-            return true;
-        case Command::Back:
-            GoBack(app);
-            return true;
-        case Command::Forward:
-            GoForward(app);
-            return true;
-        case Command::ZoomIn:
-            Zoom(app, +1);
-            return true;
-        case Command::ZoomOut:
-            Zoom(app, -1);
-            return true;
-        case Command::ZoomReset:
-            Zoom(app, 0);
-            return true;
-        case Command::NightMode:
-            SetNight(app, !d.night);
-            ShowPanes(app);
-            return true;
-        case Command::FullScreen:
-            if (!d.window) return true;
-            d.window->SetFullScreen(!d.window->IsFullScreen());
-            SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window->IsFullScreen());
-            return true;
-        case Command::ReadableWidth:
-            d.readableWidth = !d.readableWidth;
-            SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
-            LayoutPanes(app, kRelayoutMarker);
-            ShowPanes(app);
-            return true;
-        default:
-            return false;
-    }
+    if (!d.window) return;
+    d.window->SetFullScreen(!d.window->IsFullScreen());
+    SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window->IsFullScreen());
+}
+
+void ToggleReadableWidth(App& app) {
+    DesktopState& d = app.desktop;
+    d.readableWidth = !d.readableWidth;
+    SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
+    LayoutPanes(app, kRelayoutMarker);
+    ShowPanes(app);
 }
 
 void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {
