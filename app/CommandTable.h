@@ -37,6 +37,9 @@ struct CommandSpec {
 std::span<const CommandSpec> CommandTable();
 // Null for an id that is no command.
 const CommandSpec* FindCommand(std::uint16_t id);
+bool IsInCommandSet(std::uint16_t id, CommandSet set);
+// Runs a command of the set; false for any other id.
+bool RunCommand(App& app, std::uint16_t id, CommandSet set);
 
 // The desktop's toggles, run from the table.
 void ToggleNightMode(App& app);

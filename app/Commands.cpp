@@ -169,6 +169,17 @@ const CommandSpec* FindCommand(std::uint16_t id) {
     return nullptr;
 }
 
+bool IsInCommandSet(std::uint16_t id, CommandSet set) {
+    const CommandSpec* c = FindCommand(id);
+    return c && c->Set == set;
+}
+
+bool RunCommand(App& app, std::uint16_t id, CommandSet set) {
+    if (!IsInCommandSet(id, set)) return false;
+    FindCommand(id)->Run(app, id);
+    return true;
+}
+
 int SwitchArticle(App& app, int number) {
     AppState& s = app.state;
     const std::uint16_t remembered = s.currentArticle;
@@ -200,14 +211,11 @@ int StepArticle(App& app, int step) {
 }
 
 bool IsCommandAvailable(std::uint16_t id) {
-    const CommandSpec* c = FindCommand(id);
-    return c && c->Set == CommandSet::Reader;
+    return IsInCommandSet(id, CommandSet::Reader);
 }
 
 bool OnCommand(App& app, std::uint16_t id) {
-    if (!IsCommandAvailable(id)) return false;
-    FindCommand(id)->Run(app, id);
-    return true;
+    return RunCommand(app, id, CommandSet::Reader);
 }
 
 void OnKeyDown(App& app, int key) {

@@ -156,14 +156,11 @@ void OnFirstLayout(App& app) {
 }
 
 bool IsDesktopCommand(std::uint16_t id) {
-    const CommandSpec* c = FindCommand(id);
-    return c && c->Set == CommandSet::Desktop;
+    return IsInCommandSet(id, CommandSet::Desktop);
 }
 
 bool OnDesktopCommand(App& app, std::uint16_t id) {
-    if (!IsDesktopCommand(id)) return false;
-    FindCommand(id)->Run(app, id);
-    return true;
+    return RunCommand(app, id, CommandSet::Desktop);
 }
 
 void ToggleNightMode(App& app) {

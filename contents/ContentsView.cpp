@@ -160,12 +160,8 @@ std::int32_t LineIndent(const ContentsView& v, const ContentsLine& line) {
 ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
                                    const platform::Rect& rect, const FontSettings& font,
                                    std::uint16_t capacity, TreeBitmaps bitmaps) {
-    if (!dc || !letters) return nullptr;
-    ContentsViewPtr v(new (std::nothrow) ContentsView);
+    ContentsViewPtr v = NewLineView<ContentsView>(dc, letters, font);
     if (!v) return nullptr;
-    v->DeviceContext = dc;
-    v->Letters = letters;
-    v->Font = font;
     SetViewRect(*v, rect);
     v->Bitmaps = bitmaps;
     if (capacity > 0) {

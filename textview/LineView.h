@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,19 @@ struct LineView {
     // The fonts are the view's own; the device context is not.
     ~LineView();
 };
+
+// A new view on the device context, or null without a context or letter converter or memory.
+template <typename View>
+std::unique_ptr<View> NewLineView(platform::DeviceContext* dc, LetterConverter* letters,
+                                  const FontSettings& font) {
+    if (!dc || !letters) return nullptr;
+    std::unique_ptr<View> view(new (std::nothrow) View);
+    if (!view) return nullptr;
+    view->DeviceContext = dc;
+    view->Letters = letters;
+    view->Font = font;
+    return view;
+}
 
 // The font of a style key, as every view and the contents tree build it.
 platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key);

@@ -19,12 +19,8 @@ platform::ColorRef StyleColour(std::uint8_t key) {
 TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
                            const platform::Rect* rect, const FontSettings& font,
                            std::uint16_t capacity) {
-    if (!dc || !letters) return nullptr;
-    TextViewPtr view(new (std::nothrow) TextView);
+    TextViewPtr view = NewLineView<TextView>(dc, letters, font);
     if (!view) return nullptr;
-    view->DeviceContext = dc;
-    view->Letters = letters;
-    view->Font = font;
     if (rect) SetViewRect(*view, *rect);
     if (capacity > 0) {
         // Without memory now the first layout allocates the table.
