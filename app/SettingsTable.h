@@ -21,7 +21,7 @@ enum class WriteRule : std::uint8_t {
     Always,       // every exit save
     UnlessEmpty,  // only a value that is not 0 and not empty
     WhenKnown,    // only when the reader has the value (a pane is there, the option was on)
-    Never,        // read only
+    Never,        // read only: set by hand
 };
 
 enum class Setting : std::uint8_t {
@@ -47,6 +47,7 @@ enum class Setting : std::uint8_t {
     WindowWidth,
     WindowHeight,
     WindowState,
+    Language,
     // the shared key
     IgnoreActivate,
     FullScreen,
@@ -111,6 +112,8 @@ inline constexpr std::array<SettingRow, static_cast<std::size_t>(Setting::Count)
      WriteRule::WhenKnown},
     {Setting::WindowState, u"WindowState", SettingKey::Product, platform::RegType::Dword, 0,
      WriteRule::WhenKnown},
+    {Setting::Language, u"Language", SettingKey::Product, platform::RegType::Sz, 0,
+     WriteRule::Never},  // read at start by the program's main
     {Setting::IgnoreActivate, u"IgnoreActivate", SettingKey::Shared, platform::RegType::Dword, 0,
      WriteRule::Never},
     {Setting::FullScreen, u"FullScreen", SettingKey::Shared, platform::RegType::Dword, 0,

@@ -90,8 +90,10 @@ TEST(SettingsTable, NamesAreDistinctWithinTheirKey) {
 
 // What the publisher's other programs share is set by hand: the reader never writes there.
 TEST(SettingsTable, TheSharedKeyIsReadOnly) {
-    for (const SettingRow& row : kSettings)
-        EXPECT_EQ(row.Key == SettingKey::Shared, row.Rule == WriteRule::Never) << Narrow(row.Name);
+    for (const SettingRow& row : kSettings) {
+        if (row.Key != SettingKey::Shared) continue;
+        EXPECT_EQ(row.Rule, WriteRule::Never) << Narrow(row.Name);
+    }
 }
 
 }  // namespace
