@@ -2,8 +2,11 @@
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ChooseSection.h"
+#include "app/CommandTable.h"
+#include "app/Desktop.h"
 #include "app/FindAll.h"
 #include "app/FontDialog.h"
+#include "app/GoToDialog.h"
 #include "app/SearchDialog.h"
 
 namespace orvanel {
@@ -37,11 +40,145 @@ void ChangeShare(App& app, std::uint16_t id) {
     app.shell.CheckMenuRadioItem(Command::FirstShare, Command::LastShare, id);
 }
 
-bool IsShare(std::uint16_t id) {
-    return id == 401 || id == 412 || id == 413 || id == 414 || id == 423 || id == 434;
+void CopyCommand(App& app, std::uint16_t) {
+    if (!CopySelection(app)) ExportActivePane(app, false);
 }
 
+void ToggleCopyWithSource(App& app, std::uint16_t) {
+    app.state.copyWithSource = !app.state.copyWithSource;
+    app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
+}
+
+void ToggleReverse(App& app, std::uint16_t) {
+    SyncReverseCheck(app, CheckMode::Toggle);
+    RepaintPanes(app, PaintFlag::All);
+}
+
+void ToggleBookmarkCommand(App& app, std::uint16_t) {
+    AppState& s = app.state;
+    ToggleBookmark(s.bookmarks, s.currentArticle, IsBookmarked(s.bookmarks, s.currentArticle),
+                   app.shell);
+    RefreshBookmarkCheck(app, CheckMode::Set);
+}
+
+// A handler that needs nothing but the application.
+template <auto F>
+void Just(App& app, std::uint16_t) {
+    F(app);
+}
+
+template <int Step>
+void StepCommand(App& app, std::uint16_t) {
+    StepArticle(app, Step);
+}
+
+template <int Direction>
+void ZoomCommand(App& app, std::uint16_t) {
+    Zoom(app, Direction);
+}
+
+void SearchAgain(App& app, std::uint16_t) {
+    SearchBook(app, app.shell);
+}
+
+void ExportCommand(App& app, std::uint16_t) {
+    ExportActivePane(app, true);
+}
+
+void CloseCommand(App& app, std::uint16_t) {
+    app.shell.CloseMainWindow();
+}
+
+constexpr auto kDesktop = CommandSet::Desktop;
+
+// In the order of the menus; the tool buttons go by their images. A share's id is 400 and its
+// code (tens / units = the commentary's numerator / denominator).
+const CommandSpec kCommands[] = {
+    {.Id = Command::About, .Run = Just<ShowAbout>},
+    {.Id = Command::CheckForUpdates, .Run = Just<CheckForUpdates>},
+    {.Id = Command::Font,
+     .Run = Just<ChooseFont>,
+     .ToolImage = 3,
+     .Tip = u"Choose Font",
+     .Picture = "3-font"},
+    {.Id = Command::Reverse, .Run = ToggleReverse},
+    {.Id = Command::Index,
+     .Run = Just<OpenIndex>,
+     .ToolImage = 1,
+     .Tip = u"Choose Article",
+     .Picture = "1-contents"},
+    {.Id = Command::IndexToo, .Run = Just<OpenIndex>},
+    {.Id = Command::Bookmark, .Run = ToggleBookmarkCommand},
+    {.Id = Command::Previous,
+     .Run = StepCommand<-2>,
+     .Steps = true,
+     .ToolImage = 0,
+     .Tip = u"Previous Article",
+     .Picture = "0-previous"},
+    {.Id = Command::Next,
+     .Run = StepCommand<+2>,
+     .Steps = true,
+     .ToolImage = 2,
+     .Tip = u"Next Article",
+     .Picture = "2-next"},
+    {.Id = Command::Search,
+     .Run = Just<OpenSearch>,
+     .ToolImage = 4,
+     .Tip = u"Search",
+     .Picture = "4-search"},
+    {.Id = Command::SearchAgain,
+     .Run = SearchAgain,
+     .ToolImage = 5,
+     .Tip = u"Search Again",
+     .Picture = "5-search-again"},
+    {.Id = Command::FindAll, .Run = Just<FindAll>},
+    {.Id = Command::Copy, .Run = CopyCommand},
+    {.Id = Command::Append, .Run = ExportCommand},
+    {.Id = Command::CopyWithSource, .Run = ToggleCopyWithSource},
+    {.Id = Command::Exit, .Run = CloseCommand},
+    {.Id = 414, .Run = ChangeShare, .Radio = true},
+    {.Id = 413, .Run = ChangeShare, .Radio = true},
+    {.Id = 412, .Run = ChangeShare, .Radio = true},
+    {.Id = 423, .Run = ChangeShare, .Radio = true},
+    {.Id = 434, .Run = ChangeShare, .Radio = true},
+    {.Id = 401, .Run = ChangeShare, .Radio = true},
+    {.Id = Command::GoToPage, .Run = Just<GoToPage>, .Set = kDesktop},
+    {.Id = Command::Back, .Run = Just<GoBack>, .Set = kDesktop, .Steps = true},
+    {.Id = Command::Forward, .Run = Just<GoForward>, .Set = kDesktop, .Steps = true},
+    // Ctrl with = is Ctrl with + without its Shift.
+    {.Id = Command::ZoomIn,
+     .Run = ZoomCommand<+1>,
+     .Set = kDesktop,
+     .Keys = {{"ZoomIn"}, {"=", true}}},
+    {.Id = Command::ZoomOut, .Run = ZoomCommand<-1>, .Set = kDesktop, .Keys = {{"ZoomOut"}}},
+    {.Id = Command::ZoomReset, .Run = ZoomCommand<0>, .Set = kDesktop},
+    {.Id = Command::NightMode, .Run = Just<ToggleNightMode>, .Set = kDesktop},
+    {.Id = Command::ReadableWidth, .Run = Just<ToggleReadableWidth>, .Set = kDesktop},
+    {.Id = Command::FullScreen, .Run = Just<ToggleFullScreen>, .Set = kDesktop},
+};
+
 }  // namespace
+
+std::span<const CommandSpec> CommandTable() {
+    return kCommands;
+}
+
+const CommandSpec* FindCommand(std::uint16_t id) {
+    for (const CommandSpec& c : kCommands)
+        if (c.Id == id) return &c;
+    return nullptr;
+}
+
+bool IsInCommandSet(std::uint16_t id, CommandSet set) {
+    const CommandSpec* c = FindCommand(id);
+    return c && c->Set == set;
+}
+
+bool RunCommand(App& app, std::uint16_t id, CommandSet set) {
+    if (!IsInCommandSet(id, set)) return false;
+    FindCommand(id)->Run(app, id);
+    return true;
+}
 
 int SwitchArticle(App& app, int number) {
     AppState& s = app.state;
@@ -74,90 +211,11 @@ int StepArticle(App& app, int step) {
 }
 
 bool IsCommandAvailable(std::uint16_t id) {
-    switch (id) {
-        case Command::About:
-        case Command::CheckForUpdates:
-        case Command::Font:
-        case Command::Index:
-        case Command::IndexToo:
-        case Command::Reverse:
-        case Command::Bookmark:
-        case Command::Previous:
-        case Command::Next:
-        case Command::Copy:
-        case Command::Append:
-        case Command::Search:
-        case Command::SearchAgain:
-        case Command::FindAll:
-        case Command::CopyWithSource:
-        case Command::Exit:
-            return true;
-        default:
-            return IsShare(id);
-    }
+    return IsInCommandSet(id, CommandSet::Reader);
 }
 
 bool OnCommand(App& app, std::uint16_t id) {
-    AppState& s = app.state;
-    switch (id) {
-        case Command::Reverse:
-            SyncReverseCheck(app, CheckMode::Toggle);
-            RepaintPanes(app, PaintFlag::All);
-            return true;
-        case Command::Bookmark:
-            ToggleBookmark(s.bookmarks, s.currentArticle,
-                           IsBookmarked(s.bookmarks, s.currentArticle), app.shell);
-            RefreshBookmarkCheck(app, CheckMode::Set);
-            return true;
-        case Command::Previous:
-            StepArticle(app, -2);
-            return true;
-        case Command::Next:
-            StepArticle(app, +2);
-            return true;
-        case Command::About:
-            ShowAbout(app);
-            return true;
-        case Command::CheckForUpdates:
-            CheckForUpdates(app);
-            return true;
-        case Command::Font:
-            ChooseFont(app);
-            return true;
-        case Command::Index:
-        case Command::IndexToo:
-            OpenIndex(app);
-            return true;
-        case Command::Copy:
-            if (!CopySelection(app)) ExportActivePane(app, false);
-            return true;
-        case Command::Append:
-            ExportActivePane(app, true);
-            return true;
-        case Command::Search:
-            OpenSearch(app);
-            return true;
-        case Command::SearchAgain:
-            SearchBook(app, app.shell);
-            return true;
-        case Command::FindAll:
-            FindAll(app);
-            return true;
-        case Command::CopyWithSource:
-            app.state.copyWithSource = !app.state.copyWithSource;
-            app.shell.CheckMenuItem(Command::CopyWithSource, app.state.copyWithSource);
-            return true;
-        case Command::Exit:
-            app.shell.CloseMainWindow();
-            return true;
-        default:
-            break;
-    }
-    if (IsShare(id)) {
-        ChangeShare(app, id);
-        return true;
-    }
-    return false;
+    return RunCommand(app, id, CommandSet::Reader);
 }
 
 void OnKeyDown(App& app, int key) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/CommandTable.h"
 #include "app/FontDialog.h"
 #include "app/GoToDialog.h"
 #include "app/ReaderWindow.h"
+#include "app/SettingsTable.h"
 #include "content/Records.h"
 
 namespace orvanel {
@@ -13,12 +15,6 @@ namespace {
 
 using platform::ScrollBarId;
 using platform::WindowState;
-
-constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;
-
-std::uint32_t ReadNumber(App& app, std::u16string_view name, std::uint32_t fallback) {
-    return ReadSettingNumber(app, kProductKey, name, fallback);
-}
 
 // A text offset and the article it belongs to, as one stored number.
 std::uint32_t PackOffset(std::uint16_t article, std::uint16_t offset) {
@@ -94,27 +90,25 @@ void WidenPane(TextView* pane, std::int32_t left, std::int32_t width) {
 
 void LoadDesktopSettings(App& app) {
     DesktopState& d = app.desktop;
-    const std::uint32_t night = ReadNumber(app, u"NightMode", kNoValue);
-    d.night = night == kNoValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
-    d.readableWidth = ReadNumber(app, u"ReadableWidth", 1) != 0;
-    const std::uint32_t width = ReadNumber(app, u"WindowWidth", 0);
-    const std::uint32_t height = ReadNumber(app, u"WindowHeight", 0);
+    const std::uint32_t night = ReadSetting(app, Setting::NightMode);
+    d.night = night == kNoStoredValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
+    d.readableWidth = ReadSetting(app, Setting::ReadableWidth) != 0;
+    const std::uint32_t width = ReadSetting(app, Setting::WindowWidth);
+    const std::uint32_t height = ReadSetting(app, Setting::WindowHeight);
     if (width > 0 && height > 0 && width < 0x8000 && height < 0x8000) {
-        const auto left = static_cast<std::int32_t>(ReadNumber(app, u"WindowLeft", 0));
-        const auto top = static_cast<std::int32_t>(ReadNumber(app, u"WindowTop", 0));
+        const auto left = static_cast<std::int32_t>(ReadSetting(app, Setting::WindowLeft));
+        const auto top = static_cast<std::int32_t>(ReadSetting(app, Setting::WindowTop));
         d.placement.Frame = {Clamp(left, -0x8000, 0x8000), Clamp(top, -0x8000, 0x8000), 0, 0};
         d.placement.Frame.right = d.placement.Frame.left + static_cast<std::int32_t>(width);
         d.placement.Frame.bottom = d.placement.Frame.top + static_cast<std::int32_t>(height);
     }
-    const std::uint32_t state = ReadNumber(app, u"WindowState", 0);
+    const std::uint32_t state = ReadSetting(app, Setting::WindowState);
     d.placement.State = state <= 2 ? static_cast<WindowState>(state) : WindowState::Normal;
     // The offsets belong to the place in the volume, kept where the volume keeps its place.
-    if (const std::uint32_t v = ReadSettingNumber(app, app.placeKey, u"LastOffset", kNoValue);
-        v != kNoValue)
+    if (const std::uint32_t v = ReadSetting(app, Setting::LastOffset); v != kNoStoredValue)
         d.mainOffset = v;
-    if (const std::uint32_t v =
-            ReadSettingNumber(app, app.placeKey, u"BottomSectionLastOffset", kNoValue);
-        v != kNoValue)
+    if (const std::uint32_t v = ReadSetting(app, Setting::BottomSectionLastOffset);
+        v != kNoStoredValue)
         d.commentaryOffset = v;
 }
 
@@ -122,24 +116,22 @@ void SaveDesktopSettings(App& app) {
     const AppState& s = app.state;
     DesktopState& d = app.desktop;
     if (!d.window) return;  // the handheld keeps only its own values
-    WriteSettingNumber(app, u"NightMode", d.night ? 1 : 0);
-    WriteSettingNumber(app, u"ReadableWidth", d.readableWidth ? 1 : 0);
-    const auto place = [&app](std::u16string_view name, std::uint32_t value) {
-        app.registry.Write(app.placeKey, name, platform::RegValue::Dword(value));
-    };
+    StoreSetting(app, Setting::NightMode, d.night ? 1 : 0);
+    StoreSetting(app, Setting::ReadableWidth, d.readableWidth ? 1 : 0);
     if (s.mainPane && s.mainPane->Text)
-        place(u"LastOffset", PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
+        StoreSetting(app, Setting::LastOffset,
+                     PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
     if (s.commentaryPane && s.commentaryPane->Text)
-        place(u"BottomSectionLastOffset",
-              PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
-                         FirstVisibleOffset(*s.commentaryPane)));
+        StoreSetting(app, Setting::BottomSectionLastOffset,
+                     PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
+                                FirstVisibleOffset(*s.commentaryPane)));
     const platform::WindowPlacement p = d.window->Placement();
-    WriteSettingNumber(app, u"WindowState", static_cast<std::uint32_t>(p.State));
+    StoreSetting(app, Setting::WindowState, static_cast<std::uint32_t>(p.State));
     if (p.Frame.Width() <= 0 || p.Frame.Height() <= 0) return;
-    WriteSettingNumber(app, u"WindowLeft", static_cast<std::uint32_t>(p.Frame.left));
-    WriteSettingNumber(app, u"WindowTop", static_cast<std::uint32_t>(p.Frame.top));
-    WriteSettingNumber(app, u"WindowWidth", static_cast<std::uint32_t>(p.Frame.Width()));
-    WriteSettingNumber(app, u"WindowHeight", static_cast<std::uint32_t>(p.Frame.Height()));
+    StoreSetting(app, Setting::WindowLeft, static_cast<std::uint32_t>(p.Frame.left));
+    StoreSetting(app, Setting::WindowTop, static_cast<std::uint32_t>(p.Frame.top));
+    StoreSetting(app, Setting::WindowWidth, static_cast<std::uint32_t>(p.Frame.Width()));
+    StoreSetting(app, Setting::WindowHeight, static_cast<std::uint32_t>(p.Frame.Height()));
 }
 
 // --- the window -------------------------------------------------------------------------
@@ -164,48 +156,31 @@ void OnFirstLayout(App& app) {
 }
 
 bool IsDesktopCommand(std::uint16_t id) {
-    return id >= Command::GoToPage && id <= Command::ReadableWidth;
+    return IsInCommandSet(id, CommandSet::Desktop);
 }
 
 bool OnDesktopCommand(App& app, std::uint16_t id) {
+    return RunCommand(app, id, CommandSet::Desktop);
+}
+
+void ToggleNightMode(App& app) {
+    SetNight(app, !app.desktop.night);
+    ShowPanes(app);
+}
+
+void ToggleFullScreen(App& app) {
     DesktopState& d = app.desktop;
-    switch (id) {
-        case Command::GoToPage:
-            GoToPage(app);
-            return true;
-        case Command::Back:
-            GoBack(app);
-            return true;
-        case Command::Forward:
-            GoForward(app);
-            return true;
-        case Command::ZoomIn:
-            Zoom(app, +1);
-            return true;
-        case Command::ZoomOut:
-            Zoom(app, -1);
-            return true;
-        case Command::ZoomReset:
-            Zoom(app, 0);
-            return true;
-        case Command::NightMode:
-            SetNight(app, !d.night);
-            ShowPanes(app);
-            return true;
-        case Command::FullScreen:
-            if (!d.window) return true;
-            d.window->SetFullScreen(!d.window->IsFullScreen());
-            SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window->IsFullScreen());
-            return true;
-        case Command::ReadableWidth:
-            d.readableWidth = !d.readableWidth;
-            SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
-            LayoutPanes(app, kRelayoutMarker);
-            ShowPanes(app);
-            return true;
-        default:
-            return false;
-    }
+    if (!d.window) return;
+    d.window->SetFullScreen(!d.window->IsFullScreen());
+    SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window->IsFullScreen());
+}
+
+void ToggleReadableWidth(App& app) {
+    DesktopState& d = app.desktop;
+    d.readableWidth = !d.readableWidth;
+    SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
+    LayoutPanes(app, kRelayoutMarker);
+    ShowPanes(app);
 }
 
 void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {

@@ -3,27 +3,12 @@
 #include <algorithm>
 
 #include "app/AboutBox.h"
+#include "app/CommandTable.h"
 #include "app/Desktop.h"
 #include "export/PaneReading.h"
 
 namespace orvanel {
 namespace {
-
-struct ButtonSpec {
-    int Image;
-    std::uint16_t Command;
-    const char16_t* Tip;
-};
-
-// The tool buttons, in order, with their images in the strip.
-constexpr ButtonSpec kButtons[] = {
-    {0, Command::Previous, u"Previous Article"},
-    {1, Command::Index, u"Choose Article"},
-    {2, Command::Next, u"Next Article"},
-    {3, Command::Font, u"Choose Font"},
-    {4, Command::Search, u"Search"},
-    {5, Command::SearchAgain, u"Search Again"},
-};
 
 void AddMenu(platform::WindowDescription& d, const Menu& menu) {
     for (const MenuPopup& popup : menu.Popups) {
@@ -35,7 +20,8 @@ void AddMenu(platform::WindowDescription& d, const Menu& menu) {
         else
             it->Items.push_back({0, {}, {}, true, false});
         for (const MenuItem& item : popup.Items) {
-            const bool radio = item.Id >= Command::FirstShare && item.Id <= Command::LastShare;
+            const CommandSpec* command = FindCommand(item.Id);
+            const bool radio = command && command->Radio;
             it->Items.push_back({item.Id, item.Text, item.Hint, item.Separator, radio});
         }
     }
@@ -46,6 +32,20 @@ void AddKeys(platform::WindowDescription& d, const std::vector<Accelerator>& key
         d.Keys.push_back({a.Key, (a.Modifiers & KeyModifier::Ctrl) != 0,
                           (a.Modifiers & KeyModifier::Alt) != 0,
                           (a.Modifiers & KeyModifier::Shift) != 0, a.Command});
+}
+
+// The tool buttons in the order of their images in the strip.
+void AddButtons(platform::WindowDescription& d) {
+    for (const CommandSpec& c : CommandTable())
+        if (c.ToolImage >= 0) d.Buttons.push_back({c.ToolImage, c.Id, c.Tip, c.Picture});
+    std::sort(d.Buttons.begin(), d.Buttons.end(),
+              [](const auto& a, const auto& b) { return a.Image < b.Image; });
+}
+
+void AddExtraKeys(platform::WindowDescription& d) {
+    for (const CommandSpec& c : CommandTable())
+        for (const ExtraKey& k : c.Keys)
+            if (k.Key) d.Keys.push_back({k.Key, k.Ctrl, false, false, c.Id});
 }
 
 platform::MonoImage Image(const std::optional<MonoBitmap>& b) {
@@ -62,17 +62,16 @@ platform::WindowDescription DescribeWindow(const InterfaceResources& resources,
     if (const auto menu = resources.Menu(kMainMenu)) AddMenu(d, *menu);
     if (const auto menu = resources.Menu(kDesktopMenu)) AddMenu(d, *menu);
     d.ToolImages = Image(resources.Bitmap(kToolImages));
-    for (const ButtonSpec& b : kButtons) d.Buttons.push_back({b.Image, b.Command, b.Tip});
+    AddButtons(d);
     d.Icon = Image(resources.Icon(kWindowIcon));
     if (const auto keys = resources.Accelerators(kAcceleratorTable)) AddKeys(d, *keys);
     if (const auto keys = resources.Accelerators(kDesktopKeys)) AddKeys(d, *keys);
-    d.Keys.push_back({"ZoomIn", false, false, false, Command::ZoomIn});
-    d.Keys.push_back({"=", true, false, false, Command::ZoomIn});  // + without its Shift
-    d.Keys.push_back({"ZoomOut", false, false, false, Command::ZoomOut});
+    AddExtraKeys(d);
     d.BackCommand = Command::Back;
     d.ForwardCommand = Command::Forward;
     d.ZoomInCommand = Command::ZoomIn;
     d.ZoomOutCommand = Command::ZoomOut;
+    d.SecondStartCommand = Command::Index;  // opens the contents
     d.MenuBarAtBottom = state.menuBarAtBottom;
     d.FullScreen = state.fullScreen;
     d.IgnoreActivate = state.ignoreActivate;
@@ -168,8 +167,8 @@ bool ReaderWindow::OnCommand(std::uint16_t command) {
     const Place before = CurrentPlace(app_);
     const bool handled = IsDesktopCommand(command) ? OnDesktopCommand(app_, command)
                                                    : orvanel::OnCommand(app_, command);
-    const bool stepped = command == Command::Previous || command == Command::Next ||
-                         command == Command::Back || command == Command::Forward;
+    const CommandSpec* spec = FindCommand(command);
+    const bool stepped = spec && spec->Steps;
     AfterAction(app_, before, stepped);
     return handled;
 }

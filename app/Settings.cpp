@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Desktop.h"
+#include "app/SettingsTable.h"
 
 namespace orvanel {
 namespace {
@@ -13,8 +14,9 @@ namespace {
 using platform::RegType;
 using platform::RegValue;
 
-constexpr std::uint32_t kDefaultLetterBase = 1488;
-constexpr std::int32_t kDefaultShare = 12;
+constexpr std::uint32_t kDefaultLetterBase = Row(Setting::FontAsciiBase).Default;
+constexpr auto kDefaultShare = static_cast<std::int32_t>(Row(Setting::BottomSection).Default);
+static_assert(Row(Setting::Flags).Default == Flag::Default);
 // What the stored numbers' uses can hold. The file is the user's to edit: a number beyond its
 // use's range is taken as that value's default, before anything computes with it.
 constexpr std::int32_t kMaxFontHeight = 512;            // pixels; the views scale heights by 5/4
@@ -123,6 +125,29 @@ bool WriteSettingBytes(App& app, std::u16string_view name, const std::uint8_t* d
     return app.registry.Write(kProductKey, name, RegValue::Bytes(data, size));
 }
 
+std::u16string_view SettingKeyName(const App& app, SettingKey key) {
+    switch (key) {
+        case SettingKey::Place:
+            return app.placeKey;
+        case SettingKey::Shared:
+            return kSharedKey;
+        case SettingKey::Product:
+            break;
+    }
+    return kProductKey;
+}
+
+std::uint32_t ReadSetting(App& app, Setting id) {
+    const SettingRow& row = Row(id);
+    return ReadSettingNumber(app, SettingKeyName(app, row.Key), row.Name, row.Default);
+}
+
+void StoreSetting(App& app, Setting id, std::uint32_t value) {
+    const SettingRow& row = Row(id);
+    if (row.Rule == WriteRule::Never || (row.Rule == WriteRule::UnlessEmpty && value == 0)) return;
+    app.registry.Write(SettingKeyName(app, row.Key), row.Name, RegValue::Dword(value));
+}
+
 std::u16string PlaceKey(std::string_view volumeIdentity) {
     std::u16string key = kProductKey;
     key += u"\\Volumes\\";
@@ -143,24 +168,24 @@ void ApplyLetterSettings(App& app) {
 
 void ReadSharedOptions(App& app) {
     AppState& s = app.state;
-    s.ignoreActivate = ReadSettingNumber(app, kSharedKey, u"IgnoreActivate", 0) != 0;
-    s.fullScreen = ReadSettingNumber(app, kSharedKey, u"FullScreen", 0) != 0;
-    s.allowSipInSearch = ReadSettingNumber(app, kSharedKey, u"AllowSipInHebrewSearch", 1) != 0;
-    s.menuBarAtBottom = ReadSettingNumber(app, kSharedKey, u"MenuBarOnBottom", 0) != 0;
-    s.gutter =
-        static_cast<std::int32_t>(ReadSettingNumber(app, kSharedKey, u"SurroundingGutter", 0));
+    s.ignoreActivate = ReadSetting(app, Setting::IgnoreActivate) != 0;
+    s.fullScreen = ReadSetting(app, Setting::FullScreen) != 0;
+    s.allowSipInSearch = ReadSetting(app, Setting::AllowSipInHebrewSearch) != 0;
+    s.menuBarAtBottom = ReadSetting(app, Setting::MenuBarOnBottom) != 0;
+    s.gutter = static_cast<std::int32_t>(ReadSetting(app, Setting::SurroundingGutter));
     if (s.gutter < 0 || s.gutter > kMaxGutter) s.gutter = 0;
 }
 
 void LoadSettings(App& app) {
     AppState& s = app.state;
     const std::u16string path = app.shell.ModuleFileName();
-    if (!path.empty()) WriteSettingString(app, u"Program Path", path);
-    if (const auto face = ReadSettingString(app, u"FontName"); face && !face->empty())
+    if (!path.empty()) WriteSettingString(app, Row(Setting::ProgramPath).Name, path);
+    if (const auto face = ReadSettingString(app, Row(Setting::FontName).Name);
+        face && !face->empty())
         s.fontSettings.SetFaceName(*face);
 
     std::size_t size = 0;
-    if (const auto pattern = ReadSettingBytes(app, u"SearchString", &size);
+    if (const auto pattern = ReadSettingBytes(app, Row(Setting::SearchString).Name, &size);
         pattern && size > 0 && pattern[0] != 0) {
         const std::size_t n =
             std::min<std::size_t>(std::find(pattern.get(), pattern.get() + size, 0) - pattern.get(),
@@ -168,19 +193,14 @@ void LoadSettings(App& app) {
         s.searchPattern.fill(0);
         std::copy(pattern.get(), pattern.get() + n, s.searchPattern.begin());
     }
-    s.fontSettings.Height =
-        static_cast<std::int32_t>(ReadSettingNumber(app, kProductKey, u"FontSize", 0));
-    s.fontSettings.LetterBase = static_cast<std::int32_t>(
-        ReadSettingNumber(app, kProductKey, u"FontAsciiBase", kDefaultLetterBase));
-    s.lastPosition =
-        static_cast<std::uint16_t>(ReadSettingNumber(app, app.placeKey, u"LastPosition", 0));
-    s.appFlags = ReadSettingNumber(app, kProductKey, u"Flags", Flag::Default);
-    s.currentArticle =
-        static_cast<std::uint16_t>(ReadSettingNumber(app, app.placeKey, u"Lesson", 0));
-    s.bottomSection = static_cast<std::int32_t>(
-        ReadSettingNumber(app, kProductKey, u"BottomSection", kDefaultShare));
-    s.bottomSectionLastPosition = static_cast<std::uint16_t>(
-        ReadSettingNumber(app, app.placeKey, u"BottomSectionLastPosition", 0));
+    s.fontSettings.Height = static_cast<std::int32_t>(ReadSetting(app, Setting::FontSize));
+    s.fontSettings.LetterBase = static_cast<std::int32_t>(ReadSetting(app, Setting::FontAsciiBase));
+    s.lastPosition = static_cast<std::uint16_t>(ReadSetting(app, Setting::LastPosition));
+    s.appFlags = ReadSetting(app, Setting::Flags);
+    s.currentArticle = static_cast<std::uint16_t>(ReadSetting(app, Setting::Lesson));
+    s.bottomSection = static_cast<std::int32_t>(ReadSetting(app, Setting::BottomSection));
+    s.bottomSectionLastPosition =
+        static_cast<std::uint16_t>(ReadSetting(app, Setting::BottomSectionLastPosition));
     BoundStoredNumbers(s);
     // Another volume's stored place may lie beyond its end (the built-in volume keeps its
     // message for that): it opens on its first page.
@@ -190,11 +210,12 @@ void LoadSettings(App& app) {
         s.bottomSectionLastPosition = 0;
     }
 
-    s.copyWithSourceStored = app.registry.Read(kProductKey, u"CopyWithSource").has_value();
-    s.copyWithSource = ReadSettingNumber(app, kProductKey, u"CopyWithSource", 0) != 0;
+    const SettingRow& copyWithSource = Row(Setting::CopyWithSource);
+    s.copyWithSourceStored = app.registry.Read(kProductKey, copyWithSource.Name).has_value();
+    s.copyWithSource = ReadSetting(app, Setting::CopyWithSource) != 0;
 
     FreeBookmarks(s.bookmarks);
-    const auto stored = ReadKeyBytes(app, app.placeKey, u"Bookmarks", &size);
+    const auto stored = ReadKeyBytes(app, app.placeKey, Row(Setting::Bookmarks).Name, &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
     ApplyLetterSettings(app);
     LoadDesktopSettings(app);
@@ -207,31 +228,27 @@ void SaveSettingsAndQuit(App& app) {
     app.registry.BeginBatch();
     SaveDesktopSettings(app);
     if (const std::size_t n = SearchPatternLength(s); n > 0)
-        WriteSettingBytes(app, u"SearchString", s.searchPattern.data(), n + 1);
+        WriteSettingBytes(app, Row(Setting::SearchString).Name, s.searchPattern.data(), n + 1);
     if (!s.fontSettings.FaceName.empty())
-        WriteSettingString(app, u"FontName", s.fontSettings.FaceName);
-    if (s.fontSettings.Height != 0)
-        WriteSettingNumber(app, u"FontSize", static_cast<std::uint32_t>(s.fontSettings.Height));
-    if (s.fontSettings.LetterBase != 0)
-        WriteSettingNumber(app, u"FontAsciiBase",
-                           static_cast<std::uint32_t>(s.fontSettings.LetterBase));
-    const auto place = [&app](std::u16string_view name, const RegValue& value) {
-        app.registry.Write(app.placeKey, name, value);
-    };
-    if (s.mainPane) place(u"LastPosition", RegValue::Dword(s.mainPane->FirstRow));
-    WriteSettingNumber(app, u"Flags", s.appFlags);
+        WriteSettingString(app, Row(Setting::FontName).Name, s.fontSettings.FaceName);
+    StoreSetting(app, Setting::FontSize, static_cast<std::uint32_t>(s.fontSettings.Height));
+    StoreSetting(app, Setting::FontAsciiBase,
+                 static_cast<std::uint32_t>(s.fontSettings.LetterBase));
+    if (s.mainPane) StoreSetting(app, Setting::LastPosition, s.mainPane->FirstRow);
+    StoreSetting(app, Setting::Flags, s.appFlags);
     if (s.copyWithSource || s.copyWithSourceStored)
-        WriteSettingNumber(app, u"CopyWithSource", s.copyWithSource ? 1 : 0);
-    if (s.currentArticle != 0) place(u"Lesson", RegValue::Dword(s.currentArticle));
+        StoreSetting(app, Setting::CopyWithSource, s.copyWithSource ? 1 : 0);
+    StoreSetting(app, Setting::Lesson, s.currentArticle);
     s.activePane = nullptr;
     DestroyTextView(std::move(s.mainPane));
-    WriteSettingNumber(app, u"BottomSection", static_cast<std::uint32_t>(s.bottomSection));
+    StoreSetting(app, Setting::BottomSection, static_cast<std::uint32_t>(s.bottomSection));
     if (s.commentaryPane) {
-        place(u"BottomSectionLastPosition", RegValue::Dword(s.commentaryPane->FirstRow));
+        StoreSetting(app, Setting::BottomSectionLastPosition, s.commentaryPane->FirstRow);
         DestroyTextView(std::move(s.commentaryPane));
     }
     const std::vector<std::uint8_t> bookmarks = SaveBookmarks(s.bookmarks);
-    place(u"Bookmarks", RegValue::Bytes(bookmarks.data(), bookmarks.size()));
+    app.registry.Write(app.placeKey, Row(Setting::Bookmarks).Name,
+                       RegValue::Bytes(bookmarks.data(), bookmarks.size()));
     FreeBookmarks(s.bookmarks);
     app.registry.EndBatch();
     s.quitPosted = true;

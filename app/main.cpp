@@ -18,6 +18,7 @@
 #include "app/FontDialog.h"
 #include "app/InterfaceTexts.h"
 #include "app/ReaderWindow.h"
+#include "app/SettingsTable.h"
 #include "content/ArticleStore.h"
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
     app.state.todayRequested = options.today;
     // The interface's language: the setting, else the locale's; chosen before the window's
     // menus and texts are made.
-    const auto language = orvanel::ReadSettingString(app, u"Language");
+    const auto language =
+        orvanel::ReadSettingString(app, orvanel::Row(orvanel::Setting::Language).Name);
     pq::UseLanguage(
         pq::ChooseLanguage(language ? QString::fromStdU16String(*language) : QString()));
     // English needs no patterns: its texts are shown as they are (and start-up stays short).

@@ -153,12 +153,6 @@ int LayOut(ContentsView& v) {
 
 }  // namespace
 
-ContentsView::~ContentsView() {
-    if (!DeviceContext) return;
-    for (FontCacheEntry& e : FontCache)
-        if (e.Font) DeviceContext->DeleteObject(e.Font);
-}
-
 std::int32_t LineIndent(const ContentsView& v, const ContentsLine& line) {
     return v.Left + v.Width - line.X - line.Width;
 }
@@ -166,16 +160,9 @@ std::int32_t LineIndent(const ContentsView& v, const ContentsLine& line) {
 ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
                                    const platform::Rect& rect, const FontSettings& font,
                                    std::uint16_t capacity, TreeBitmaps bitmaps) {
-    if (!dc || !letters) return nullptr;
-    ContentsViewPtr v(new (std::nothrow) ContentsView);
+    ContentsViewPtr v = NewLineView<ContentsView>(dc, letters, font);
     if (!v) return nullptr;
-    v->DeviceContext = dc;
-    v->Letters = letters;
-    v->Font = font;
-    v->Left = rect.left;
-    v->Top = rect.top;
-    v->Width = rect.right - rect.left;
-    v->Height = rect.bottom - rect.top;
+    SetViewRect(*v, rect);
     v->Bitmaps = bitmaps;
     if (capacity > 0) {
         v->LineTable.assign(std::size_t{capacity} + 1, ContentsLine{});
@@ -187,19 +174,13 @@ ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter*
 platform::Handle SelectContentsFont(ContentsView* view, unsigned request) {
     if (!view) return {};
     const auto key = static_cast<std::uint8_t>(request & ContentsFlag::KeyMask);
-    auto entry = std::find_if(view->FontCache.begin(), view->FontCache.end(),
-                              [key](const FontCacheEntry& e) { return e.Key == key; });
-    if (entry == view->FontCache.end() || !entry->Font) {
-        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)),
-                             key};
-        entry = view->FontCache.insert(view->FontCache.begin(), fresh);
-    }
+    const platform::Handle font = CachedFont(*view, key);
     if (request & kWithColour) {
         // Only the large bold key is blue in the tree; the dark blue of small text does not apply.
         const bool blue = (key & Style::Large) && (key & Style::Bold);
         view->DeviceContext->SetTextColor(blue ? ViewColour::Blue : ViewColour::Black);
     }
-    return view->DeviceContext->SelectObject(entry->Font);
+    return view->DeviceContext->SelectObject(font);
 }
 
 int SetContentsText(ContentsView* view, RecordBlock block) {
@@ -282,11 +263,7 @@ int PaintContents(ContentsView* view) {
 
 int ScrollContents(ContentsView* view, int delta) {
     if (!view) return -1;
-    int target = view->FirstRow + delta;
-    if (target < 0)
-        target = 0;
-    else if (target > view->MaxFirstRow)
-        target = view->MaxFirstRow;
+    const int target = ClampFirstRow(*view, view->FirstRow + delta);
     if (target == view->FirstRow) return 1;
     view->FirstRow = static_cast<std::uint16_t>(target);
     return PaintContents(view);
@@ -387,8 +364,7 @@ void ScrollToArticle(ContentsView* view, std::uint16_t article) {
     for (std::size_t i = FirstDrawnLine(*view); !IsEnd(t[i]) && t[i].Height <= rest; ++i)
         if (IsShown(t[i])) rest -= t[i].Height, ++fit;
     if (found >= view->FirstRow && found < view->FirstRow + fit) return;
-    view->FirstRow =
-        static_cast<std::uint16_t>(std::min<int>(std::max(0, found - fit / 2), view->MaxFirstRow));
+    view->FirstRow = static_cast<std::uint16_t>(ClampFirstRow(*view, found - fit / 2));
 }
 
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view) {

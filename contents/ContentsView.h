@@ -2,8 +2,9 @@
 // from the right by level, scrolled by whole shown lines, with a box or page icon per record.
 //
 // Owns: ContentsView, ContentsLine, the tree's layout, painting, hit testing, toggling,
-// revealing, scrolling and the branch state kept across a new layout. Uses the records, the
-// text view's measuring, drawing and fonts, and the drawing interface.
+// revealing, scrolling and the branch state kept across a new layout, on the shared LineView
+// (rectangle, fonts, rows). Uses the records, the text view's measuring and drawing, and the
+// drawing interface.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "contents/ContentsRecords.h"
+#include "textview/LineView.h"
 #include "textview/TextView.h"
 
 namespace orvanel {
@@ -36,24 +38,12 @@ inline constexpr std::int32_t kLevelIndent = 13;
 inline constexpr std::int32_t kIconSize = 9;
 inline constexpr std::int32_t kNoLine = static_cast<std::int32_t>(0x80000000u);
 
-struct ContentsView {
+struct ContentsView : LineView {
     std::vector<ContentsLine> LineTable;  // LineCapacity + 1 entries, the last all zero
-    platform::DeviceContext* DeviceContext = nullptr;
-    LetterConverter* Letters = nullptr;
     RecordBlock Text;
-    std::int32_t RowsPainted = 0;
-    FontSettings Font;
-    std::vector<FontCacheEntry> FontCache;  // newest first
-    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    std::uint16_t FirstRow = 0;
     std::uint16_t ShownRows = 0;
-    std::uint16_t LineCount = 0;
-    std::uint16_t LineCapacity = 0;
-    std::uint16_t MaxFirstRow = 0;
     TreeBitmaps Bitmaps;
     std::uint16_t MarkedArticle = 0;  // the page drawn marked (the one being read); 0 none
-
-    ~ContentsView();
 };
 
 using ContentsViewPtr = std::unique_ptr<ContentsView>;

@@ -31,6 +31,7 @@ struct ToolButton {
     int Image = 0;  // index into the strip of 16 x 16 images
     std::uint16_t Command = 0;
     std::u16string Tip;
+    std::string Picture;  // the name of a sharper picture of the image, if the platform has one
 };
 
 struct MonoImage {  // rows padded to bytes, most significant bit first, 1 black
@@ -58,6 +59,8 @@ struct WindowDescription {
     // of the mouse's back and forward buttons and of Ctrl with the wheel.
     WindowPlacement Placement;
     std::uint16_t BackCommand = 0, ForwardCommand = 0, ZoomInCommand = 0, ZoomOutCommand = 0;
+    // What a second start asks of the window when it is the active one.
+    std::uint16_t SecondStartCommand = 0;
 };
 
 // The window procedure: what the window passes on to the reader.

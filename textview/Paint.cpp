@@ -258,7 +258,7 @@ int ScrollToOffset(TextView* view, std::uint16_t offset) {
     int rows = 0;
     for (const LineEntry* e = view->LineTable.get(); e->Style != 0; ++e) {
         if (e->Offset <= offset && offset <= e->Offset + e->Length) {
-            view->FirstRow = static_cast<std::uint16_t>(std::min<int>(rows, view->MaxFirstRow));
+            view->FirstRow = static_cast<std::uint16_t>(ClampFirstRow(*view, rows));
             return 1;
         }
         rows += (e->Style & Style::EmptyRowAfter) ? 2 : 1;

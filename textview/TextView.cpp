@@ -14,46 +14,14 @@ platform::ColorRef StyleColour(std::uint8_t key) {
     return ViewColour::Black;
 }
 
-void DeleteFonts(TextView& view) {
-    for (FontCacheEntry& e : view.FontCache) {
-        if (e.Font) view.DeviceContext->DeleteObject(e.Font);
-        e.Font = {};
-    }
-}
-
 }  // namespace
-
-TextView::~TextView() {
-    if (DeviceContext) DeleteFonts(*this);
-}
-
-platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key) {
-    platform::LogFont f;
-    f.FaceName = font.FaceName;
-    f.Height = font.Height;
-    if (key & Style::Large)
-        f.Height = font.Height ? font.Height * 5 / 4 : 20;
-    else if (key & Style::Small)
-        f.Height = font.Height ? font.Height * 6 / 8 : 14;
-    f.Weight = (key & Style::Bold) ? 700 : 400;
-    return f;
-}
 
 TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
                            const platform::Rect* rect, const FontSettings& font,
                            std::uint16_t capacity) {
-    if (!dc || !letters) return nullptr;
-    TextViewPtr view(new (std::nothrow) TextView);
+    TextViewPtr view = NewLineView<TextView>(dc, letters, font);
     if (!view) return nullptr;
-    view->DeviceContext = dc;
-    view->Letters = letters;
-    view->Font = font;
-    if (rect) {
-        view->Left = rect->left;
-        view->Top = rect->top;
-        view->Width = rect->right - rect->left;
-        view->Height = rect->bottom - rect->top;
-    }
+    if (rect) SetViewRect(*view, *rect);
     if (capacity > 0) {
         // Without memory now the first layout allocates the table.
         view->LineTable.reset(new (std::nothrow) LineEntry[capacity + 1]());
@@ -73,10 +41,7 @@ int SetViewSize(TextView* view, std::int32_t width, std::int32_t height) {
 int SetViewFonts(TextView* view, const FontSettings& font) {
     if (!view) return -1;
     view->Font = font;
-    for (FontCacheEntry& e : view->FontCache) {
-        if (e.Font) view->DeviceContext->DeleteObject(e.Font);
-        e.Font = view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, e.Key));
-    }
+    RemakeFonts(*view);
     if (LayOutAgain(view) != 0) return 1;
     return PaintView(view, true);
 }
@@ -88,16 +53,9 @@ void DestroyTextView(TextViewPtr view) {
 platform::Handle SelectStyleFont(TextView* view, unsigned request) {
     if (!view) return {};
     const auto key = static_cast<std::uint8_t>(request & Style::KeyMask);
-    auto entry = std::find_if(view->FontCache.begin(), view->FontCache.end(),
-                              [key](const FontCacheEntry& e) { return e.Key == key; });
-    if (entry == view->FontCache.end() || !entry->Font) {
-        // A font that could not be made stays in the cache as it is; a new entry goes in front.
-        FontCacheEntry fresh{view->DeviceContext->CreateFontIndirect(StyleFont(view->Font, key)),
-                             key};
-        entry = view->FontCache.insert(view->FontCache.begin(), fresh);
-    }
+    const platform::Handle font = CachedFont(*view, key);
     if (request & kWithColour) view->DeviceContext->SetTextColor(StyleColour(key));
-    return view->DeviceContext->SelectObject(entry->Font);
+    return view->DeviceContext->SelectObject(font);
 }
 
 int GrowLineTable(TextView* view, std::uint16_t index) {

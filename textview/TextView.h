@@ -1,10 +1,10 @@
 // The text view: one article laid out right to left with word wrap in a rectangle of a
 // device context, painted by rows, scrolled, highlighted, with the location box over its foot.
 //
-// Owns: TextView, LineEntry, FontSettings, the font cache, line layout, painting, scrolling
-// and the location box. Uses content/ (the article text and the letter code) and the drawing
-// interface of platform/. Both panes of the reader are TextViews sharing one device context,
-// which they never own.
+// Owns: TextView, LineEntry, line layout, painting, scrolling and the location box, on the
+// shared LineView (rectangle, fonts, rows). Uses content/ (the article text and the letter code)
+// and the drawing interface of platform/. Both panes of the reader are TextViews sharing one device
+// context, which they never own.
 #pragma once
 
 #include <cstdint>
@@ -15,22 +15,9 @@
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "platform/Drawing.h"
+#include "textview/LineView.h"
 
 namespace orvanel {
-
-inline constexpr std::size_t kMaxFaceNameLength = 31;  // units of a 32-unit buffer
-
-struct FontSettings {
-    std::u16string FaceName;  // at most 31 units
-    std::int32_t Height = 0;  // 0: the font mapper's default
-    std::int32_t LetterBase = kUnicodeLetterBase;
-
-    // Keeps the first 31 units, as a 32-unit buffer with its terminator would.
-    void SetFaceName(std::u16string_view name) {
-        FaceName.assign(name.substr(0, std::min(name.size(), kMaxFaceNameLength)));
-    }
-    bool operator==(const FontSettings&) const = default;
-};
 
 struct LineEntry {
     std::uint16_t Offset = 0;      // where the line's characters start in the text
@@ -41,11 +28,6 @@ struct LineEntry {
     std::uint16_t Height = 0;      // text height of the paragraph's font
     std::uint8_t Style = 0;        // the StyleByte; 0x80 only on a paragraph's last line
     bool operator==(const LineEntry&) const = default;
-};
-
-struct FontCacheEntry {
-    platform::Handle Font;  // null when creating the font failed
-    std::uint8_t Key = 0;   // StyleByte & 0x1F
 };
 
 // Colours of the view (0x00BBGGRR).
@@ -66,24 +48,12 @@ inline constexpr unsigned kWithColour = 0x100;
 inline constexpr unsigned kRunFormat = platform::Dt::Center | platform::Dt::VCenter |
                                        platform::Dt::SingleLine | platform::Dt::NoPrefix;
 
-struct TextView {
+struct TextView : LineView {
     std::unique_ptr<LineEntry[]> LineTable;  // LineCapacity + 1 entries, the last all zero
-    platform::DeviceContext* DeviceContext = nullptr;  // not owned
-    LetterConverter* Letters = nullptr;  // the application's letter base and Reverse option
     ArticleText Text;
-    std::int32_t RowsPainted = 0;
-    FontSettings Font;
-    std::vector<FontCacheEntry> FontCache;  // newest first
-    std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    std::uint16_t FirstRow = 0;
     std::uint16_t TotalRows = 0;
-    std::uint16_t LineCount = 0;
-    std::uint16_t LineCapacity = 0;
-    std::uint16_t MaxFirstRow = 0;
     std::uint16_t HighlightStart = 0;
     std::uint16_t HighlightEnd = 0;
-
-    ~TextView();
 };
 
 using TextViewPtr = std::unique_ptr<TextView>;
@@ -99,8 +69,6 @@ int SetViewFonts(TextView* view, const FontSettings& font);
 void DestroyTextView(TextViewPtr view);
 platform::Handle SelectStyleFont(TextView* view, unsigned request);
 int GrowLineTable(TextView* view, std::uint16_t index);
-// The font of a style key, as every view and the contents tree build it.
-platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key);
 
 // --- layout ---------------------------------------------------------------------------
 // Takes the article over and lays it out; returns 0, 2 (no text), -1, -4 (malformed) or -2.

@@ -46,23 +46,8 @@ QIcon ApplicationIcon() {
     return QIcon::fromTheme(kDesktopId, builtIn);
 }
 
-QString SharpToolImage(unsigned command) {
-    switch (command) {
-        case 110:
-            return ":/toolbar/0-previous@2x.png";
-        case 119:
-            return ":/toolbar/1-contents@2x.png";
-        case 109:
-            return ":/toolbar/2-next@2x.png";
-        case 40006:
-            return ":/toolbar/3-font@2x.png";
-        case 116:
-            return ":/toolbar/4-search@2x.png";
-        case 117:
-            return ":/toolbar/5-search-again@2x.png";
-        default:
-            return {};
-    }
+QString SharpToolImage(const std::string& name) {
+    return QString(":/toolbar/%1@2x.png").arg(QString::fromStdString(name));
 }
 
 bool ShowsWindows() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QIcon;
 
@@ -19,8 +20,8 @@ inline constexpr const char* kProgramTitle = "Orvanel";
 void DescribeApplication();
 // The program's icon: the icon theme's when it is installed, else the built-in images.
 QIcon ApplicationIcon();
-// The sharp picture (for scale factors above 1) of a tool button's command; empty when none.
-QString SharpToolImage(unsigned command);
+// The sharp picture (for scale factors above 1) of a tool button, by the button's picture name.
+QString SharpToolImage(const std::string& name);
 
 // True when the running application's windows are seen by a person (not an offscreen or
 // minimal platform, where a message box would wait for an answer nobody can give).

@@ -152,8 +152,8 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     for (const ToolButton& b : d.Buttons) {
         QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
-        const QString sharp = SharpToolImage(b.Command);
-        if (!sharp.isEmpty()) icon.addFile(sharp, QSize(2 * kToolImage, 2 * kToolImage));
+        if (!b.Picture.empty())
+            icon.addFile(SharpToolImage(b.Picture), QSize(2 * kToolImage, 2 * kToolImage));
         const QString tip = Translated(TextContext::Tooltip, b.Tip);
         QAction* action = bar_->addAction(icon, tip);
         action->setToolTip(tip);
@@ -227,7 +227,7 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
 
 void MainWindow::OnSecondStart() {
     if (isActiveWindow()) {
-        Command(119, nullptr);
+        if (description_.SecondStartCommand != 0) Command(description_.SecondStartCommand, nullptr);
         return;
     }
     if (isMinimized()) showNormal();

@@ -254,6 +254,24 @@ class QtDialog final : public QDialog, public Dialog {
     }
     void MakeControl(const DialogControlLayout& c, QButtonGroup*& group);
     QWidget* MakeWidget(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    using MakeFn = QWidget* (QtDialog::*)(const DialogControlLayout&, Item&, QButtonGroup*&);
+    struct Factory {
+        ControlKind kind;
+        MakeFn make;
+    };
+    static const Factory kFactories[];
+    QWidget* MakeStatic(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeBitmap(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeButton(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeRadio(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeCheckBox(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeListBox(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeEdit(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeScrollBar(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeCustom(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
+    QWidget* MakeTextEdit(const DialogControlLayout& c);
+    QWidget* MakeLineEdit(const DialogControlLayout& c);
+    void NotifyClicks(QAbstractButton* button, std::uint16_t id);
     void MakeButtonRow();
     void PlaceParts();
     // Right to left, the controls stand mirrored in the client area: the program places them
@@ -402,151 +420,178 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     }
 }
 
+// One factory per control kind; each makes the widget and wires its notifications. Naming,
+// placing, enabling and the tab order are the same for every kind and follow in MakeControl.
+const QtDialog::Factory QtDialog::kFactories[] = {
+    {ControlKind::Static, &QtDialog::MakeStatic},
+    {ControlKind::Bitmap, &QtDialog::MakeBitmap},
+    {ControlKind::Button, &QtDialog::MakeButton},
+    {ControlKind::Radio, &QtDialog::MakeRadio},
+    {ControlKind::CheckBox, &QtDialog::MakeCheckBox},
+    {ControlKind::ListBox, &QtDialog::MakeListBox},
+    {ControlKind::Edit, &QtDialog::MakeEdit},
+    {ControlKind::ScrollBar, &QtDialog::MakeScrollBar},
+    {ControlKind::Custom, &QtDialog::MakeCustom},
+};
+
 QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonGroup*& group) {
-    const std::uint16_t id = c.Id;
-    const bool border = c.Style & ControlStyle::Border;
-    switch (c.Kind) {
-        case ControlKind::Static: {
-            auto* label = new QLabel(client_);
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
-            label->setText((c.Style & ControlStyle::NoPrefix) ? Shown(c.Text)
-                                                              : WithoutMnemonics(Shown(c.Text)));
-            if (border) label->setFrameShape(QFrame::Box);
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            label->setFocusPolicy(Qt::NoFocus);
-            return label;
-        }
-        case ControlKind::Bitmap: {
-            auto* label = new QLabel(client_);
-            label->setPixmap(QPixmap::fromImage(ToImage(c.Image)));
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            label->setFocusPolicy(Qt::NoFocus);
-            return label;
-        }
-        case ControlKind::Button: {
-            QAbstractButton* button = nullptr;
-            if (c.Style & ControlStyle::OwnerDraw) {
-                button = new OwnerDrawn(this, id, client_);
-                button->setText(Q(c.Text));
-            } else {
-                auto* push = new QPushButton(Shown(c.Text), client_);
-                push->setAutoDefault(false);
-                // A click leaves the focus where it was, so typing goes on in the edit box.
-                push->setFocusPolicy(Qt::TabFocus);
-                push->setDefault(c.Style & ControlStyle::Default);
-                button = push;
-            }
-            button->setCursor(Qt::PointingHandCursor);
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, id] { Command(id, Notify::Clicked); });
-            return button;
-        }
-        case ControlKind::Radio: {
-            auto* radio = new QRadioButton(Shown(c.Text), client_);
-            radio->setAutoExclusive(false);
-            if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
-            group->addButton(radio);
-            item.group = group;
-            connect(radio, &QAbstractButton::clicked, this,
-                    [this, id] { Command(id, Notify::Clicked); });
-            return radio;
-        }
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(Shown(c.Text), client_);
-            connect(box, &QAbstractButton::clicked, this,
-                    [this, id] { Command(id, Notify::Clicked); });
-            return box;
-        }
-        case ControlKind::ListBox: {
-            auto* list = new QListWidget(client_);
-            list->setSelectionMode(QAbstractItemView::SingleSelection);
-            list->setVerticalScrollBarPolicy(
-                (c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            list->setHorizontalScrollBarPolicy(
-                (c.Style & ControlStyle::HScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            if (!border) list->setFrameShape(QFrame::NoFrame);
-            if (c.Style & ControlStyle::Notify) {
-                connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
-                    if (!quiet_) Command(id, Notify::SelChange);
-                });
-                connect(list, &QListWidget::itemDoubleClicked, this,
-                        [this, id] { Command(id, Notify::DoubleClick); });
-            }
-            return list;
-        }
-        case ControlKind::Edit: {
-            if (c.Style & ControlStyle::MultiLine) {
-                auto* edit = new QTextEdit(client_);
-                edit->setAcceptRichText(false);
-                edit->setLineWrapMode(QTextEdit::WidgetWidth);
-                edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll)
-                                                     ? Qt::ScrollBarAsNeeded
-                                                     : Qt::ScrollBarAlwaysOff);
-                edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
-                if (!border) edit->setFrameShape(QFrame::NoFrame);
-                connect(edit, &QTextEdit::textChanged, this, [this, id] {
-                    if (!quiet_) Command(id, Notify::EditChange);
-                });
-                item.widget = edit;
-                SetEditText(item, c.Text);
-                return edit;
-            }
-            auto* edit = new QLineEdit(client_);
-            // Text in the order stored keeps its side in a mirrored dialog, as the pages do.
-            const Qt::Alignment side = (c.Style & ControlStyle::ReadingOrder)
-                                           ? AlignmentOf(c.Style)
-                                           : AlignmentOf(c.Style) | Qt::AlignAbsolute;
-            edit->setAlignment(side | Qt::AlignVCenter);
-            edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
-            edit->setFrame(border);
-            // The marks stay first: the caret never goes in front of them, and an edit that took
-            // one away puts them back.
-            const bool reading = c.Style & ControlStyle::ReadingOrder;
-            if (reading) edit->setLayoutDirection(Qt::RightToLeft);
-            connect(edit, &QLineEdit::cursorPositionChanged, this, [edit, reading](int, int now) {
-                if (!reading && now < kPrefix && edit->text().startsWith(kStoredOrder))
-                    edit->setCursorPosition(kPrefix);
-            });
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, edit, id, reading](const QString& text) {
-                        if (!reading && !text.startsWith(kStoredOrder)) {
-                            int marks = 0;
-                            while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
-                            const int caret = edit->cursorPosition();
-                            edit->setText(kStoredOrder + text.mid(marks));
-                            edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
-                        }
-                        Command(id, Notify::EditChange);
-                    });
-            item.widget = edit;
-            SetEditText(item, c.Text);
-            return edit;
-        }
-        case ControlKind::ScrollBar: {
-            auto* bar = new QScrollBar(
-                (c.Style & ControlStyle::Horizontal) ? Qt::Horizontal : Qt::Vertical, client_);
-            bar->setRange(0, 0);
-            bar->setFocusPolicy(Qt::NoFocus);
-            connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
-                if (opened_ && !ended_)
-                    handler_.OnScroll(*this, id, ScrollCode(action), bar->sliderPosition());
-                // The bar shows where the program put it, not where the slider was moved to.
-                if (Item* it = Find(id, ControlKind::ScrollBar))
-                    bar->setSliderPosition(it->scrollPosition);
-            });
-            return bar;
-        }
-        case ControlKind::Custom: {
-            auto* area = new OwnerDrawn(this, id, client_);
-            area->setAttribute(Qt::WA_TransparentForMouseEvents);
-            area->setFocusPolicy(Qt::NoFocus);
-            return area;
-        }
-    }
+    for (const Factory& f : kFactories)
+        if (f.kind == c.Kind) return (this->*f.make)(c, item, group);
     return new QWidget(client_);
+}
+
+void QtDialog::NotifyClicks(QAbstractButton* button, std::uint16_t id) {
+    connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
+}
+
+QWidget* QtDialog::MakeStatic(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    auto* label = new QLabel(client_);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
+    label->setText((c.Style & ControlStyle::NoPrefix) ? Shown(c.Text)
+                                                      : WithoutMnemonics(Shown(c.Text)));
+    if (c.Style & ControlStyle::Border) label->setFrameShape(QFrame::Box);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QWidget* QtDialog::MakeBitmap(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    auto* label = new QLabel(client_);
+    label->setPixmap(QPixmap::fromImage(ToImage(c.Image)));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QWidget* QtDialog::MakeButton(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    QAbstractButton* button = nullptr;
+    if (c.Style & ControlStyle::OwnerDraw) {
+        button = new OwnerDrawn(this, c.Id, client_);
+        button->setText(Q(c.Text));
+    } else {
+        auto* push = new QPushButton(Shown(c.Text), client_);
+        push->setAutoDefault(false);
+        // A click leaves the focus where it was, so typing goes on in the edit box.
+        push->setFocusPolicy(Qt::TabFocus);
+        push->setDefault(c.Style & ControlStyle::Default);
+        button = push;
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    NotifyClicks(button, c.Id);
+    return button;
+}
+
+QWidget* QtDialog::MakeRadio(const DialogControlLayout& c, Item& item, QButtonGroup*& group) {
+    auto* radio = new QRadioButton(Shown(c.Text), client_);
+    radio->setAutoExclusive(false);
+    if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
+    group->addButton(radio);
+    item.group = group;
+    NotifyClicks(radio, c.Id);
+    return radio;
+}
+
+QWidget* QtDialog::MakeCheckBox(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    auto* box = new QCheckBox(Shown(c.Text), client_);
+    NotifyClicks(box, c.Id);
+    return box;
+}
+
+QWidget* QtDialog::MakeListBox(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    const std::uint16_t id = c.Id;
+    auto* list = new QListWidget(client_);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy((c.Style & ControlStyle::HScroll) ? Qt::ScrollBarAsNeeded
+                                                                         : Qt::ScrollBarAlwaysOff);
+    if (!(c.Style & ControlStyle::Border)) list->setFrameShape(QFrame::NoFrame);
+    if (c.Style & ControlStyle::Notify) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
+            if (!quiet_) Command(id, Notify::SelChange);
+        });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, id] { Command(id, Notify::DoubleClick); });
+    }
+    return list;
+}
+
+QWidget* QtDialog::MakeEdit(const DialogControlLayout& c, Item& item, QButtonGroup*&) {
+    QWidget* edit = (c.Style & ControlStyle::MultiLine) ? MakeTextEdit(c) : MakeLineEdit(c);
+    item.widget = edit;
+    SetEditText(item, c.Text);
+    return edit;
+}
+
+QWidget* QtDialog::MakeTextEdit(const DialogControlLayout& c) {
+    const std::uint16_t id = c.Id;
+    auto* edit = new QTextEdit(client_);
+    edit->setAcceptRichText(false);
+    edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
+    if (!(c.Style & ControlStyle::Border)) edit->setFrameShape(QFrame::NoFrame);
+    connect(edit, &QTextEdit::textChanged, this, [this, id] {
+        if (!quiet_) Command(id, Notify::EditChange);
+    });
+    return edit;
+}
+
+QWidget* QtDialog::MakeLineEdit(const DialogControlLayout& c) {
+    const std::uint16_t id = c.Id;
+    auto* edit = new QLineEdit(client_);
+    // Text in the order stored keeps its side in a mirrored dialog, as the pages do.
+    const Qt::Alignment side = (c.Style & ControlStyle::ReadingOrder)
+                                   ? AlignmentOf(c.Style)
+                                   : AlignmentOf(c.Style) | Qt::AlignAbsolute;
+    edit->setAlignment(side | Qt::AlignVCenter);
+    edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
+    edit->setFrame(c.Style & ControlStyle::Border);
+    // The marks stay first: the caret never goes in front of them, and an edit that took
+    // one away puts them back.
+    const bool reading = c.Style & ControlStyle::ReadingOrder;
+    if (reading) edit->setLayoutDirection(Qt::RightToLeft);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, [edit, reading](int, int now) {
+        if (!reading && now < kPrefix && edit->text().startsWith(kStoredOrder))
+            edit->setCursorPosition(kPrefix);
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, id, reading](const QString& text) {
+        if (!reading && !text.startsWith(kStoredOrder)) {
+            int marks = 0;
+            while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
+            const int caret = edit->cursorPosition();
+            edit->setText(kStoredOrder + text.mid(marks));
+            edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
+        }
+        Command(id, Notify::EditChange);
+    });
+    return edit;
+}
+
+QWidget* QtDialog::MakeScrollBar(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    const std::uint16_t id = c.Id;
+    auto* bar = new QScrollBar((c.Style & ControlStyle::Horizontal) ? Qt::Horizontal : Qt::Vertical,
+                               client_);
+    bar->setRange(0, 0);
+    bar->setFocusPolicy(Qt::NoFocus);
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
+        if (opened_ && !ended_)
+            handler_.OnScroll(*this, id, ScrollCode(action), bar->sliderPosition());
+        // The bar shows where the program put it, not where the slider was moved to.
+        if (Item* it = Find(id, ControlKind::ScrollBar)) bar->setSliderPosition(it->scrollPosition);
+    });
+    return bar;
+}
+
+QWidget* QtDialog::MakeCustom(const DialogControlLayout& c, Item&, QButtonGroup*&) {
+    auto* area = new OwnerDrawn(this, c.Id, client_);
+    area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    area->setFocusPolicy(Qt::NoFocus);
+    return area;
 }
 
 void QtDialog::MakeButtonRow() {

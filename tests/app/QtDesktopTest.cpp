@@ -30,29 +30,14 @@
 #include "platform/TestDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
+#include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
 namespace {
 
 using platform::qt::MainWindow;
-
-void WhenDialogShows(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
-
-template <typename T>
-T* Control(QDialog* dialog, int id) {
-    return dialog->findChild<T*>(QString("control-%1").arg(id));
-}
+using qttest::Control;
+using qttest::WhenDialogShows;
 
 // Typing as a keyboard with these letters would: QTest's clicks know only ASCII keys.
 void TypeText(QWidget* target, const QString& text) {
@@ -70,67 +55,17 @@ void Wheel(QWidget* target, QPoint at, int angle, Qt::KeyboardModifiers modifier
     QApplication::sendEvent(target, &event);
 }
 
-// A run of the reader: the window with its desktop services, on a registry that outlives it.
-struct ReaderRun {
-    ReaderRun(const Volume& volume, platform::MemoryRegistry& registry, QSize size,
-              std::u16string placeKey = std::u16string(kProductKey))
-        : resources(volume.Resources()),
-          store(volume.Resources(), [](std::u16string_view) {}),
-          app(registry, window, store) {
-        app.placeKey = std::move(placeKey);
-        app.dialogs = &dialogs;
-        app.browser = &browser;
-        app.resources = &resources;
-        app.desktop.window = &window;
-        window.AttachDialogs(&dialogs);
-        ReadSharedOptions(app);
-        LoadSettings(app);
-        SetCurrentArticle(app, 0);
-        handler = std::make_unique<ReaderWindow>(app);
-        window.resize(size);
-        platform::WindowDescription d = DescribeWindow(resources, app.state);
-        d.Placement = app.desktop.placement;
-        window.Start(d, handler.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
-    }
-    ~ReaderRun() { Close(); }
-    void Close() {
-        if (closed) return;
-        closed = true;
-        window.close();
-        // Closing ends the program's loop; let it end here, not in the next test's dialogs.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QApplication::exec();
-    }
-
-    InterfaceResources resources;
-    ArticleStore store;
-    MainWindow window;
-    platform::qt::QtDialogs dialogs{&window};
-    platform::TestWebBrowser browser;
-    App app;
-    std::unique_ptr<ReaderWindow> handler;
-    bool closed = false;
-};
-
-class QtDesktop : public ::testing::Test {
+class QtDesktop : public qttest::ReaderTest {
   protected:
     QtDesktop() {
-        std::string error;
-        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
         registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
         registry_.Write(kProductKey, u"NightMode", platform::RegValue::Dword(0));
     }
     void Open(QSize size = {480, 640}, std::u16string placeKey = std::u16string(kProductKey)) {
-        run_ = std::make_unique<ReaderRun>(*volume_, registry_, size, std::move(placeKey));
+        ReaderTest::Open({size, std::move(placeKey)});
     }
 
-    App& app() { return run_->app; }
-    MainWindow& window() { return run_->window; }
-    TextView& Main() { return *app().state.mainPane; }
-    TextView& Commentary() { return *app().state.commentaryPane; }
     QPoint InMain() { return {Main().Left + Main().Width / 2, Main().Top + Main().Height / 2}; }
     QPoint InCommentary() {
         return {Commentary().Left + Commentary().Width / 2,
@@ -147,10 +82,6 @@ class QtDesktop : public ::testing::Test {
         return QString("Orvanel \u2013 ") +
                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     }
-
-    std::optional<Volume> volume_;
-    platform::MemoryRegistry registry_;
-    std::unique_ptr<ReaderRun> run_;
 };
 
 TEST_F(QtDesktop, TheWheelScrollsThePaneUnderItByRows) {
@@ -243,11 +174,11 @@ TEST_F(QtDesktop, ADarkDesktopStartsAtNightTheFirstTime) {
     platform::MemoryRegistry fresh;  // no choice stored yet
     fresh.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
     {
-        ReaderRun run(*volume_, fresh, {480, 640});
+        qttest::ReaderRun run(*volume_, fresh, qttest::RunOptions{});
         EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked());
     }
     QApplication::setPalette(light);
-    ReaderRun run(*volume_, fresh, {480, 640});
+    qttest::ReaderRun run(*volume_, fresh, qttest::RunOptions{});
     EXPECT_TRUE(run.window.CommandAction(Command::NightMode)->isChecked())
         << "once stored, the choice holds whatever the desktop's colours";
 }
@@ -458,10 +389,3 @@ TEST_F(QtDesktop, AWideWindowKeepsAReadableLine) {
 
 }  // namespace
 }  // namespace orvanel
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -31,30 +31,14 @@
 #include "platform/TestDialog.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
+#include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
 namespace {
 
 using platform::qt::MainWindow;
-
-// Runs act on the modal dialog once it shows, while the caller's code waits in it.
-void WhenDialogShows(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
-
-template <typename T>
-T* Control(QDialog* dialog, int id) {
-    return dialog->findChild<T*>(QString("control-%1").arg(id));
-}
+using qttest::Control;
+using qttest::WhenDialogShows;
 
 void ClickItem(QListWidget* list, const QString& text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
@@ -64,45 +48,13 @@ void ClickItem(QListWidget* list, const QString& text) {
                       list->visualItemRect(found[0]).center());
 }
 
-class QtDialogs : public ::testing::Test {
+class QtDialogs : public qttest::ReaderTest {
   protected:
     QtDialogs() {
-        std::string error;
-        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
-        resources_ = std::make_unique<InterfaceResources>(volume_->Resources());
-        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
         registry_.Write(kProductKey, u"FontSize", platform::RegValue::Dword(14));
-        app_ = std::make_unique<App>(registry_, window_, *store_);
-        app_->dialogs = &dialogs_;
-        app_->browser = &browser_;
-        app_->resources = resources_.get();
-        ReadSharedOptions(*app_);
-        LoadSettings(*app_);
-        SetCurrentArticle(*app_, 0);
-        handler_ = std::make_unique<ReaderWindow>(*app_);
-        window_.resize(240, 320);
-        window_.Start(DescribeWindow(*resources_, app_->state), handler_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
-        QApplication::processEvents();
+        Open({{240, 320}, std::u16string(kProductKey), true, false});
     }
-    ~QtDialogs() override {
-        window_.close();
-        // Closing ends the program with QCoreApplication::exit, which would end every event
-        // loop the next test starts, modal dialogs' too, until the application's own runs once.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QApplication::exec();
-    }
-
-    std::optional<Volume> volume_;
-    std::unique_ptr<InterfaceResources> resources_;
-    std::unique_ptr<ArticleStore> store_;
-    platform::MemoryRegistry registry_;
-    MainWindow window_;
-    platform::qt::QtDialogs dialogs_{&window_};
-    platform::TestWebBrowser browser_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ReaderWindow> handler_;
 };
 
 TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
@@ -127,7 +79,7 @@ TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
         EXPECT_EQ(d->focusWidget(), families);
 
         // The full-screen set-up covers the reader's window.
-        EXPECT_EQ(d->geometry(), QRect(window_.mapToGlobal(QPoint(0, 0)), window_.size()));
+        EXPECT_EQ(d->geometry(), QRect(window().mapToGlobal(QPoint(0, 0)), window().size()));
 
         ClickItem(families, "David CLM");
         ClickItem(sizes, "20");
@@ -140,12 +92,12 @@ TEST_F(QtDialogs, TheFontCommandListsTheMachinesFamiliesAndAppliesTheChoice) {
         EXPECT_EQ(QFontInfo(preview->font()).pixelSize(), 20);
         QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
     });
-    window_.CommandAction(Command::Font)->trigger();
+    window().CommandAction(Command::Font)->trigger();
     ASSERT_TRUE(acted);
     const FontSettings expected{u"David CLM", 20, kUnicodeLetterBase};
-    EXPECT_EQ(app_->state.mainPane->Font, expected);
-    EXPECT_EQ(app_->state.commentaryPane->Font, expected);
-    window_.close();
+    EXPECT_EQ(app().state.mainPane->Font, expected);
+    EXPECT_EQ(app().state.commentaryPane->Font, expected);
+    window().close();
     const auto name = registry_.Read(kProductKey, u"FontName");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->AsString(), u"David CLM");
@@ -175,7 +127,7 @@ TEST_F(QtDialogs, EscapeAndClosingAYesNoCancelBoxAnswerNo) {
             acted = true;
             c.act(box);
         });
-        const int answer = window_.Show(kRemoveBookmarkQuestion, u"", platform::Mb::YesNoCancel);
+        const int answer = window().Show(kRemoveBookmarkQuestion, u"", platform::Mb::YesNoCancel);
         EXPECT_TRUE(acted) << c.name;
         EXPECT_EQ(answer, c.answer) << c.name;
     }
@@ -208,10 +160,10 @@ TEST_F(QtDialogs, ThePreviewKeepsTheLettersInTheirStoredOrder) {
         EXPECT_FALSE(Control<QRadioButton>(d, FontControl::Base224)->isChecked());
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    const FontSettings before = app_->state.fontSettings;
-    window_.CommandAction(Command::Font)->trigger();
+    const FontSettings before = app().state.fontSettings;
+    window().CommandAction(Command::Font)->trigger();
     ASSERT_TRUE(acted);
-    EXPECT_EQ(app_->state.fontSettings, before) << "Escape cancels";
+    EXPECT_EQ(app().state.fontSettings, before) << "Escape cancels";
 }
 
 TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
@@ -223,7 +175,7 @@ TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
         const platform::Size base = dialog->BaseUnits();
         EXPECT_GT(base.cx, 2);
         EXPECT_GT(base.cy, 8);
-        const auto layout = DialogLayoutOf(*resources_, kAboutDialog);
+        const auto layout = DialogLayoutOf(run_->resources, kAboutDialog);
         ASSERT_TRUE(layout);
         EXPECT_EQ(dialog->ClientSize(), (platform::Size{130 * base.cx / 4, 85 * base.cy / 8}));
         QWidget* client = d->findChild<QWidget*>("client");
@@ -270,9 +222,9 @@ TEST_F(QtDialogs, TheAboutBoxIsPlacedInDialogUnitsAndItsTextsFit) {
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
     });
-    window_.CommandAction(Command::About)->trigger();
+    window().CommandAction(Command::About)->trigger();
     ASSERT_TRUE(acted);
-    EXPECT_EQ(browser_.opened, std::vector<std::u16string>{kMakerSite});
+    EXPECT_EQ(run_->browser.opened, std::vector<std::u16string>{kMakerSite});
 }
 
 TEST_F(QtDialogs, F1OpensTheAboutBox) {
@@ -281,8 +233,8 @@ TEST_F(QtDialogs, F1OpensTheAboutBox) {
         title = d->windowTitle();
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    window_.activateWindow();
-    QTest::keyClick(&window_, Qt::Key_F1);
+    window().activateWindow();
+    QTest::keyClick(&window(), Qt::Key_F1);
     EXPECT_EQ(title, "Orvanel");
 }
 
@@ -356,7 +308,7 @@ TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {
         TypeText(edit, u"\u05D1");
         EXPECT_EQ(d->ItemText(kSearchEdit), u"\u05D1");
     });
-    OpenSearch(*app_);
+    OpenSearch(app());
     EXPECT_TRUE(acted);
 }
 
@@ -393,7 +345,7 @@ TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
         QTest::keyClick(edit, Qt::Key_Backspace);
         EXPECT_EQ(d->ItemText(kSearchEdit), u"");
     });
-    OpenSearch(*app_);
+    OpenSearch(app());
     EXPECT_TRUE(acted);
 }
 
@@ -484,7 +436,7 @@ TEST_F(QtDialogs, EditBoxesTapsAndKeysReachTheHandler) {
         QTest::keyClick(q, Qt::Key_PageDown);
         QTest::mouseClick(q->findChild<QPushButton*>("ok"), Qt::LeftButton);
     });
-    EXPECT_EQ(dialogs_.Run(EditLayout(), handler), 1);
+    EXPECT_EQ(run_->dialogs.Run(EditLayout(), handler), 1);
     ASSERT_TRUE(acted);
     EXPECT_EQ(handler.taps, (std::vector<std::pair<int, int>>{{20, 120}}));
     EXPECT_EQ(handler.keys, std::vector<int>{0x22});
@@ -575,7 +527,7 @@ TEST_F(QtDialogs, TheTestDialogsAnswerAsTheRealOnes) {
     add(ControlKind::Radio, 8, 0, u"d");
     add(ControlKind::Static, 9, 0, u"&Name && more");
     Observer real, test;
-    EXPECT_EQ(dialogs_.Run(l, real), 1);
+    EXPECT_EQ(run_->dialogs.Run(l, real), 1);
     platform::TestDialogs stand;
     EXPECT_EQ(stand.Run(l, test), 1);
     EXPECT_EQ(test.seen, real.seen);
@@ -586,23 +538,16 @@ TEST_F(QtDialogs, TheTestDialogsAnswerAsTheRealOnes) {
 
 TEST_F(QtDialogs, TheDisplaysFamiliesCarryTheirHebrew) {
     std::map<std::u16string, std::uint8_t> families;
-    dialogs_.EnumFontFamilies([&](const platform::FontFamily& f) {
+    run_->dialogs.EnumFontFamilies([&](const platform::FontFamily& f) {
         families[f.FaceName] = f.CharSet;
         return true;
     });
     ASSERT_TRUE(families.count(u"David CLM"));
     EXPECT_EQ(families[u"David CLM"], kHebrewCharSet);
     int seen = 0;
-    dialogs_.EnumFontFamilies([&](const platform::FontFamily&) { return ++seen < 3; });
+    run_->dialogs.EnumFontFamilies([&](const platform::FontFamily&) { return ++seen < 3; });
     EXPECT_EQ(seen, 3) << "false ends the enumeration";
 }
 
 }  // namespace
 }  // namespace orvanel
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -19,69 +19,48 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtFoundList.h"
+#include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
 namespace {
 
 using platform::qt::MainWindow;
 
-class QtWindow : public ::testing::Test {
+class QtWindow : public qttest::ReaderTest {
   protected:
     QtWindow() {
-        std::string error;
-        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
-        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
         registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
-        app_ = std::make_unique<App>(registry_, window_, *store_);
-        ReadSharedOptions(*app_);
-        LoadSettings(*app_);
-        SetCurrentArticle(*app_, 0);
-        handler_ = std::make_unique<ReaderWindow>(*app_);
-        window_.resize(240, 320);
-        window_.Start(DescribeWindow(InterfaceResources(volume_->Resources()), app_->state),
-                      handler_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
-        QApplication::processEvents();
+        Open({{240, 320}, std::u16string(kProductKey), false, false});
     }
-    ~QtWindow() override { window_.close(); }
-
-    TextView& Main() { return *app_->state.mainPane; }
-
-    std::optional<Volume> volume_;
-    std::unique_ptr<ArticleStore> store_;
-    platform::MemoryRegistry registry_;
-    MainWindow window_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ReaderWindow> handler_;
 };
 
 TEST_F(QtWindow, MenusButtonsAndMarks) {
-    EXPECT_EQ(window_.windowTitle(), "Orvanel");
+    EXPECT_EQ(window().windowTitle(), "Orvanel");
     std::vector<QString> popups;
-    for (QToolButton* b : window_.CommandBar()->findChildren<QToolButton*>())
+    for (QToolButton* b : window().CommandBar()->findChildren<QToolButton*>())
         if (b->menu() && b->objectName() != "qt_toolbar_ext_button") popups.push_back(b->text());
     // Everything fits in the 240 pixels of the handheld's width: nothing overflows.
-    const auto* more = window_.CommandBar()->findChild<QToolButton*>("qt_toolbar_ext_button");
+    const auto* more = window().CommandBar()->findChild<QToolButton*>("qt_toolbar_ext_button");
     EXPECT_TRUE(!more || !more->isVisible());
     EXPECT_EQ(popups, (std::vector<QString>{"&Go", "&Glossan"}));
-    ASSERT_TRUE(window_.CommandAction(Command::Font));
-    EXPECT_EQ(window_.CommandAction(Command::Font)->text(), "F&ont\tCtrl+F");
-    EXPECT_EQ(window_.CommandAction(Command::Exit)->text(), "E&xit\tCtrl+Q");
+    ASSERT_TRUE(window().CommandAction(Command::Font));
+    EXPECT_EQ(window().CommandAction(Command::Font)->text(), "F&ont\tCtrl+F");
+    EXPECT_EQ(window().CommandAction(Command::Exit)->text(), "E&xit\tCtrl+Q");
     // The six tool buttons with their tips, in order.
     QStringList tips;
-    for (QAction* a : window_.CommandBar()->actions())
+    for (QAction* a : window().CommandBar()->actions())
         if (!a->icon().isNull()) tips << a->toolTip();
     EXPECT_EQ(tips, (QStringList{"Previous Article", "Choose Article", "Next Article",
                                  "Choose Font", "Search", "Search Again"}));
-    EXPECT_TRUE(window_.CommandAction(412)->isChecked()) << "the stored share has the radio mark";
-    EXPECT_FALSE(window_.CommandAction(Command::Reverse)->isChecked());
-    window_.CommandAction(Command::Reverse)->trigger();
-    EXPECT_TRUE(window_.CommandAction(Command::Reverse)->isChecked());
-    EXPECT_TRUE(app_->state.appFlags & Flag::Reverse);
-    window_.CommandAction(Command::Bookmark)->trigger();
-    EXPECT_TRUE(window_.CommandAction(Command::Bookmark)->isChecked());
-    EXPECT_TRUE(IsBookmarked(app_->state.bookmarks, 73));
+    EXPECT_TRUE(window().CommandAction(412)->isChecked()) << "the stored share has the radio mark";
+    EXPECT_FALSE(window().CommandAction(Command::Reverse)->isChecked());
+    window().CommandAction(Command::Reverse)->trigger();
+    EXPECT_TRUE(window().CommandAction(Command::Reverse)->isChecked());
+    EXPECT_TRUE(app().state.appFlags & Flag::Reverse);
+    window().CommandAction(Command::Bookmark)->trigger();
+    EXPECT_TRUE(window().CommandAction(Command::Bookmark)->isChecked());
+    EXPECT_TRUE(IsBookmarked(app().state.bookmarks, 73));
 }
 
 // The heavier half of a 16 x 16 picture of the tool strip: an arrow's head is its heavy end.
@@ -101,7 +80,7 @@ int HeavierSide(const platform::MonoImage& strip, int image) {
 
 // Right goes on to the next page and Left goes back: the buttons' arrows point the same way.
 TEST_F(QtWindow, TheArrowsOfTheButtonsPointTheWayTheKeysPage) {
-    const auto d = DescribeWindow(InterfaceResources(volume_->Resources()), app_->state);
+    const auto d = DescribeWindow(InterfaceResources(volume_->Resources()), app().state);
     int next = -1, previous = -1;
     for (const platform::ToolButton& b : d.Buttons) {
         if (b.Command == Command::Next) next = b.Image;
@@ -112,30 +91,30 @@ TEST_F(QtWindow, TheArrowsOfTheButtonsPointTheWayTheKeysPage) {
     EXPECT_EQ(HeavierSide(d.ToolImages, next), +1) << "Next points right";
     EXPECT_EQ(HeavierSide(d.ToolImages, previous), -1) << "Previous points left";
     // And the button does what the key does.
-    window_.CommandAction(Command::Next)->trigger();
-    EXPECT_EQ(app_->state.currentArticle, 75);
-    QTest::keyClick(&window_, Qt::Key_Right);
-    EXPECT_EQ(app_->state.currentArticle, 77);
+    window().CommandAction(Command::Next)->trigger();
+    EXPECT_EQ(app().state.currentArticle, 75);
+    QTest::keyClick(&window(), Qt::Key_Right);
+    EXPECT_EQ(app().state.currentArticle, 77);
 }
 
 // The active pane carries a thin frame on the screen; the panes keep their places and the
 // picture they drew.
 TEST_F(QtWindow, TheActivePaneIsMarkedOnTheScreenOnly) {
-    const TextView& commentary = *app_->state.commentaryPane;
-    const QColor mark = window_.palette().color(QPalette::Highlight);
+    const TextView& commentary = *app().state.commentaryPane;
+    const QColor mark = window().palette().color(QPalette::Highlight);
     const auto edge = [](const TextView& v) { return QPoint(v.Left, v.Top + v.Height / 2); };
     const platform::Rect mainBefore{Main().Left, Main().Top, Main().Width, Main().Height};
     for (bool commentaryActive : {true, false}) {
         const TextView& tapped = commentaryActive ? commentary : Main();
         // The upper half, at the top already: the tap only makes the pane active.
-        QTest::mouseClick(&window_, Qt::LeftButton, {},
+        QTest::mouseClick(&window(), Qt::LeftButton, {},
                           QPoint(tapped.Left + tapped.Width / 2, tapped.Top + 2));
         QApplication::processEvents();
-        const QImage shown = window_.grab().toImage();
+        const QImage shown = window().grab().toImage();
         EXPECT_EQ(shown.pixelColor(edge(tapped)), mark) << commentaryActive;
         const TextView& other = commentaryActive ? Main() : commentary;
         EXPECT_NE(shown.pixelColor(edge(other)), mark) << commentaryActive;
-        EXPECT_NE(window_.Image().pixelColor(edge(tapped)), mark) << "not in the panes' picture";
+        EXPECT_NE(window().Image().pixelColor(edge(tapped)), mark) << "not in the panes' picture";
     }
     EXPECT_EQ((platform::Rect{Main().Left, Main().Top, Main().Width, Main().Height}), mainBefore);
 }
@@ -143,46 +122,46 @@ TEST_F(QtWindow, TheActivePaneIsMarkedOnTheScreenOnly) {
 TEST_F(QtWindow, KeysPageAndTurnPages) {
     const int painted = Main().RowsPainted;
     ASSERT_GT(painted, 2);
-    QTest::keyClick(&window_, Qt::Key_PageDown);
+    QTest::keyClick(&window(), Qt::Key_PageDown);
     EXPECT_EQ(Main().FirstRow, painted - 1);
-    EXPECT_EQ(window_.ScrollBar(platform::ScrollBarId::Main)->value(), painted - 1);
-    QTest::keyClick(&window_, Qt::Key_Right);
-    EXPECT_EQ(app_->state.currentArticle, 75);
+    EXPECT_EQ(window().ScrollBar(platform::ScrollBarId::Main)->value(), painted - 1);
+    QTest::keyClick(&window(), Qt::Key_Right);
+    EXPECT_EQ(app().state.currentArticle, 75);
     EXPECT_EQ(Main().FirstRow, 0);
-    QTest::keyClick(&window_, Qt::Key_Left);
-    QTest::keyClick(&window_, Qt::Key_Left);
-    EXPECT_EQ(app_->state.currentArticle, 71);
+    QTest::keyClick(&window(), Qt::Key_Left);
+    QTest::keyClick(&window(), Qt::Key_Left);
+    EXPECT_EQ(app().state.currentArticle, 71);
 }
 
 TEST_F(QtWindow, ATapScrollsAndTheImageChanges) {
-    const QImage before = window_.Image().copy();
+    const QImage before = window().Image().copy();
     const int painted = Main().RowsPainted;
     // The lower half of the main pane: forward a page less one row.
-    QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(100, Main().Top + Main().Height - 5));
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(100, Main().Top + Main().Height - 5));
     QApplication::processEvents();
     EXPECT_EQ(Main().FirstRow, painted - 1);
-    EXPECT_NE(window_.Image(), before);
+    EXPECT_NE(window().Image(), before);
 }
 
 TEST_F(QtWindow, ShareChangeLaysThePanesOut) {
     const int mainHeight = Main().Height;
-    window_.CommandAction(434)->trigger();
-    EXPECT_EQ(app_->state.bottomSection, 34);
-    EXPECT_TRUE(window_.CommandAction(434)->isChecked());
-    EXPECT_FALSE(window_.CommandAction(412)->isChecked());
+    window().CommandAction(434)->trigger();
+    EXPECT_EQ(app().state.bottomSection, 34);
+    EXPECT_TRUE(window().CommandAction(434)->isChecked());
+    EXPECT_FALSE(window().CommandAction(412)->isChecked());
     EXPECT_LT(Main().Height, mainHeight);
-    const QScrollBar* bar = window_.ScrollBar(platform::ScrollBarId::Commentary);
-    EXPECT_EQ(bar->y(), app_->state.commentaryFrame.top - 2);
+    const QScrollBar* bar = window().ScrollBar(platform::ScrollBarId::Commentary);
+    EXPECT_EQ(bar->y(), app().state.commentaryFrame.top - 2);
 }
 
 TEST_F(QtWindow, ClosingSavesOnce) {
-    QTest::keyClick(&window_, Qt::Key_Right);
-    window_.close();
+    QTest::keyClick(&window(), Qt::Key_Right);
+    window().close();
     const auto lesson = registry_.Read(kProductKey, u"Lesson");
     ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->Data[0], 75);
     const std::size_t writes = registry_.WriteCount();
-    window_.close();
+    window().close();
     EXPECT_EQ(registry_.WriteCount(), writes);
 }
 
@@ -239,12 +218,12 @@ TEST_F(QtWindow, DragAndDoubleClickSelectAndAClickStillPages) {
     // From the right end of the first line to the left end of the second: both read whole.
     const QPoint from(lines[0].X + lines[0].Width - 1, top + rowHeight / 2);
     const QPoint to(lines[1].X + 1, top + rowHeight + rowHeight / 2);
-    QTest::mousePress(&window_, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&window_, from + QPoint(-10, 0));
-    QTest::mouseMove(&window_, to);
-    QTest::mouseRelease(&window_, Qt::LeftButton, {}, to);
+    QTest::mousePress(&window(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&window(), from + QPoint(-10, 0));
+    QTest::mouseMove(&window(), to);
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, to);
     EXPECT_EQ(Main().FirstRow, 0) << "a drag turns no page";
-    const TextSelection* selection = PaneSelection(*app_, &Main());
+    const TextSelection* selection = PaneSelection(app(), &Main());
     ASSERT_TRUE(selection);
     const auto pieces = SelectedPieces(Main(), *selection);
     ASSERT_EQ(pieces.size(), 1u);
@@ -253,9 +232,9 @@ TEST_F(QtWindow, DragAndDoubleClickSelectAndAClickStillPages) {
 
     // A double click in the lower half: its first click pages, the double click turns back.
     const QPoint word(Main().Left + Main().Width / 2, Main().Top + Main().Height - 8);
-    QTest::mouseDClick(&window_, Qt::LeftButton, {}, word);
+    QTest::mouseDClick(&window(), Qt::LeftButton, {}, word);
     EXPECT_EQ(Main().FirstRow, 0);
-    selection = PaneSelection(*app_, &Main());
+    selection = PaneSelection(app(), &Main());
     ASSERT_TRUE(selection);
     const std::uint8_t* text = Main().Text.data();
     const auto w = SelectedPieces(Main(), *selection);
@@ -264,19 +243,19 @@ TEST_F(QtWindow, DragAndDoubleClickSelectAndAClickStillPages) {
     EXPECT_TRUE(w[0].Begin == 0 || text[w[0].Begin - 1] == ' ' || text[w[0].Begin - 1] == 0);
     EXPECT_TRUE(text[w[0].End] == ' ' || text[w[0].End] == 0);
 
-    QTest::mouseClick(&window_, Qt::LeftButton, {}, word);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, word);
     EXPECT_GT(Main().FirstRow, 0) << "a click pages";
-    EXPECT_FALSE(PaneSelection(*app_, &Main()));
+    EXPECT_FALSE(PaneSelection(app(), &Main()));
 }
 
 // Ctrl+Shift+F lists every hit in a window beside the pages while the reader stays usable; a
 // click on a row shows that page with its hit highlighted.
 TEST_F(QtWindow, FindAllFillsItsListAndAClickShowsTheHit) {
     const std::string word = "hbgo";  // "מזבח" stored right to left
-    std::copy(word.begin(), word.end(), app_->state.searchPattern.begin());
-    window_.activateWindow();
-    QTest::keyClick(&window_, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    auto* list = dynamic_cast<platform::qt::QtFoundList*>(window_.TheFoundList());
+    std::copy(word.begin(), word.end(), app().state.searchPattern.begin());
+    window().activateWindow();
+    QTest::keyClick(&window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* list = dynamic_cast<platform::qt::QtFoundList*>(window().TheFoundList());
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->Working()) << "the list fills from the event loop";
@@ -290,7 +269,7 @@ TEST_F(QtWindow, FindAllFillsItsListAndAClickShowsTheHit) {
         << second.toStdString();
     const QRect place = list->View()->visualRect(rows->index(1, 0));
     QTest::mouseClick(list->View()->viewport(), Qt::LeftButton, {}, place.center());
-    TextView* pane = app_->state.activePane;
+    TextView* pane = app().state.activePane;
     ASSERT_TRUE(pane);
     EXPECT_EQ(pane->HighlightEnd - pane->HighlightStart, 4) << "the hit is highlighted";
     list->close();
@@ -298,10 +277,3 @@ TEST_F(QtWindow, FindAllFillsItsListAndAClickShowsTheHit) {
 
 }  // namespace
 }  // namespace orvanel
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
