@@ -172,8 +172,8 @@ TEST_F(DefaultVolume, ContentsListSectionsThenTheirPages) {
     EXPECT_EQ(CountContentsParts(volume_->Resources()), 1);
     EXPECT_FALSE(volume_->Resources().Entry(kRcData, kContentsId + 1));
     const std::vector<std::uint8_t> whole = store_->LoadContents();
-    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), contents.data(),
-                           contents.data() + contents.Size));
+    EXPECT_TRUE(
+        std::equal(whole.begin(), whole.end(), contents.data(), contents.data() + contents.Size));
 
     // Records: key (little-endian), flags, level, name, 0; five zeros end the block.
     const std::uint8_t* p = contents.data();

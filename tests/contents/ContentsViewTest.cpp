@@ -42,14 +42,16 @@ class Contents : public ::testing::Test {
         return *view_;
     }
 
+    static int Number(std::uint16_t key) {
+        return IsBranchKey(key) ? -(key & kKeyNumberMask) : KeyArticle(key);
+    }
     // The article numbers (or -section identifiers) of the shown lines, in order.
     std::vector<int> Shown() const {
         std::vector<int> out;
         for (std::size_t i = 0; i < view_->LineCount; ++i) {
             const ContentsLine& l = view_->LineTable[i];
             if (!(l.Flags & ContentsFlag::Shown)) continue;
-            const int n = l.Key & kKeyNumberMask;
-            out.push_back(l.Key & kBranchKey ? -n : n);
+            out.push_back(Number(l.Key));
         }
         return out;
     }
@@ -60,9 +62,7 @@ class Contents : public ::testing::Test {
         for (std::size_t i = FirstShown(); i < view_->LineCount; ++i) {
             const ContentsLine& l = view_->LineTable[i];
             if (!(l.Flags & ContentsFlag::Shown)) continue;
-            const int n = l.Key & kKeyNumberMask;
-            if ((l.Key & kBranchKey ? -n : n) == number)
-                return {l.X + l.Width / 2, y + l.Height / 2};
+            if (Number(l.Key) == number) return {l.X + l.Width / 2, y + l.Height / 2};
             y += l.Height;
         }
         return {-1, -1};

@@ -151,7 +151,7 @@ TEST(BookSource, OversizedTextsAreNamedByTheirSourceLine) {
 }
 
 TEST(BookSource, AContentsBeyondOneResourceGoesOnInTheNext) {
-    // 300 pages of 300-byte names: 11 + 300 x 305 + 5 bytes, more than 65,535.
+    // 300 pages of 300-byte names: 6 + 300 x 305 + 5 bytes, more than 65,535.
     std::string source = "section א\n";
     std::string longName;
     for (int i = 0; i < 300; ++i) longName += "א";
@@ -170,7 +170,7 @@ TEST(BookSource, AContentsBeyondOneResourceGoesOnInTheNext) {
     EXPECT_EQ(CountContentsParts(*container), 2);
     const std::vector<std::uint8_t> contents = ArticleStore(*container, {}).LoadContents();
     EXPECT_EQ(contents, ContentsBytes(*book));
-    EXPECT_EQ(contents.size(), 11u + 300 * 305 + 5);
+    EXPECT_EQ(contents.size(), 6u + 300 * 305 + 5);
 }
 
 TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {
