@@ -6,11 +6,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/TextContext.h"
+#include "platform/qt/Language.h"
+
 namespace orvanel::platform::qt {
 namespace {
 
 QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The list's title, status and the names of the panes are strings of the interface.
+QString Shown(std::u16string_view s) {
+    return Translated(TextContext::String, s);
 }
 
 }  // namespace
@@ -38,9 +46,9 @@ class FoundRowsModel final : public QAbstractListModel {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         const FoundRow r = handler_->Row(index.row());
         // The hit between single guillemets, which the letter code never holds.
-        return Q(r.Page) + QStringLiteral("  \u00B7  ") + Q(r.Pane) + QStringLiteral("  \u00B7  ") +
-               Q(r.Before) + QStringLiteral("\u2039") + Q(r.Hit) + QStringLiteral("\u203A") +
-               Q(r.After);
+        return Q(r.Page) + QStringLiteral("  \u00B7  ") + Shown(r.Pane) +
+               QStringLiteral("  \u00B7  ") + Q(r.Before) + QStringLiteral("\u2039") + Q(r.Hit) +
+               QStringLiteral("\u203A") + Q(r.After);
     }
 
   private:
@@ -84,10 +92,10 @@ void QtFoundList::Open(std::u16string_view title, FoundListHandler* handler) {
     work_->stop();
     handler_ = handler;
     model_->Reset(handler);
-    setWindowTitle(Q(title));
-    view_->setAccessibleName(Q(title));
+    setWindowTitle(Shown(title));
+    view_->setAccessibleName(Shown(title));
     status_->clear();
-    status_->setAccessibleName(Q(title));
+    status_->setAccessibleName(Shown(title));
     show();
     raise();
 }
@@ -97,8 +105,8 @@ void QtFoundList::SetRowCount(int count) {
 }
 
 void QtFoundList::SetStatus(std::u16string_view text) {
-    status_->setText(Q(text));
-    status_->setAccessibleDescription(Q(text));
+    status_->setText(Shown(text));
+    status_->setAccessibleDescription(Shown(text));
 }
 
 void QtFoundList::StartWork() {

@@ -1,0 +1,74 @@
+// orvanel-catalogue: gives the catalogues of the interface's languages the texts of a volume's
+// interface resources (menus, dialogs, strings) and of the reader's messages, which lupdate
+// cannot find in the sources. New texts come in unfinished for a translator to fill in.
+//
+//   orvanel-catalogue VOLUME CATALOGUE.ts...
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/InterfaceTexts.h"
+#include "content/InterfaceResources.h"
+#include "content/Volume.h"
+#include "platform/qt/CatalogueFile.h"
+
+namespace {
+
+std::string Utf8(const std::u16string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: orvanel-catalogue VOLUME CATALOGUE.ts...\n";
+        return 2;
+    }
+    std::string error;
+    const auto volume = orvanel::Volume::OpenFile(argv[1], &error);
+    if (!volume) {
+        std::cerr << "orvanel-catalogue: " << error << "\n";
+        return 1;
+    }
+    const orvanel::InterfaceResources resources(volume->Resources());
+    std::vector<orvanel::platform::qt::CatalogueEntry> keys;
+    for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(resources))
+        keys.push_back({t.Context, Utf8(t.Text), "", "", t.Where});
+    for (int i = 2; i < argc; ++i) {
+        orvanel::platform::qt::Catalogue catalogue;
+        if (!orvanel::platform::qt::ReadCatalogue(argv[i], &catalogue, &error)) {
+            std::cerr << "orvanel-catalogue: " << error << "\n";
+            return 1;
+        }
+        const int added = orvanel::platform::qt::AddTexts(catalogue, keys);
+        if (!orvanel::platform::qt::WriteCatalogue(argv[i], catalogue, &error)) {
+            std::cerr << "orvanel-catalogue: " << error << "\n";
+            return 1;
+        }
+        std::cout << argv[i] << ": " << keys.size() << " interface texts, " << added
+                  << " new and unfinished\n";
+    }
+    return 0;
+}
