@@ -24,9 +24,9 @@ class ChooseSectionProc final : public platform::DialogHandler {
         MakeBitmaps(dc);
         const platform::Size client = d.ClientSize();
         const platform::Rect rect{0, 0, client.cx - d.ScrollBarWidth(), client.cy};
-        ArticleText contents = app_.store.LoadArticle(kContentsArticle);
+        const std::vector<std::uint8_t> contents = app_.store.LoadContents();
         RecordBlock block =
-            contents ? MakeRecordBlock(contents.data(), contents.Size) : RecordBlock{};
+            contents.empty() ? RecordBlock{} : MakeRecordBlock(contents.data(), contents.size());
         view_ = CreateContentsView(dc, &app_.state.letters, rect, font_, kInitialLines, bitmaps_);
         if (view_) {
             SetContentsText(view_.get(),

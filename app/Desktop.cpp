@@ -138,7 +138,6 @@ void SaveDesktopSettings(App& app) {
 
 void OnDesktopCreate(App& app) {
     DesktopState& d = app.desktop;
-    d.pages = ReadPageNames(app.store);
     SetNight(app, d.night);
     SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
     SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window && d.window->IsFullScreen());
@@ -153,6 +152,17 @@ void OnFirstLayout(App& app) {
     ApplyStoredOffset(s.commentaryPane.get(), static_cast<std::uint16_t>(s.currentArticle + 1),
                       d.commentaryOffset);
     UpdateScrollBars(app);
+}
+
+void AfterFirstPage(App& app) {
+    PageNames(app);
+}
+
+const std::vector<PageName>& PageNames(App& app) {
+    DesktopState& d = app.desktop;
+    if (!d.pagesRead) d.pages = ReadPageNames(app.store);
+    d.pagesRead = true;
+    return d.pages;
 }
 
 bool IsDesktopCommand(std::uint16_t id) {
@@ -218,8 +228,10 @@ void RefreshTitle(App& app) {
     if (!d.window) return;
     d.titledArticle = app.state.currentArticle;
     std::u16string title = kWindowTitle;
-    const std::u16string_view name = PageNameOf(d.pages, d.titledArticle);
-    if (!name.empty()) title += u" \u2013 " + std::u16string(name);
+    // Before the list of names is read (the first page), the one name is looked up alone.
+    const std::u16string name = d.pagesRead ? std::u16string(PageNameOf(d.pages, d.titledArticle))
+                                            : ReadPageName(app.store, d.titledArticle);
+    if (!name.empty()) title += u" \u2013 " + name;
     d.window->SetTitle(title);
 }
 

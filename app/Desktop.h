@@ -28,6 +28,10 @@ void SaveDesktopSettings(App& app);
 void OnDesktopCreate(App& app);
 // After the panes were laid out for the window's first size: the stored reading place.
 void OnFirstLayout(App& app);
+// Once the first page is on the screen: the work it did not need (the list of page names).
+void AfterFirstPage(App& app);
+// The pages' names, read from the contents on first use.
+const std::vector<PageName>& PageNames(App& app);
 bool IsDesktopCommand(std::uint16_t id);
 bool OnDesktopCommand(App& app, std::uint16_t id);
 // rows > 0 scrolls forward; the pane under (x, y) scrolls, the active pane stays active.

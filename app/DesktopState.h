@@ -22,7 +22,8 @@ struct ZoomAnchor {
 struct DesktopState {
     platform::DesktopWindow* window = nullptr;  // none: the features that need it do nothing
     History history;
-    std::vector<PageName> pages;
+    std::vector<PageName> pages;  // read after the first page shows, or when first needed
+    bool pagesRead = false;
     std::uint16_t titledArticle = 0;  // the page the title names
     bool night = false;
     bool readableWidth = true;

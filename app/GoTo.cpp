@@ -176,22 +176,47 @@ std::optional<int> ParseHebrewNumeral(std::u16string_view text) {
     return total;
 }
 
-std::vector<PageName> ReadPageNames(const ArticleStore& store) {
-    std::vector<PageName> pages;
-    const ArticleText contents = store.LoadArticle(kContentsArticle);
-    if (!contents) return pages;
-    const RecordBlock block = MakeRecordBlock(contents.data(), contents.Size);
+namespace {
+
+// Calls take(article, record) for each page record of the contents in order until it returns
+// true; false when the contents cannot be read.
+template <typename Take>
+bool WalkPages(const ArticleStore& store, Take take) {
+    const std::vector<std::uint8_t> contents = store.LoadContents();
+    if (contents.empty()) return false;
+    const RecordBlock block = MakeRecordBlock(contents.data(), contents.size());
     const std::uint8_t* end = block.data() + block.Size;
-    std::vector<std::uint8_t> scratch;
     for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0;
          r = ReadContentsRecord(r.Next(), end)) {
-        if ((r.Key & kBranchKey) || !(r.Key & kArticleKey)) continue;
-        const auto article = static_cast<std::uint16_t>(r.Key & kKeyNumberMask);
-        if (article == 0) continue;
-        if (!pages.empty() && pages.back().Article == article) continue;  // a name on two lines
-        pages.push_back({article, ReadingName(r, scratch)});
+        if (IsBranchKey(r.Key) || !(r.Key & kArticleKey)) continue;
+        const std::uint16_t article = KeyArticle(r.Key);
+        if (article != 0 && take(article, r)) break;
     }
+    return true;
+}
+
+}  // namespace
+
+std::vector<PageName> ReadPageNames(const ArticleStore& store) {
+    std::vector<PageName> pages;
+    std::vector<std::uint8_t> scratch;
+    WalkPages(store, [&](std::uint16_t article, const ContentsRecord& r) {
+        if (pages.empty() || pages.back().Article != article)  // else a name on two lines
+            pages.push_back({article, ReadingName(r, scratch)});
+        return false;
+    });
     return pages;
+}
+
+std::u16string ReadPageName(const ArticleStore& store, std::uint16_t article) {
+    std::u16string name;
+    std::vector<std::uint8_t> scratch;
+    WalkPages(store, [&](std::uint16_t a, const ContentsRecord& r) {
+        if (a != article && a + 1 != article) return false;
+        name = ReadingName(r, scratch);
+        return true;
+    });
+    return name;
 }
 
 PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& pages,

@@ -23,6 +23,9 @@ struct PageName {
 // The pages of the contents in book order, with their names; empty when the volume has no
 // readable contents.
 std::vector<PageName> ReadPageNames(const ArticleStore& store);
+// The name of the page holding article (main text or commentary), read from the contents
+// without listing the others; empty when no page holds it.
+std::u16string ReadPageName(const ArticleStore& store, std::uint16_t article);
 
 // The value of a Hebrew numeral ("קכג", "קכ״ג", "ט״ו", "ב׳"), or nothing when the text is not one:
 // letters from the largest value down, each at most once but ת, gershayim before the last letter

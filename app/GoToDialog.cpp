@@ -47,7 +47,7 @@ class GoToProc final : public platform::DialogHandler {
     void ListNames(Dialog& d, std::u16string_view typed) {
         d.ListReset(GoToControl::Names);
         std::vector<std::u16string_view> listed;
-        for (const PageName& p : app_.desktop.pages) {
+        for (const PageName& p : PageNames(app_)) {
             if (static_cast<int>(listed.size()) == kMostNames) break;
             if (!StartsWith(p.Name, typed)) continue;
             if (std::find(listed.begin(), listed.end(), p.Name) != listed.end()) continue;
@@ -58,7 +58,7 @@ class GoToProc final : public platform::DialogHandler {
 
     void Choose(Dialog& d) {
         const std::u16string text = d.ItemText(GoToControl::Text);
-        const PageRequest r = FindPage(text, app_.desktop.pages, app_.state.currentArticle);
+        const PageRequest r = FindPage(text, PageNames(app_), app_.state.currentArticle);
         if (r.Article == 0) {
             d.SetItemText(GoToControl::Message, kNoSuchPage);
             d.EditSetSelection(GoToControl::Text, 0, -1);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Desktop.h"
 #include "app/FontDialog.h"
 #include "app/InterfaceTexts.h"
 #include "app/ReaderWindow.h"
@@ -191,8 +192,12 @@ int main(int argc, char** argv) {
                              std::chrono::system_clock::now().time_since_epoch())
                              .count()
                       << " ns\n";
-        // With no font chosen yet, the font dialog opens over the first page, once it shows.
-        QTimer::singleShot(0, &window, [&app] { orvanel::AskForFontAtFirstStart(app); });
+        // What the first page did not need is done once it shows; with no font chosen yet,
+        // the font dialog then opens over it.
+        QTimer::singleShot(0, &window, [&app] {
+            orvanel::AfterFirstPage(app);
+            orvanel::AskForFontAtFirstStart(app);
+        });
     });
     orvanel::platform::WindowDescription description =
         orvanel::DescribeWindow(interface, app.state);

@@ -169,6 +169,24 @@ int CountArticles(const ResourceContainer& volume) {
     return it->Id - kArticleIdBase;
 }
 
+int CountContentsParts(const ResourceContainer& volume) {
+    int parts = 0;
+    while (parts < kMaxContentsParts &&
+           volume.Entry(kRcData, static_cast<std::uint16_t>(kContentsId + parts)))
+        ++parts;
+    return parts;
+}
+
+std::vector<std::uint8_t> ArticleStore::LoadContents(int* code) const {
+    std::vector<std::uint8_t> joined;
+    for (int part = 0; part < std::max(contentsParts_, 1); ++part) {
+        const ArticleText text = LoadArticle(kContentsArticle + part, code);
+        if (!text) return {};
+        joined.insert(joined.end(), text.data(), text.data() + text.Size);
+    }
+    return joined;
+}
+
 ArticleText ArticleStore::LoadArticle(int number, int* code) const {
     if (number < 1) return {};
     const auto id =

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/ResourceContainer.h"
 
@@ -30,6 +31,13 @@ const char* Meaning(int code);
 
 inline constexpr int kDefaultArticleCount = 484;  // the built-in volume's
 inline constexpr int kContentsArticle = 31767;    // asks for resource 32767, the contents
+inline constexpr std::uint16_t kContentsId = 32767;
+// Articles end below the contents: 1000 + n stays under 32767.
+inline constexpr int kMaxArticles = kContentsArticle - 1;
+// A contents too long for one resource goes on in resources 32768, 32769, ...: its texts,
+// joined in order, are the records. This many parts at most (with 15,883 pages of names up to
+// 250 bytes, it needs fewer than 70).
+inline constexpr int kMaxContentsParts = 256;
 inline constexpr std::uint16_t kArticleIdBase = 1000;
 inline constexpr std::size_t kArticleHeaderSize = 10;
 inline constexpr std::size_t kArticleTrailerSize = 4;
@@ -94,10 +102,17 @@ std::vector<std::uint8_t> MakeArticleResource(std::span<const std::uint8_t> comp
 // there, the contents (32767) not counted. Reads the index only.
 int CountArticles(const ResourceContainer& volume);
 
+// The number of resources the contents takes: 32767 and the continuations after it without a
+// gap (0 when there is no 32767). Reads the index only.
+int CountContentsParts(const ResourceContainer& volume);
+
 class ArticleStore {
   public:
     ArticleStore(const ResourceContainer& volume, Alert alert)
-        : volume_(volume), alert_(std::move(alert)), articleCount_(CountArticles(volume)) {}
+        : volume_(volume),
+          alert_(std::move(alert)),
+          articleCount_(CountArticles(volume)),
+          contentsParts_(CountContentsParts(volume)) {}
 
     // The number of articles (twice the pages); paging wraps and searches circle at it.
     int ArticleCount() const { return articleCount_; }
@@ -106,10 +121,15 @@ class ArticleStore {
     // nothing and leave *code alone.
     ArticleText LoadArticle(int number, int* code = nullptr) const;
 
+    // The whole contents: every part decompressed and joined. Empty, with *code set, when any
+    // part cannot be read; a part holds at most 65,535 bytes, the whole is not limited to that.
+    std::vector<std::uint8_t> LoadContents(int* code = nullptr) const;
+
   private:
     const ResourceContainer& volume_;
     Alert alert_;
     int articleCount_ = 0;
+    int contentsParts_ = 0;
 };
 
 }  // namespace orvanel

@@ -1,6 +1,7 @@
 // Paragraph records of a decompressed article and the meaning of their style and layout bytes.
 //
-// Owns: the record format and a walker over it. Uses only the standard library.
+// Owns: the record format and a walker over it, and the keys of the contents' records. Uses
+// only the standard library.
 // A record is: StyleByte, layout byte, the paragraph's letter-code string, a 0 byte. The list
 // ends at the first record whose StyleByte is 0.
 #pragma once
@@ -74,6 +75,28 @@ inline ParagraphRecord ReadRecord(const std::uint8_t* p) {
 template <typename F>
 void ForEachRecord(const std::uint8_t* text, F&& f) {
     for (ParagraphRecord r = ReadRecord(text); r.StyleByte != 0; r = ReadRecord(r.Next())) f(r);
+}
+
+// Keys of the contents' records: 0x8000 + identifier for a section, 0x4000 + article number
+// for a page.
+inline constexpr std::uint16_t kBranchKey = 0x8000;
+inline constexpr std::uint16_t kArticleKey = 0x4000;
+inline constexpr std::uint16_t kKeyNumberMask = 0x3FFF;
+// A page of article 16,384 or later has both high bits set, and its article number in the 15
+// bits below (the 0x4000 bit being part of it). Sections never have both.
+inline constexpr std::uint16_t kWideArticleKey = 0xC000;
+
+constexpr bool IsBranchKey(std::uint16_t key) {
+    return (key & kWideArticleKey) == kBranchKey;
+}
+// The article a page's line opens.
+constexpr std::uint16_t KeyArticle(std::uint16_t key) {
+    return static_cast<std::uint16_t>(
+        (key & kWideArticleKey) == kWideArticleKey ? key & 0x7FFF : key & kKeyNumberMask);
+}
+constexpr std::uint16_t PageKey(std::uint16_t article) {
+    return static_cast<std::uint16_t>(article & kArticleKey ? kBranchKey | article
+                                                            : kArticleKey | article);
 }
 
 }  // namespace orvanel

@@ -95,9 +95,16 @@ bool CheckBookResources(const ResourceContainer& resources, int* articles, std::
     }
     // Every raw data resource is an article of the run 1001.. or the contents; anything else
     // is an article whose number was changed or one that went missing.
+    // The contents may go on in the resources right after 32767 (a long one), without a gap.
+    const int contentsParts = CountContentsParts(resources);
     int expected = 1;
     for (const ResourceEntry& e : resources.Entries()) {
-        if (e.Type != kRcData || e.Id == kArticleIdBase + kContentsArticle) continue;
+        if (e.Type != kRcData) continue;
+        if (e.Id >= kContentsId) {
+            if (e.Id - kContentsId < contentsParts) continue;
+            *error = "resource " + std::to_string(e.Id) + " is not an article or the contents";
+            return false;
+        }
         const int n = e.Id - kArticleIdBase;
         if (n != expected) {
             *error = n < expected

@@ -54,13 +54,13 @@ ContentsRecord ReadContentsRecord(const std::uint8_t* p, const std::uint8_t* end
     return r;
 }
 
-std::uint16_t MeasureRecords(const RecordBlock& block) {
+std::size_t MeasureRecords(const RecordBlock& block) {
     if (!block) return 0;
-    std::uint16_t size = 0;
+    std::size_t size = 0;
     const std::uint8_t* end = block.data() + block.Size;
     for (ContentsRecord r = ReadContentsRecord(block.data(), end); r.Flags != 0;
          r = ReadContentsRecord(r.Next(), end))
-        size = static_cast<std::uint16_t>(size + r.Size());
+        size += r.Size();
     return size;
 }
 
@@ -78,7 +78,7 @@ RecordBlock BuildBookmarkBranch(const BookmarkList& list, const RecordBlock* con
     for (std::uint16_t a : list.Entries) {
         if (a == 0) break;
         if (!contents || !*contents) continue;
-        const ContentsRecord r = FindRecord(*contents, static_cast<std::uint16_t>(a | kArticleKey));
+        const ContentsRecord r = FindRecord(*contents, PageKey(a));
         if (r.Flags == 0) continue;
         found.push_back(r);
         size = static_cast<std::uint16_t>(size + r.NameLength + 5);
@@ -96,9 +96,9 @@ RecordBlock BuildBookmarkBranch(const BookmarkList& list, const RecordBlock* con
 RecordBlock JoinRecordBlocks(RecordBlock first, RecordBlock second) {
     if (!second) return first;
     if (!first) return second;
-    const std::uint16_t a = MeasureRecords(first);
-    const std::uint16_t b = MeasureRecords(second);
-    RecordBlock joined = Allocate(std::size_t{a} + b + kTerminatorSize);
+    const std::size_t a = MeasureRecords(first);
+    const std::size_t b = MeasureRecords(second);
+    RecordBlock joined = Allocate(a + b + kTerminatorSize);
     if (!joined) return second;
     std::memcpy(joined.Bytes.get(), first.data(), a);
     std::memcpy(joined.Bytes.get() + a, second.data(), b);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/Records.h"
 #include "contents/Bookmarks.h"
 
 namespace orvanel {
@@ -18,9 +19,6 @@ inline constexpr std::uint8_t Expanded = 0x40;
 inline constexpr std::uint8_t KeyMask = 0x1F;
 }  // namespace ContentsFlag
 
-inline constexpr std::uint16_t kBranchKey = 0x8000;
-inline constexpr std::uint16_t kArticleKey = 0x4000;
-inline constexpr std::uint16_t kKeyNumberMask = 0x3FFF;
 inline constexpr std::size_t kRecordHeader = 4;
 inline constexpr std::size_t kTerminatorSize = 5;
 
@@ -49,8 +47,8 @@ struct ContentsRecord {
 // flags byte of 0) reads as the terminator.
 ContentsRecord ReadContentsRecord(const std::uint8_t* p, const std::uint8_t* end);
 
-// The bytes of the records before the terminator, in 16 bits as the format counts them.
-std::uint16_t MeasureRecords(const RecordBlock& block);
+// The bytes of the records before the terminator.
+std::size_t MeasureRecords(const RecordBlock& block);
 
 // A block made from bytes (for tests and the contents resource): the bytes and zero padding.
 RecordBlock MakeRecordBlock(const std::uint8_t* bytes, std::size_t size);

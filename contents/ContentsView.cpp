@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint16_t kFirstTableCapacity = 128;
 
 bool IsBranch(const ContentsLine& l) {
-    return (l.Key & kBranchKey) != 0;
+    return IsBranchKey(l.Key);
 }
 bool IsShown(const ContentsLine& l) {
     return (l.Flags & ContentsFlag::Shown) != 0;
@@ -132,7 +132,7 @@ int LayOut(ContentsView& v) {
                 f = 1;
             }
             ContentsLine& line = v.LineTable[i];
-            line.Offset = static_cast<std::uint16_t>((r.Name - base) + n - p - f);
+            line.Offset = static_cast<std::uint32_t>((r.Name - base) + n - p - f);
             line.Length = static_cast<std::uint16_t>(f);
             line.Width = static_cast<std::uint16_t>(w);
             line.Height = static_cast<std::uint16_t>(height);
@@ -248,7 +248,7 @@ int PaintContents(ContentsView* view) {
             iconKey = l.Key;
             iconKeySet = true;
         }
-        if (v.MarkedArticle != 0 && !IsBranch(l) && (l.Key & kKeyNumberMask) == v.MarkedArticle)
+        if (v.MarkedArticle != 0 && !IsBranch(l) && KeyArticle(l.Key) == v.MarkedArticle)
             DrawColouredRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width,
                             l.Height, ViewColour::Blue, ViewColour::Yellow);
         else
@@ -308,7 +308,7 @@ std::int32_t HitTestContents(ContentsView* view, std::int32_t x, std::int32_t y)
         if (y > bottom) continue;
         if (x < l.X) return 0;
         if (x <= l.X + l.Width + kLevelIndent)
-            return IsBranch(l) ? ToggleBranch(view, i) : (l.Key & kKeyNumberMask);
+            return IsBranch(l) ? ToggleBranch(view, i) : KeyArticle(l.Key);
         return IsBranch(l) ? ToggleBranch(view, i) : 0;
     }
 }
@@ -330,8 +330,7 @@ void RevealArticle(ContentsView* view, std::uint16_t article) {
     if (!view || !view->Text || view->LineTable.empty() || article == 0) return;
     std::vector<ContentsLine>& t = view->LineTable;
     std::size_t found = 0;
-    while (!IsEnd(t[found]) && ((t[found].Key & kKeyNumberMask) != article || IsBranch(t[found])))
-        ++found;
+    while (!IsEnd(t[found]) && (KeyArticle(t[found].Key) != article || IsBranch(t[found]))) ++found;
     if (IsEnd(t[found]) || IsShown(t[found])) return;
     const std::uint16_t before = view->ShownRows;
     ShowRecordLines(view, found, +1);
@@ -354,7 +353,7 @@ void ScrollToArticle(ContentsView* view, std::uint16_t article) {
     int row = 0, found = -1;
     for (std::size_t i = 0; !IsEnd(t[i]) && found < 0; ++i) {
         if (!IsShown(t[i])) continue;
-        if (!IsBranch(t[i]) && (t[i].Key & kKeyNumberMask) == article) found = row;
+        if (!IsBranch(t[i]) && KeyArticle(t[i].Key) == article) found = row;
         ++row;
     }
     if (found < 0) return;

@@ -19,7 +19,7 @@
 namespace orvanel {
 
 struct ContentsLine {
-    std::uint16_t Offset = 0;  // the line's first character in stored order
+    std::uint32_t Offset = 0;  // the line's first character in stored order
     std::uint16_t Length = 0;
     std::uint16_t X = 0;
     std::uint16_t Width = 0;

@@ -1,10 +1,11 @@
 // Arbitrary bytes as a volume: parsing must refuse or accept them without a fault, and every
 // article of an accepted volume must load or fail with a known code, and its records walk
-// inside the text.
+// inside the text; so must the contents, of one resource or several.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/ArticleStore.h"
 #include "content/Records.h"
@@ -74,5 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(alerted == (code == orvanel::LoadCode::ShortStream));
         }
     }
+    // The contents, joined from as many parts as follow 32767, walks as one block.
+    int code = 0;
+    const std::vector<std::uint8_t> contents = store.LoadContents(&code);
+    Check(contents.empty() == (code != 0));
+    Check(contents.size() <= std::size_t{0xFFFF} * orvanel::CountContentsParts(*volume));
+    orvanel::CheckContentsRecords(contents);
     return 0;
 }

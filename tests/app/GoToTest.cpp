@@ -107,6 +107,10 @@ TEST(FindPage, TheBuiltInVolumesNamesAndPlaces) {
     EXPECT_EQ(FindPage(u"קכג", pages, 1).Article, 245);
     EXPECT_EQ(FindPage(u"242", pages, 1).Article, 483);
     EXPECT_EQ(PageNameOf(pages, 484), pages.back().Name) << "a commentary names its page";
+    // One name looked up alone, as the first page's title is, agrees with the list.
+    for (const std::uint16_t article : {1, 2, 245, 483, 484})
+        EXPECT_EQ(ReadPageName(store, article), PageNameOf(pages, article)) << article;
+    EXPECT_EQ(ReadPageName(store, 485), u"") << "past the last page";
 }
 
 TEST(History, BackAndForwardThroughJumps) {

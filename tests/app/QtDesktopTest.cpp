@@ -78,7 +78,9 @@ class QtDesktop : public qttest::ReaderTest {
                static_cast<std::uint32_t>(v->Data[3]) << 24;
     }
     QString PageTitle(std::uint16_t article) {
-        const std::u16string_view name = PageNameOf(app().desktop.pages, article);
+        // Read apart from the window's own list, which the window reads only once it is needed.
+        const std::vector<PageName> pages = ReadPageNames(app().store);
+        const std::u16string_view name = PageNameOf(pages, article);
         return QString("Orvanel \u2013 ") +
                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     }
@@ -186,6 +188,9 @@ TEST_F(QtDesktop, ADarkDesktopStartsAtNightTheFirstTime) {
 TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
     Open();
     EXPECT_EQ(window().windowTitle(), PageTitle(73));
+    // The first page was titled without listing every page's name; paging and Go to Page
+    // below run with the list still to be read, as on a first start.
+    EXPECT_FALSE(app().desktop.pagesRead);
     QTest::keyClick(&window(), Qt::Key_Right);
     EXPECT_EQ(window().windowTitle(), PageTitle(75));
     QTest::keyClick(&window(), Qt::Key_Left);

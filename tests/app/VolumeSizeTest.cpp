@@ -1,11 +1,13 @@
-// Volumes of other sizes than the built-in one: generated volumes of 1, 3 and 6,000 pages,
-// opened from their files as the reader opens them.
+// Volumes of other sizes than the built-in one: generated volumes of 1, 3, 6,000 and 10,000
+// pages (whose contents takes several resources), opened from their files as the reader opens
+// them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
+#include "app/GoTo.h"
 #include "content/Records.h"
 #include "search/Search.h"
 #include "tests/app/AppFixture.h"
@@ -36,7 +38,7 @@ class VolumeSizes : public testing::AppTest {
 };
 
 TEST_F(VolumeSizes, PagingWrapsAtTheVolumesOwnEnd) {
-    for (int pages : {1, 3, 6000}) {
+    for (int pages : {1, 3, 6000, 10000}) {
         Use(pages);
         const int last = 2 * pages - 1;  // the last page's main text
         Store(u"Lesson", static_cast<std::uint32_t>(last));
@@ -75,7 +77,7 @@ TEST_F(VolumeSizes, APlaceTheVolumeDoesNotHaveOpensItsFirstPage) {
 }
 
 TEST_F(VolumeSizes, SearchCirclesExactlyTheVolume) {
-    for (int pages : {1, 3, 6000}) {
+    for (int pages : {1, 3, 6000, 10000}) {
         Use(pages);
         const int count = store->ArticleCount();
         for (const bool commentaryShown : {true, false}) {
@@ -139,6 +141,26 @@ TEST_F(VolumeSizes, ADamagedArticleIsNamedWhenReachedAndTheRestReads) {
     EXPECT_EQ(app->state.currentArticle, 6003);
     EXPECT_EQ(shell.messages.size(), 1u);
     app.reset();
+}
+
+// A volume of 10,000 pages: its contents takes several resources and its pages past article
+// 16,383 have wide keys, and every page is named and found by Go to Page.
+TEST_F(VolumeSizes, EveryPageOfAContentsInSeveralPartsIsNamed) {
+    Use(10000);
+    EXPECT_GT(CountContentsParts(sized->Resources()), 1);
+    const std::vector<PageName> pages = ReadPageNames(*store);
+    ASSERT_EQ(pages.size(), 10000u);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].Article != 2 * i + 1) {
+            ADD_FAILURE() << "page " << i + 1 << " names article " << pages[i].Article;
+            break;
+        }
+    // Leaf 5,001 (ה'א), its second side: the last page.
+    EXPECT_EQ(pages.back().Name, u"דף ה'א עמ' ב");
+    EXPECT_EQ(ReadPageName(*store, 19999), pages.back().Name);
+    EXPECT_EQ(ReadPageName(*store, 16385), pages[8192].Name) << "the first wide key";
+    EXPECT_EQ(FindPage(u"10000", pages, 1).Article, 19999);
+    EXPECT_EQ(FindPage(u"דף ה'א עמ' ב", pages, 1).Article, 19999);
 }
 
 // An article whose records are not closed is met only when it is read.

@@ -168,6 +168,12 @@ TEST_F(DefaultVolume, ContentsListSectionsThenTheirPages) {
     const ArticleText contents = store_->LoadArticle(kContentsArticle, &code);
     ASSERT_TRUE(contents) << LoadCode::Meaning(code);
     ASSERT_EQ(contents.Size, 2799);
+    // One resource, as a contents that fits one is always written; the whole is that part.
+    EXPECT_EQ(CountContentsParts(volume_->Resources()), 1);
+    EXPECT_FALSE(volume_->Resources().Entry(kRcData, kContentsId + 1));
+    const std::vector<std::uint8_t> whole = store_->LoadContents();
+    EXPECT_TRUE(
+        std::equal(whole.begin(), whole.end(), contents.data(), contents.data() + contents.Size));
 
     // Records: key (little-endian), flags, level, name, 0; five zeros end the block.
     const std::uint8_t* p = contents.data();

@@ -29,8 +29,8 @@ class Contents : public ::testing::Test {
     }
 
     RecordBlock LoadContents() const {
-        ArticleText t = ArticleStore(volume_->Resources(), {}).LoadArticle(kContentsArticle);
-        return MakeRecordBlock(t.data(), t.Size);
+        const std::vector<std::uint8_t> t = ArticleStore(volume_->Resources(), {}).LoadContents();
+        return MakeRecordBlock(t.data(), t.size());
     }
 
     ContentsView& Open(const BookmarkList& list, std::uint16_t current,
@@ -42,14 +42,16 @@ class Contents : public ::testing::Test {
         return *view_;
     }
 
+    static int Number(std::uint16_t key) {
+        return IsBranchKey(key) ? -(key & kKeyNumberMask) : KeyArticle(key);
+    }
     // The article numbers (or -section identifiers) of the shown lines, in order.
     std::vector<int> Shown() const {
         std::vector<int> out;
         for (std::size_t i = 0; i < view_->LineCount; ++i) {
             const ContentsLine& l = view_->LineTable[i];
             if (!(l.Flags & ContentsFlag::Shown)) continue;
-            const int n = l.Key & kKeyNumberMask;
-            out.push_back(l.Key & kBranchKey ? -n : n);
+            out.push_back(Number(l.Key));
         }
         return out;
     }
@@ -60,9 +62,7 @@ class Contents : public ::testing::Test {
         for (std::size_t i = FirstShown(); i < view_->LineCount; ++i) {
             const ContentsLine& l = view_->LineTable[i];
             if (!(l.Flags & ContentsFlag::Shown)) continue;
-            const int n = l.Key & kKeyNumberMask;
-            if ((l.Key & kBranchKey ? -n : n) == number)
-                return {l.X + l.Width / 2, y + l.Height / 2};
+            if (Number(l.Key) == number) return {l.X + l.Width / 2, y + l.Height / 2};
             y += l.Height;
         }
         return {-1, -1};
@@ -82,10 +82,11 @@ class Contents : public ::testing::Test {
     ContentsViewPtr view_;
 };
 
-// Volumes of 1, 3 and 6,000 pages: the index holds a line for every section and page, and
-// opening it on the last page shows that page.
+// Volumes of 1, 3, 6,000 and 10,000 pages (the last with a contents of several resources, and
+// pages past article 16,383 with wide keys): the index holds a line for every section and page,
+// and opening it on the last page shows that page.
 TEST_F(Contents, TheIndexHoldsTheWholeVolume) {
-    for (int pages : {1, 3, 6000}) {
+    for (int pages : {1, 3, 6000, 10000}) {
         std::string error;
         volume_ = Volume::OpenFile(
             std::string(ORVANEL_SIZED_BOOK_DIR) + "/pages-" + std::to_string(pages) + ".orv",
@@ -96,8 +97,8 @@ TEST_F(Contents, TheIndexHoldsTheWholeVolume) {
         EXPECT_EQ(v.LineCount, static_cast<std::size_t>(sections + pages)) << pages;
         std::vector<int> articles;
         for (std::size_t i = 0; i < v.LineCount; ++i)
-            if (!(v.LineTable[i].Key & kBranchKey))
-                articles.push_back(v.LineTable[i].Key & kKeyNumberMask);
+            if (!IsBranchKey(v.LineTable[i].Key))
+                articles.push_back(KeyArticle(v.LineTable[i].Key));
         ASSERT_EQ(articles.size(), static_cast<std::size_t>(pages));
         for (int p = 0; p < pages; ++p) EXPECT_EQ(articles[p], 2 * p + 1) << pages;
         const std::vector<int> shown = Shown();

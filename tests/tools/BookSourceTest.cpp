@@ -6,6 +6,7 @@
 
 #include "content/ArticleStore.h"
 #include "content/Records.h"
+#include "content/Volume.h"
 
 namespace orvanel {
 namespace {
@@ -111,7 +112,8 @@ TEST(BookSource, TooManyPagesIsAnError) {
     for (int i = 0; i <= kMaxPages; ++i) source += "page ב\npara א\ncommentary\ngloss א\n";
     std::string error;
     EXPECT_FALSE(ParseBookSource(source, "f.txt", &error));
-    EXPECT_NE(error.find("at most 8191 pages"), std::string::npos) << error;
+    EXPECT_NE(error.find("at most " + std::to_string(kMaxPages) + " pages"), std::string::npos)
+        << error;
 }
 
 TEST(BookSource, OversizedTextsAreNamedByTheirSourceLine) {
@@ -122,7 +124,6 @@ TEST(BookSource, OversizedTextsAreNamedByTheirSourceLine) {
         return out;
     };
     const std::string long30k = alefs(30000);
-    const std::string longName = alefs(300);
     struct Case {
         const char* name;
         std::string source;
@@ -147,16 +148,29 @@ TEST(BookSource, OversizedTextsAreNamedByTheirSourceLine) {
         EXPECT_EQ(error.rfind(c.where, 0), 0u) << c.name << ": " << error;
         EXPECT_NE(error.find(c.what), std::string::npos) << c.name << ": " << error;
     }
-    // The contents: 300 pages of 300-byte names pass 65,535 at page 215 (11 + 215 x 305 bytes), on
-    // line 2 + 4 x 214.
+}
+
+TEST(BookSource, AContentsBeyondOneResourceGoesOnInTheNext) {
+    // 300 pages of 300-byte names: 6 + 300 x 305 + 5 bytes, more than 65,535.
     std::string source = "section א\n";
+    std::string longName;
+    for (int i = 0; i < 300; ++i) longName += "א";
     for (int i = 0; i < 300; ++i) source += "page " + longName + "\npara א\ncommentary\ngloss א\n";
     std::string error;
     auto book = ParseBookSource(source, "f.txt", &error);
     ASSERT_TRUE(book) << error;
-    EXPECT_FALSE(CompileBook(*book, &error));
-    EXPECT_EQ(error.rfind("f.txt:" + std::to_string(2 + 4 * 214) + ":1: the contents", 0), 0u)
-        << error;
+    auto resources = CompileBook(*book, &error);
+    ASSERT_TRUE(resources) << error;
+    const auto bytes = WriteContainer(*resources);
+    auto container = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(container) << error;
+    int articles = 0;
+    ASSERT_TRUE(CheckBookResources(*container, &articles, &error)) << error;
+    EXPECT_EQ(articles, 600);
+    EXPECT_EQ(CountContentsParts(*container), 2);
+    const std::vector<std::uint8_t> contents = ArticleStore(*container, {}).LoadContents();
+    EXPECT_EQ(contents, ContentsBytes(*book));
+    EXPECT_EQ(contents.size(), 6u + 300 * 305 + 5);
 }
 
 TEST(BookSource, CompilesArticlesAndContentsThatLoadBack) {

@@ -208,6 +208,43 @@ TEST_F(BookTool, ADamagedArticleInTheMiddleOfABigVolume) {
     EXPECT_EQ(Tool({"show", p.string(), "6003"}).status, 0) << "the rest reads";
 }
 
+// A contents in several resources: check walks it whole, contents lists every page (the last
+// ones with wide keys), and a part gone from the middle is refused.
+TEST_F(BookTool, AContentsInSeveralPartsIsCheckedAndListedWhole) {
+    const std::string big = ORVANEL_SIZED_BOOK_DIR "/pages-10000.orv";
+    ToolRun r = Tool({"check", big});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(" resources, 0 failed\n"), std::string::npos) << r.out;
+    ToolRun listed = Tool({"contents", big});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("  [16385]\n"), std::string::npos);
+    const std::string tail = listed.out.substr(listed.out.rfind('\n', listed.out.size() - 2) + 1);
+    EXPECT_EQ(tail, "  דף ה'א עמ' ב  [19999]\n");
+    std::size_t pages = 0;
+    for (std::size_t at = 0; (at = listed.out.find("]\n", at)) != std::string::npos; ++at) ++pages;
+    EXPECT_EQ(pages, 10000u);
+
+    std::vector<std::uint8_t> bytes = ReadBytes(big);
+    std::string error;
+    auto c = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(c) << error;
+    ASSERT_TRUE(c->Entry(kRcData, kContentsId + 2)) << "three parts at least";
+    std::vector<ResourceData> resources;
+    for (const ResourceEntry& e : c->Entries()) {
+        if (e.Type == kRcData && e.Id == kContentsId + 1) continue;
+        const auto b = c->Bytes(e);
+        resources.push_back({e.Type, e.Id, {b.begin(), b.end()}});
+    }
+    const fs::path p = dir_ / "gap.orv";
+    WriteBytes(p, WriteContainer(resources));
+    ToolRun gap = Tool({"check", p.string()});
+    EXPECT_EQ(gap.status, 1);
+    EXPECT_NE(gap.out.find(p.string() + ": resource " + std::to_string(kContentsId + 2) +
+                           " is not an article or the contents\n"),
+              std::string::npos)
+        << gap.out;
+}
+
 TEST_F(BookTool, CheckReadsTheInterfaceResourcesAsTheReaderDoes) {
     std::vector<std::uint8_t> bytes = ReadBytes(ORVANEL_DEFAULT_BOOK);
     std::string error;

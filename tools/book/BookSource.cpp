@@ -202,10 +202,11 @@ void AppendRecord(std::vector<std::uint8_t>& out, std::uint16_t key, std::uint8_
 
 // Where the text first goes past 65,535 bytes: the source line of the part whose bytes end
 // past it, given the stored size of each part in order.
-int LineOfOverflow(const std::vector<std::pair<std::size_t, int>>& parts, std::size_t fixed) {
+int LineOfOverflow(const std::vector<std::pair<std::size_t, int>>& parts, std::size_t fixed,
+                   std::size_t limit = 0xFFFF) {
     std::size_t size = fixed;
     for (const auto& [bytes, line] : parts)
-        if ((size += bytes) > 0xFFFF) return line;
+        if ((size += bytes) > limit) return line;
     return parts.empty() ? 1 : parts.back().second;
 }
 
@@ -254,7 +255,7 @@ std::vector<std::uint8_t> ContentsBytes(const BookSource& book) {
     for (const SourceSection& s : book.Sections) {
         AppendRecord(out, static_cast<std::uint16_t>(0x8000 | branch--), 0x8C, 1, s.Name);
         for (const SourcePage& p : s.Pages) {
-            AppendRecord(out, static_cast<std::uint16_t>(0x4000 | article), 0x01, 2, p.Name);
+            AppendRecord(out, PageKey(static_cast<std::uint16_t>(article)), 0x01, 2, p.Name);
             article += 2;
         }
     }
@@ -293,11 +294,31 @@ std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std
         names.push_back({s.Name.size() + 5, s.Line});
         for (const SourcePage& p : s.Pages) names.push_back({p.Name.size() + 5, p.Line});
     }
-    const std::string where = book.File + ":" + std::to_string(LineOfOverflow(names, 5)) + ":1: ";
-    auto contents = Article(ContentsBytes(book), kContentsId, 1, 255, where,
-                            "the contents (the names of the sections and pages)", error);
-    if (!contents) return std::nullopt;
-    out.push_back(std::move(*contents));
+    const std::string what = "the contents (the names of the sections and pages)";
+    const std::vector<std::uint8_t> contents = ContentsBytes(book);
+    std::string oneError;
+    if (auto one = Article(contents, kContentsId, 1, 255, "", what, &oneError)) {
+        out.push_back(std::move(*one));  // one resource, as every volume that fits has it
+        return out;
+    }
+    // Longer: parts of a fixed size in 32767, 32768, ..., which the reader joins.
+    constexpr std::size_t kLimit = kContentsPartSize * kMaxContentsParts;
+    if (contents.size() > kLimit) {
+        *error = book.File + ":" + std::to_string(LineOfOverflow(names, 5, kLimit)) +
+                 ":1: " + what + " would be " + std::to_string(contents.size()) +
+                 " bytes long, and a volume holds at most " + std::to_string(kLimit);
+        return std::nullopt;
+    }
+    for (std::size_t at = 0, part = 0; at < contents.size(); at += kContentsPartSize, ++part) {
+        const std::vector<std::uint8_t> piece(
+            contents.begin() + static_cast<std::ptrdiff_t>(at),
+            contents.begin() +
+                static_cast<std::ptrdiff_t>(std::min(contents.size(), at + kContentsPartSize)));
+        auto r =
+            Article(piece, static_cast<std::uint16_t>(kContentsId + part), 1, 255, "", what, error);
+        if (!r) return std::nullopt;
+        out.push_back(std::move(*r));
+    }
     return out;
 }
 

@@ -4,12 +4,14 @@
 // resources as they are stored. Uses the letter coding, the display ordering and the encoder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/ArticleStore.h"
 #include "content/ResourceContainer.h"
 
 namespace orvanel {
@@ -39,10 +41,12 @@ struct BookSource {
     std::string File;  // the source's name, for messages
 };
 
-// Article n is resource 1000 + n and a page's contents key is 0x4000 + n in 14 bits, so the
-// last main text is article 16,381.
-inline constexpr int kMaxPages = 8191;
-inline constexpr std::uint16_t kContentsId = 32767;
+// Article n is resource 1000 + n, below the contents' 32767: the last main text is article
+// 31,765. Pages beyond article 16,383 take the wide contents key (content/Records.h).
+inline constexpr int kMaxPages = kMaxArticles / 2;
+// A contents longer than one resource holds is cut into parts of this many bytes, so that
+// even a part that does not compress at all (9 bytes for 8) fits the 16-bit sizes.
+inline constexpr std::size_t kContentsPartSize = 57344;
 inline constexpr std::uint16_t kFirstBranchId = 0x3FFE;  // branch identifiers run downward
 
 // Parses a source; on failure returns nothing and sets *error to "FILE:LINE:COLUMN: what".
@@ -54,7 +58,8 @@ std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& parag
 // The contents record block: sections and pages, then the five-byte terminator.
 std::vector<std::uint8_t> ContentsBytes(const BookSource& book);
 
-// Every resource of the volume: articles 1001.. and the contents 32767, compressed.
+// Every resource of the volume: articles 1001.. and the contents 32767 (and 32768.. when
+// it does not fit one resource), compressed.
 // Fails (with *error, "FILE:LINE:COLUMN: what") when a text does not fit the 16-bit sizes of
 // the format, naming the paragraph or contents name that first goes past them.
 std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error);

@@ -228,21 +228,22 @@ int Contents(const std::vector<std::string>& a, std::ostream& out, std::ostream&
     auto v = OpenOrSay(a[1], err);
     if (!v) return kUsage;
     int code = 0;
-    ArticleText block =
-        ArticleStore(v->Resources(), StderrAlert(err)).LoadArticle(kContentsArticle, &code);
-    if (!block) {
+    const std::vector<std::uint8_t> block =
+        ArticleStore(v->Resources(), StderrAlert(err)).LoadContents(&code);
+    if (block.empty()) {
         err << "orvanel-book: " << a[1]
             << ": the contents cannot be loaded: " << LoadCode::Meaning(code) << "\n";
         return kUsage;
     }
     // Records: key (16-bit little-endian), flags, level, name; flags 0 ends the block.
-    for (const std::uint8_t* p = block.data(); p + 4 <= block.data() + block.Size && p[2] != 0;) {
-        const unsigned key = p[0] | p[1] << 8;
+    const std::uint8_t* end = block.data() + block.size();
+    for (const std::uint8_t* p = block.data(); p + 4 <= end && p[2] != 0;) {
+        const auto key = static_cast<std::uint16_t>(p[0] | p[1] << 8);
         const std::uint8_t* name = p + 4;
         std::size_t len = 0;
-        while (name + len < block.data() + block.Size && name[len] != 0) ++len;
+        while (name + len < end && name[len] != 0) ++len;
         out << std::string(2 * (p[3] > 0 ? p[3] - 1 : 0), ' ') << ReadingUtf8(name, len, true);
-        if (key & 0x4000) out << "  [" << (key & 0x3FFF) << "]";
+        if (key & kArticleKey) out << "  [" << KeyArticle(key) << "]";
         out << '\n';
         p = name + len + 1;
     }
@@ -280,6 +281,9 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     if (!c) return kUsage;
     int failed = 0;
     std::ostringstream alerts;
+    // A contents in several parts is walked once they are all read: records may cross parts.
+    std::vector<std::uint8_t> contents;
+    bool contentsWhole = true;
     for (const ResourceEntry& e : c->Entries()) {
         const std::string name =
             "resource " + std::to_string(e.Id) + " (type " + std::to_string(e.Type) + ")";
@@ -296,10 +300,12 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
             // Decompressed and walked as the reader walks it, whatever the checksum says.
             int code = 0;
             const ArticleText text = DecodeArticleResource(resource, &code, StderrAlert(alerts));
-            const bool contents = e.Id == kArticleIdBase + kContentsArticle;
-            const std::string records = !text      ? std::string()
-                                        : contents ? CheckContentsRecords(text.span())
-                                                   : CheckArticleRecords(text.span());
+            const bool contentsPart = e.Id >= kContentsId;
+            if (contentsPart && text)
+                contents.insert(contents.end(), text.data(), text.data() + text.Size);
+            contentsWhole = contentsWhole && (!contentsPart || text);
+            const std::string records =
+                !text || contentsPart ? std::string() : CheckArticleRecords(text.span());
             if (!text)
                 say(name + ": code " + std::to_string(code) + ", " + LoadCode::Meaning(code)),
                     bad = true;
@@ -307,6 +313,10 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
                 say(name + ": " + records), bad = true;
         }
         failed += bad;
+    }
+    if (!contents.empty() && contentsWhole) {
+        const std::string records = CheckContentsRecords(contents);
+        if (!records.empty()) say("the contents: " + records), ++failed;
     }
     if (!alerts.str().empty()) err << alerts.str();
     out << a[1] << ": " << c->Entries().size() << " resources, " << failed << " failed\n";

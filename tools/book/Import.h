@@ -21,9 +21,8 @@ enum class PageNaming {
     Short,  // ב. and ב: as the margins and indexes of printed editions abbreviate them
 };
 
-// Pages an imported volume holds at most, as many as the default volume has: a volume may
-// hold up to kMaxPages, but the contents of a long text's real page names must still fit one
-// resource.
+// Pages an imported volume holds at most unless asked for more, as many as the default volume
+// has (a volume may hold up to kMaxPages).
 inline constexpr int kImportPagesPerVolume = 242;
 
 struct ImportOptions {

@@ -686,8 +686,7 @@ class PageWriter {
 // --- the plan of the whole book ------------------------------------------------------------
 
 // A volume of another size, for tests and benchmarks: the same distribution of article
-// sizes, and the shortest page names, so that the contents of up to 6,000 pages or so still
-// fits the 65,535 bytes of one resource.
+// sizes, the shortest opening words.
 std::vector<PagePlan> PlanSizedBook(int pages) {
     Random rng(kSeed + static_cast<std::uint64_t>(pages));
     std::vector<PagePlan> plan(static_cast<std::size_t>(pages));
@@ -914,7 +913,9 @@ bool GenerateBookSource(const WordLists& lists, std::string* source, std::string
                 *error = "page " + std::to_string(page) + " came out at the wrong size";
                 return false;
             }
-            AppendLine(out, "page", text.Name);
+            // A generated volume's pages are named in the contents by their leaf and side, as a
+            // converted book's are; the default book keeps its short names.
+            AppendLine(out, "page", shipped ? text.Name : PageTitleText(page));
             for (const Paragraph& para : text.Main) AppendLine(out, para.Keyword, para.Body);
             out += "commentary\n";
             for (const Paragraph& para : text.Commentary) AppendLine(out, para.Keyword, para.Body);

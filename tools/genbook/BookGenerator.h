@@ -16,9 +16,9 @@ namespace orvanel {
 
 namespace BookShape {
 inline constexpr int PageCount = 242;
-// What --pages allows: 500 sections of 20 pages have numerals (up to 999), and the contents
-// of shortest names stays within one resource up to about 6,200 pages.
-inline constexpr int MaxGeneratedPages = 6200;
+// What --pages allows: as many pages as a volume holds (articles stay below the contents'
+// resource 32767); their 795 sections of 20 have numerals (up to 999).
+inline constexpr int MaxGeneratedPages = 15883;
 inline constexpr int SectionCount = 13;
 // Pages in sections 1..13.
 inline constexpr int SectionPages[SectionCount] = {16, 20, 20, 20, 20, 20, 20,
