@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/DesktopState.h"
+#include "base/Input.h"
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "contents/Bookmarks.h"
@@ -73,16 +74,6 @@ inline constexpr std::uint16_t NightMode = 40107;
 inline constexpr std::uint16_t FullScreen = 40108;
 inline constexpr std::uint16_t ReadableWidth = 40109;
 }  // namespace Command
-
-// Virtual keys and scroll codes the handlers understand.
-namespace Vk {
-inline constexpr int Return = 0x0D, Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
-inline constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
-}  // namespace Vk
-namespace Sb {
-inline constexpr int LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4;
-inline constexpr int ThumbTrack = 5, Top = 6, Bottom = 7, EndScroll = 8;
-}  // namespace Sb
 
 // Paint flags of PaintPanes.
 namespace PaintFlag {

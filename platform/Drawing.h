@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "base/OnExit.h"
+
 namespace orvanel::platform {
 
 // A colour as 0x00BBGGRR.
@@ -147,5 +149,13 @@ class DeviceContext {
                             std::int32_t sourceWidth, std::int32_t sourceHeight,
                             std::uint32_t rop) = 0;
 };
+
+// Selects back the object that was current before (as SelectObject returned it) when the
+// scope is left, on every way out; nothing for a null handle.
+[[nodiscard]] inline auto SelectBackOnExit(DeviceContext& dc, Handle previous) {
+    return base::OnExit([&dc, previous] {
+        if (previous) dc.SelectObject(previous);
+    });
+}
 
 }  // namespace orvanel::platform

@@ -12,22 +12,6 @@ namespace {
 constexpr std::uint16_t kFirstTableCapacity = 128;
 constexpr std::int32_t kFirstMeasurePiece = 128;
 
-// Selects back the font that was current when the layout began, on every way out.
-class FontRestorer {
-  public:
-    FontRestorer(platform::DeviceContext& dc, platform::Handle previous)
-        : dc_(dc), previous_(previous) {}
-    ~FontRestorer() {
-        if (previous_) dc_.SelectObject(previous_);
-    }
-    FontRestorer(const FontRestorer&) = delete;
-    FontRestorer& operator=(const FontRestorer&) = delete;
-
-  private:
-    platform::DeviceContext& dc_;
-    platform::Handle previous_;
-};
-
 bool IsMalformed(const std::uint8_t* text) {
     const ParagraphRecord first = ReadRecord(text);
     return first.StyleByte == 0 || (first.Length == 0 && !Style::IsSpacer(first.StyleByte));
@@ -256,7 +240,7 @@ int LayOut(TextView& view, const std::uint8_t* text) {
         if (!view.LineTable) return -2;
         view.LineCapacity = kFirstTableCapacity;
     }
-    FontRestorer restore(*view.DeviceContext, SelectStyleFont(&view, 1));
+    const auto restore = platform::SelectBackOnExit(*view.DeviceContext, SelectStyleFont(&view, 1));
     return LayoutPass(view, text).Run();
 }
 

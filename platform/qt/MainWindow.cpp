@@ -1,5 +1,6 @@
 #include "platform/qt/MainWindow.h"
 
+#include "platform/qt/Conversions.h"
 #include "platform/qt/InputCodes.h"
 #include "platform/qt/QtFoundList.h"
 
@@ -32,25 +33,11 @@ namespace {
 constexpr int kCommandBarHeight = 26;
 constexpr int kToolImage = 16;
 
-QString Text(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QImage ToImage(const MonoImage& m, QColor ink) {
-    QImage image(m.Width, m.Height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
-    for (int y = 0; y < m.Height; ++y)
-        for (int x = 0; x < m.Width; ++x)
-            if (m.Rows[y * stride + x / 8] & (0x80 >> (x % 8))) image.setPixelColor(x, y, ink);
-    return image;
-}
-
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
     // Space pages as Page Down does, and back with Shift, as browsers and readers do.
-    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? 0x21 : 0x22;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
+    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? Vk::Prior : Vk::Next;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return Vk::Return;
     if (const int navigation = NavigationKey(key)) return navigation;
     const bool letterOrDigit =
         (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
@@ -110,15 +97,15 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         "QToolButton { padding: 1px 2px; margin: 0px; }"
         "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const WindowMenu& m : d.Menus) {
-        auto* menu = new QMenu(Text(m.Text), this);
+        auto* menu = new QMenu(ToQString(m.Text), this);
         QActionGroup* radio = nullptr;
         for (const WindowMenuItem& item : m.Items) {
             if (item.Separator) {
                 menu->addSeparator();
                 continue;
             }
-            QString text = Text(item.Text);
-            if (!item.Hint.empty()) text += "\t" + Text(item.Hint);
+            QString text = ToQString(item.Text);
+            if (!item.Hint.empty()) text += "\t" + ToQString(item.Hint);
             QAction* action = menu->addAction(text);
             action->setCheckable(item.Radio);
             if (item.Radio) {
@@ -131,20 +118,20 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
                     [this, command, action] { Command(command, action); });
         }
         auto* button = new MenuButton(bar_);
-        button->setText(Text(m.Text));
+        button->setText(ToQString(m.Text));
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         button->setFocusPolicy(Qt::NoFocus);
         bar_->addWidget(button);
     }
-    const QImage strip = ToImage(d.ToolImages, Qt::black);
+    const QImage strip = ImageOf(d.ToolImages, Qt::black, Qt::transparent);
     for (const ToolButton& b : d.Buttons) {
         QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
         const QString sharp = SharpToolImage(b.Command);
         if (!sharp.isEmpty()) icon.addFile(sharp, QSize(2 * kToolImage, 2 * kToolImage));
-        QAction* action = bar_->addAction(icon, Text(b.Tip));
-        action->setToolTip(Text(b.Tip));
+        QAction* action = bar_->addAction(icon, ToQString(b.Tip));
+        action->setToolTip(ToQString(b.Tip));
         const std::uint16_t command = b.Command;
         connect(action, &QAction::triggered, this,
                 [this, command, action] { Command(command, action); });
@@ -180,13 +167,13 @@ void MainWindow::BuildKeys(const WindowDescription& d) {
 
 void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
     description_ = description;
-    setWindowTitle(Text(description.Title));
+    setWindowTitle(ToQString(description.Title));
     // The program's own icon when it has one; else the volume's one-bit icon.
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     else if (description.Icon.Width > 0)
         setWindowIcon(
-            QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
+            QIcon(QPixmap::fromImage(ImageOf(description.Icon, QColor(0x20, 0x30, 0x80), Qt::transparent))));
     BuildCommandBar(description);
     BuildKeys(description);
     handler_ = handler;
@@ -431,7 +418,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- the desktop's additions ---------------------------------------------------------------
 
 void MainWindow::SetTitle(std::u16string_view title) {
-    setWindowTitle(Text(title));
+    setWindowTitle(ToQString(title));
 }
 
 void MainWindow::SetFullScreen(bool on) {

@@ -1,4 +1,5 @@
 #include "platform/qt/QtFoundList.h"
+#include "platform/qt/Conversions.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
@@ -7,14 +8,6 @@
 #include <QVBoxLayout>
 
 namespace orvanel::platform::qt {
-namespace {
-
-QString Q(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
-
 // The rows as the view asks for them; each row is made by the handler the first time.
 class FoundRowsModel final : public QAbstractListModel {
   public:
@@ -38,9 +31,9 @@ class FoundRowsModel final : public QAbstractListModel {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         const FoundRow r = handler_->Row(index.row());
         // The hit between single guillemets, which the letter code never holds.
-        return Q(r.Page) + QStringLiteral("  \u00B7  ") + Q(r.Pane) + QStringLiteral("  \u00B7  ") +
-               Q(r.Before) + QStringLiteral("\u2039") + Q(r.Hit) + QStringLiteral("\u203A") +
-               Q(r.After);
+        return ToQString(r.Page) + QStringLiteral("  \u00B7  ") + ToQString(r.Pane) + QStringLiteral("  \u00B7  ") +
+               ToQString(r.Before) + QStringLiteral("\u2039") + ToQString(r.Hit) + QStringLiteral("\u203A") +
+               ToQString(r.After);
     }
 
   private:
@@ -84,10 +77,10 @@ void QtFoundList::Open(std::u16string_view title, FoundListHandler* handler) {
     work_->stop();
     handler_ = handler;
     model_->Reset(handler);
-    setWindowTitle(Q(title));
-    view_->setAccessibleName(Q(title));
+    setWindowTitle(ToQString(title));
+    view_->setAccessibleName(ToQString(title));
     status_->clear();
-    status_->setAccessibleName(Q(title));
+    status_->setAccessibleName(ToQString(title));
     show();
     raise();
 }
@@ -97,8 +90,8 @@ void QtFoundList::SetRowCount(int count) {
 }
 
 void QtFoundList::SetStatus(std::u16string_view text) {
-    status_->setText(Q(text));
-    status_->setAccessibleDescription(Q(text));
+    status_->setText(ToQString(text));
+    status_->setAccessibleDescription(ToQString(text));
 }
 
 void QtFoundList::StartWork() {

@@ -4,17 +4,10 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/qt/Conversions.h"
 #include "platform/qt/Desktop.h"
 
 namespace orvanel::platform::qt {
-namespace {
-
-QString ToQString(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
-
 int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {
     QMessageBox box(owner_);
     box.setText(ToQString(text));

@@ -51,7 +51,7 @@ class BookSearchTool : public ::testing::Test {
         for (unsigned i = h.end + 1 - h.length; i <= h.end; ++i)
             chars += CharOfLetterCode(t.data()[i]);
         std::reverse(chars.begin(), chars.end());
-        return EncodeUtf8(chars);
+        return base::Utf8Of(chars);
     }
     // Every place in the book where the bytes stand, by a plain scan.
     int Occurrences(const std::vector<std::uint8_t>& bytes) const {
