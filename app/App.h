@@ -37,8 +37,11 @@ class WebBrowser;
 namespace Flag {
 inline constexpr std::uint32_t ScrollBars = 0x000000C0;  // either bit: scroll bars are updated
 inline constexpr std::uint32_t Reverse = 0x00000800;
-inline constexpr std::uint32_t KeyPage = 0x00700000;    // 2 or 4: keys page by half a page
-inline constexpr std::uint32_t TapPage = 0x07000000;    // 2 or 4: taps page by half a page
+inline constexpr std::uint32_t KeyPage = 0x00700000;  // 2 or 4: keys page by half a page
+inline constexpr std::uint32_t TapPage = 0x07000000;  // 2 or 4: taps page by half a page
+// The values of those fields that page by half a page.
+inline constexpr std::uint32_t KeyPageHalf = 2u << 20, KeyPageHalfToo = 4u << 20;
+inline constexpr std::uint32_t TapPageHalf = 2u << 24, TapPageHalfToo = 4u << 24;
 inline constexpr std::uint32_t TapHalves = 0x10000000;  // set: upper and lower halves
 inline constexpr std::uint32_t TapScroll = 0x80000000;
 inline constexpr std::uint32_t Default = 0xD1140040;
@@ -80,7 +83,7 @@ namespace PaintFlag {
 inline constexpr unsigned Main = 0x001;
 inline constexpr unsigned Commentary = 0x002;
 inline constexpr unsigned FillMain = 0x100;
-inline constexpr unsigned All = 511;
+inline constexpr unsigned All = 511;  // every bit up to 0x100; the painter reads the three above
 }  // namespace PaintFlag
 
 inline constexpr std::uint16_t kBookNameString = 309;  // the book, as Copy with Source names it

@@ -234,7 +234,8 @@ int PaintContents(ContentsView* view) {
     std::int32_t y = v.Top;
     const platform::ColorRef colour = dc.GetTextColor();
     std::uint8_t style = v.LineTable[i].Flags;
-    const auto restore = platform::SelectBackOnExit(dc, SelectContentsFont(&v, style | kWithColour));
+    const auto restore =
+        platform::SelectBackOnExit(dc, SelectContentsFont(&v, style | kWithColour));
     FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
     bool iconKeySet = false;
     std::uint16_t iconKey = 0;

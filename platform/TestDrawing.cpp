@@ -640,8 +640,8 @@ std::string ToString(const DrawCall& c) {
     s << "dc" << c.dc << ' ' << ToString(c.kind);
     if (!c.ok) s << " FAILED";
     const auto font = [&] {
-        s << " font=\"" << base::Utf8Of(c.font.FaceName) << "\"/" << c.font.Height << '/' << c.font.Weight
-          << '/' << int{c.font.CharSet};
+        s << " font=\"" << base::Utf8Of(c.font.FaceName) << "\"/" << c.font.Height << '/'
+          << c.font.Weight << '/' << int{c.font.CharSet};
     };
     switch (c.kind) {
         case K::CreateFont:
@@ -684,8 +684,8 @@ std::string ToString(const DrawCall& c) {
         case K::DrawText: {
             char fmt[16];
             std::snprintf(fmt, sizeof fmt, "0x%X", c.format);
-            s << " \"" << base::Utf8Of(c.text) << "\" rect=" << Box(c.rect) << " cell=" << Box(c.cell)
-              << " fmt=" << fmt;
+            s << " \"" << base::Utf8Of(c.text) << "\" rect=" << Box(c.rect)
+              << " cell=" << Box(c.cell) << " fmt=" << fmt;
             font();
             s << " text=" << Colour(c.state.textColor) << " bk=" << Colour(c.state.bkColor) << ' '
               << (c.state.bkMode == BkMode::Opaque ? "opaque" : "transparent");

@@ -172,8 +172,8 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     else if (description.Icon.Width > 0)
-        setWindowIcon(
-            QIcon(QPixmap::fromImage(ImageOf(description.Icon, QColor(0x20, 0x30, 0x80), Qt::transparent))));
+        setWindowIcon(QIcon(QPixmap::fromImage(
+            ImageOf(description.Icon, QColor(0x20, 0x30, 0x80), Qt::transparent))));
     BuildCommandBar(description);
     BuildKeys(description);
     handler_ = handler;

@@ -371,8 +371,9 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
-            label->setText((c.Style & ControlStyle::NoPrefix) ? ToQString(c.Text)
-                                                              : WithoutMnemonics(ToQString(c.Text)));
+            label->setText((c.Style & ControlStyle::NoPrefix)
+                               ? ToQString(c.Text)
+                               : WithoutMnemonics(ToQString(c.Text)));
             if (border) label->setFrameShape(QFrame::Box);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->setFocusPolicy(Qt::NoFocus);
@@ -791,8 +792,9 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     switch (item.kind) {
         case ControlKind::Static:
             static_cast<QLabel*>(item.widget)
-                ->setText((item.style & ControlStyle::NoPrefix) ? ToQString(text)
-                                                                : WithoutMnemonics(ToQString(text)));
+                ->setText((item.style & ControlStyle::NoPrefix)
+                              ? ToQString(text)
+                              : WithoutMnemonics(ToQString(text)));
             break;
         case ControlKind::Button:
         case ControlKind::Radio:

@@ -2,8 +2,8 @@
 
 #include "base/CharSet.h"
 #include "platform/DrawingObjects.h"
-#include "platform/qt/Conversions.h"
 #include "platform/NightColours.h"
+#include "platform/qt/Conversions.h"
 
 #include <QColor>
 #include <QFont>
@@ -218,9 +218,7 @@ struct QtDeviceContext::Shared {
                 std::erase_if(faces, [](const auto& entry) {
                     return entry.second && entry.second.use_count() == 1;
                 });
-            face = std::make_shared<FontFace>(
-                ToQString(name), pixels,
-                weight, log.Underline);
+            face = std::make_shared<FontFace>(ToQString(name), pixels, weight, log.Underline);
         }
         return face;
     }

@@ -31,9 +31,9 @@ class FoundRowsModel final : public QAbstractListModel {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         const FoundRow r = handler_->Row(index.row());
         // The hit between single guillemets, which the letter code never holds.
-        return ToQString(r.Page) + QStringLiteral("  \u00B7  ") + ToQString(r.Pane) + QStringLiteral("  \u00B7  ") +
-               ToQString(r.Before) + QStringLiteral("\u2039") + ToQString(r.Hit) + QStringLiteral("\u203A") +
-               ToQString(r.After);
+        return ToQString(r.Page) + QStringLiteral("  \u00B7  ") + ToQString(r.Pane) +
+               QStringLiteral("  \u00B7  ") + ToQString(r.Before) + QStringLiteral("\u2039") +
+               ToQString(r.Hit) + QStringLiteral("\u203A") + ToQString(r.After);
     }
 
   private:
