@@ -4,6 +4,8 @@
 // Owns: ContentsView, ContentsLine, the tree's layout, painting, hit testing, toggling,
 // revealing, scrolling and the branch state kept across a new layout. Uses the records, the
 // text view's measuring, drawing and fonts, and the drawing interface.
+//
+// Errors: as the text view's (textview/TextView.h), an int, 0 when done, negative when not.
 #pragma once
 
 #include <cstdint>

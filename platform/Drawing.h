@@ -6,6 +6,10 @@
 // call. Objects follow the model the program's logic is written for: a device context has
 // one selected font, pen, brush and bitmap at a time; selecting returns the previous one, and
 // every operation of the program selects back what it changed.
+//
+// Errors (every interface of platform/): a call that fails returns a null handle, false or an
+// empty optional, and changes nothing; the caller's logic decides what the user sees. The
+// file registry adds a message for the damaged file it keeps aside (FileRegistry.h).
 #pragma once
 
 #include <compare>
