@@ -1,4 +1,5 @@
 #include "platform/TestDrawing.h"
+#include "tests/platform/PixelRules.h"
 
 #include <gtest/gtest.h>
 
@@ -316,55 +317,14 @@ TEST(TestDrawingRaster, TransparentTextLeavesTheBackgroundAndTextIsClipped) {
     EXPECT_EQ(Row(dc, 8, 18, 32, kWhite), "##..........##");
 }
 
-TEST(TestDrawingRaster, RectanglePixelRules) {
-    struct Case {
-        const char* name;
-        int pen, brush;                   // stock indexes
-        std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
-    };
-    // 'P' pen (black), 'B' brush (gray), '.' untouched (white).
-    const Case cases[] = {
-        {"pen and brush",
-         Stock::BlackPen,
-         Stock::GrayBrush,
-         {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
-        {"null brush",
-         Stock::BlackPen,
-         Stock::NullBrush,
-         {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
-        {"null pen",
-         Stock::NullPen,
-         Stock::GrayBrush,
-         {"......", ".BBB..", ".BBB..", "......", "......"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestDeviceContext dc(10, 10);
-        dc.SelectObject(dc.GetStockObject(c.pen));
-        dc.SelectObject(dc.GetStockObject(c.brush));
-        ASSERT_TRUE(dc.Rectangle(2, 2, 6, 5));
-        for (int y = 1; y <= 5; ++y) {
-            std::string row;
-            for (int x = 1; x <= 6; ++x) {
-                const ColorRef p = dc.Pixel(x, y);
-                row += p == kBlack ? 'P' : p == Rgb(128, 128, 128) ? 'B' : p == kWhite ? '.' : '?';
-            }
-            EXPECT_EQ(row, c.rows[static_cast<std::size_t>(y - 1)]) << "y=" << y;
-        }
-    }
-}
-
-TEST(TestDrawingRaster, FillRectCoversRightAndBottomExclusive) {
-    TestDeviceContext dc(10, 10);
-    const Handle red = dc.CreateSolidBrush(kRed);
-    ASSERT_TRUE(dc.FillRect(Rect{2, 3, 5, 4}, red));
-    EXPECT_EQ(Row(dc, 3, 0, 7, kRed), "..###..");
-    EXPECT_EQ(Row(dc, 2, 0, 7, kRed), ".......");
-    EXPECT_EQ(Row(dc, 4, 0, 7, kRed), ".......");
-    EXPECT_FALSE(dc.FillRect(Rect{0, 0, 5, 5}, dc.CreatePen(kRed))) << "a pen is not a brush";
-    EXPECT_TRUE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::NullBrush)));
-    EXPECT_EQ(dc.Pixel(3, 3), kRed);
-}
+// The test surface under the rules every surface keeps.
+struct TestSurface {
+    TestSurface(int width, int height) : dc(width, height) {}
+    DeviceContext& Dc() { return dc; }
+    ColorRef Pixel(int x, int y) const { return dc.Pixel(x, y); }
+    TestDeviceContext dc;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(TestDrawing, PixelRules, TestSurface);
 
 TEST(TestDrawingRaster, MonoBitmapStretchedTwice) {
     TestDeviceContext dc(16, 16);
