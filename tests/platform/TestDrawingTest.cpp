@@ -20,15 +20,19 @@ constexpr ColorRef kRed = Rgb(255, 0, 0);
 // worked out from these.
 TEST(TestDrawingMetrics, AreTheDocumentedOnes) {
     struct Case {
+        const char* name;
         std::int32_t logHeight;
         std::int32_t h, width, ascent, descent;
     };
     const Case cases[] = {
-        {20, 20, 10, 15, 5}, {-13, 13, 6, 10, 3}, {0, 16, 8, 12, 4},
-        {7, 7, 3, 6, 1},     {1, 1, 0, 1, 0},
+        {"cell height 20", 20, 20, 10, 15, 5},
+        {"character height 13 (negative)", -13, 13, 6, 10, 3},
+        {"height 0 takes the default 16", 0, 16, 8, 12, 4},
+        {"odd height 7 rounds down", 7, 7, 3, 6, 1},
+        {"height 1, width 0", 1, 1, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.logHeight);
+        SCOPED_TRACE(c.name);
         TestDeviceContext dc;
         const Handle font = dc.CreateFontIndirect(LogFont{u"Any", c.logHeight, 400, 177});
         ASSERT_TRUE(font);
@@ -58,14 +62,23 @@ TEST(TestDrawingMetrics, FitCountAtTheBoundaries) {
     dc.SelectObject(dc.CreateFontIndirect(LogFont{u"Any", 20}));  // 10 pixels a unit
     const std::u16string text = u"abcde";
     struct Case {
+        const char* name;
         int n, maxExtent, fit;
     };
     const Case cases[] = {
-        {5, -1, 0}, {5, 0, 0},  {5, 9, 0},    {5, 10, 1},  {5, 11, 1},
-        {5, 49, 4}, {5, 50, 5}, {5, 1000, 5}, {0, 100, 0}, {3, 100, 3},
+        {"negative room", 5, -1, 0},
+        {"no room", 5, 0, 0},
+        {"a pixel short of one unit", 5, 9, 0},
+        {"exactly one unit", 5, 10, 1},
+        {"a pixel over one unit", 5, 11, 1},
+        {"a pixel short of all", 5, 49, 4},
+        {"exactly all", 5, 50, 5},
+        {"room to spare", 5, 1000, 5},
+        {"no units", 0, 100, 0},
+        {"part of the text", 3, 100, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n=" << c.n << " max=" << c.maxExtent);
+        SCOPED_TRACE(c.name);
         int fit = -1;
         Size size;
         ASSERT_TRUE(dc.GetTextExtentExPoint(text.data(), c.n, c.maxExtent, &fit, &size));
