@@ -168,7 +168,7 @@ class DialogHandler {
 
 struct FontFamily {
     std::u16string FaceName;
-    std::uint8_t CharSet = 0;  // 177 when the family has the Hebrew letters
+    std::uint8_t CharSet = 0;  // kHebrewCharSet when it has the Hebrew letters
 };
 
 class Dialogs {
