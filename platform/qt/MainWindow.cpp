@@ -33,6 +33,11 @@ namespace {
 constexpr int kCommandBarHeight = 26;
 constexpr int kToolImage = 16;
 
+// The window code's short name for the one conversion of text to Qt's.
+QString Text(std::u16string_view s) {
+    return ToQString(s);
+}
+
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
     // Space pages as Page Down does, and back with Shift, as browsers and readers do.
@@ -97,15 +102,15 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         "QToolButton { padding: 1px 2px; margin: 0px; }"
         "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const WindowMenu& m : d.Menus) {
-        auto* menu = new QMenu(ToQString(m.Text), this);
+        auto* menu = new QMenu(Text(m.Text), this);
         QActionGroup* radio = nullptr;
         for (const WindowMenuItem& item : m.Items) {
             if (item.Separator) {
                 menu->addSeparator();
                 continue;
             }
-            QString text = ToQString(item.Text);
-            if (!item.Hint.empty()) text += "\t" + ToQString(item.Hint);
+            QString text = Text(item.Text);
+            if (!item.Hint.empty()) text += "\t" + Text(item.Hint);
             QAction* action = menu->addAction(text);
             action->setCheckable(item.Radio);
             if (item.Radio) {
@@ -118,7 +123,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
                     [this, command, action] { Command(command, action); });
         }
         auto* button = new MenuButton(bar_);
-        button->setText(ToQString(m.Text));
+        button->setText(Text(m.Text));
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         button->setFocusPolicy(Qt::NoFocus);
@@ -130,8 +135,8 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
         const QString sharp = SharpToolImage(b.Command);
         if (!sharp.isEmpty()) icon.addFile(sharp, QSize(2 * kToolImage, 2 * kToolImage));
-        QAction* action = bar_->addAction(icon, ToQString(b.Tip));
-        action->setToolTip(ToQString(b.Tip));
+        QAction* action = bar_->addAction(icon, Text(b.Tip));
+        action->setToolTip(Text(b.Tip));
         const std::uint16_t command = b.Command;
         connect(action, &QAction::triggered, this,
                 [this, command, action] { Command(command, action); });
@@ -167,7 +172,7 @@ void MainWindow::BuildKeys(const WindowDescription& d) {
 
 void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
     description_ = description;
-    setWindowTitle(ToQString(description.Title));
+    setWindowTitle(Text(description.Title));
     // The program's own icon when it has one; else the volume's one-bit icon.
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
@@ -418,7 +423,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- the desktop's additions ---------------------------------------------------------------
 
 void MainWindow::SetTitle(std::u16string_view title) {
-    setWindowTitle(ToQString(title));
+    setWindowTitle(Text(title));
 }
 
 void MainWindow::SetFullScreen(bool on) {

@@ -61,6 +61,11 @@ bool IsOrderMark(QChar c) {
 constexpr int kDefaultPixelSize = 16;  // as the drawing layer makes a font of height 0
 constexpr int kRowMargin = 4;
 
+// The dialog code's short name for the one conversion of text to Qt's.
+QString Q(std::u16string_view s) {
+    return ToQString(s);
+}
+
 // A bitmap control's picture: black on white, at least one pixel.
 QImage PictureOf(const MonoImage& m) {
     QImage image = ImageOf(m, Qt::black, Qt::white);
@@ -87,7 +92,7 @@ Qt::Alignment AlignmentOf(std::uint32_t style) {
 }
 
 QFont FontOf(const LogFont& f, QFont font) {
-    if (!f.FaceName.empty()) font.setFamily(ToQString(f.FaceName));
+    if (!f.FaceName.empty()) font.setFamily(Q(f.FaceName));
     font.setPixelSize(f.Height == 0 ? kDefaultPixelSize : std::abs(f.Height));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(f.Weight <= 0 ? 400 : f.Weight, 1, 1000)));
     font.setUnderline(f.Underline);
@@ -312,9 +317,9 @@ void OwnerDrawn::paintEvent(QPaintEvent*) {
 
 QtDialog::QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner)
     : QDialog(owner), handler_(handler), options_(layout.Options) {
-    setWindowTitle(ToQString(layout.Title));
+    setWindowTitle(Q(layout.Title));
     setModal(true);
-    setFont(QFont(ToQString(layout.FontFace), layout.FontPoints));
+    setFont(QFont(Q(layout.FontFace), layout.FontPoints));
     // The usual measure of a dialog font: the average width of the 52 letters, rounded.
     const QFontMetrics fm(font());
     const int letters =
@@ -348,7 +353,7 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     // A control without text of its own is named by the static text just before it, as a
     // label names the box it stands over (for screen readers).
     if (c.Kind == ControlKind::Static && !c.Text.empty())
-        label_ = ToQString(c.Text).remove(QChar('&'));
+        label_ = Q(c.Text).remove(QChar('&'));
     else if (c.Kind == ControlKind::Edit || c.Kind == ControlKind::ListBox ||
              c.Kind == ControlKind::ScrollBar || c.Kind == ControlKind::Custom)
         w->setAccessibleName(label_);
@@ -371,9 +376,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
-            label->setText((c.Style & ControlStyle::NoPrefix)
-                               ? ToQString(c.Text)
-                               : WithoutMnemonics(ToQString(c.Text)));
+            label->setText((c.Style & ControlStyle::NoPrefix) ? Q(c.Text)
+                                                              : WithoutMnemonics(Q(c.Text)));
             if (border) label->setFrameShape(QFrame::Box);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->setFocusPolicy(Qt::NoFocus);
@@ -390,9 +394,9 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             QAbstractButton* button = nullptr;
             if (c.Style & ControlStyle::OwnerDraw) {
                 button = new OwnerDrawn(this, id, client_);
-                button->setText(ToQString(c.Text));
+                button->setText(Q(c.Text));
             } else {
-                auto* push = new QPushButton(ToQString(c.Text), client_);
+                auto* push = new QPushButton(Q(c.Text), client_);
                 push->setAutoDefault(false);
                 // A click leaves the focus where it was, so typing goes on in the edit box.
                 push->setFocusPolicy(Qt::TabFocus);
@@ -405,7 +409,7 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             return button;
         }
         case ControlKind::Radio: {
-            auto* radio = new QRadioButton(ToQString(c.Text), client_);
+            auto* radio = new QRadioButton(Q(c.Text), client_);
             radio->setAutoExclusive(false);
             if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
             group->addButton(radio);
@@ -415,7 +419,7 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             return radio;
         }
         case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(ToQString(c.Text), client_);
+            auto* box = new QCheckBox(Q(c.Text), client_);
             connect(box, &QAbstractButton::clicked, this,
                     [this, id] { Command(id, Notify::Clicked); });
             return box;
@@ -762,7 +766,7 @@ std::u16string QtDialog::EditText(const Item& item) const {
 void QtDialog::SetEditText(Item& item, std::u16string_view text) {
     if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit))
         text = text.substr(0, static_cast<std::size_t>(item.limit));
-    const QString shown = MarksOf(item.style) + ToQString(text);
+    const QString shown = MarksOf(item.style) + Q(text);
     const int prefix = PrefixOf(item.style);
     quiet_ = true;
     if (item.style & ControlStyle::MultiLine) {
@@ -792,14 +796,13 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     switch (item.kind) {
         case ControlKind::Static:
             static_cast<QLabel*>(item.widget)
-                ->setText((item.style & ControlStyle::NoPrefix)
-                              ? ToQString(text)
-                              : WithoutMnemonics(ToQString(text)));
+                ->setText((item.style & ControlStyle::NoPrefix) ? Q(text)
+                                                                : WithoutMnemonics(Q(text)));
             break;
         case ControlKind::Button:
         case ControlKind::Radio:
         case ControlKind::CheckBox:
-            static_cast<QAbstractButton*>(item.widget)->setText(ToQString(text));
+            static_cast<QAbstractButton*>(item.widget)->setText(Q(text));
             item.widget->update();
             break;
         case ControlKind::Edit:
@@ -887,7 +890,7 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     Item* item = Find(id, ControlKind::ListBox);
     if (!item) return -1;
     auto* list = static_cast<QListWidget*>(item->widget);
-    const QString s = ToQString(text);
+    const QString s = Q(text);
     int at = list->count();
     if (item->style & ControlStyle::Sort) {
         at = 0;
@@ -906,7 +909,7 @@ int QtDialog::ListSelectPrefix(std::uint16_t id, std::u16string_view text) {
     Item* item = Find(id, ControlKind::ListBox);
     if (!item) return -1;
     auto* list = static_cast<QListWidget*>(item->widget);
-    const QString prefix = ToQString(text);
+    const QString prefix = Q(text);
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text().startsWith(prefix, Qt::CaseInsensitive)) {
             ListSelect(id, i);
@@ -1044,7 +1047,7 @@ std::u16string QtDialogs::DefaultFaceName() const {
 }
 
 void QtWebBrowser::Open(std::u16string_view address) {
-    QDesktopServices::openUrl(QUrl(ToQString(address)));
+    QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
 }  // namespace orvanel::platform::qt
