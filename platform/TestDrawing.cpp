@@ -118,19 +118,12 @@ struct TestDeviceContext::Shared {
     const Object* Find(Handle h) const { return table.Find(h); }
 
     Shared() {
-        auto stockOf = [](ObjectKind kind, std::optional<ColorRef> colour) {
-            Object o;
-            o.kind = kind;
-            o.colour = colour;
-            o.stock = true;
-            return o;
-        };
-        table.AddStock(stockOf);
-        Object font = stockOf(ObjectKind::Font, std::nullopt);
+        table.AddStock(MakeStock<Object>);
+        Object font = MakeStock<Object>(ObjectKind::Font, std::nullopt);
         font.font = LogFont{u"System", 0, 400, 0};
         defaultFont = Add(font);
         // A memory context starts with a 1x1 black bitmap, as the system's do.
-        Object bitmap = stockOf(ObjectKind::Bitmap, std::nullopt);
+        Object bitmap = MakeStock<Object>(ObjectKind::Bitmap, std::nullopt);
         bitmap.bitmap = std::make_shared<Surface>(1, 1, kBlack);
         defaultBitmap = Add(bitmap);
     }

@@ -224,22 +224,15 @@ struct QtDeviceContext::Shared {
     }
 
     Shared() {
-        auto stockOf = [](ObjectKind kind, std::optional<ColorRef> colour) {
-            Object o;
-            o.kind = kind;
-            o.colour = colour;
-            o.stock = true;
-            return o;
-        };
-        table.AddStock(stockOf);
+        table.AddStock(MakeStock<Object>);
 
-        Object font = stockOf(ObjectKind::Font, std::nullopt);
+        Object font = MakeStock<Object>(ObjectKind::Font, std::nullopt);
         const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         font.face = Face(LogFont{family.toStdU16String(), 0, 400, 0});
         defaultFont = Add(font);
 
         // A memory context starts with a 1x1 black bitmap, as the system's do.
-        Object bitmap = stockOf(ObjectKind::Bitmap, std::nullopt);
+        Object bitmap = MakeStock<Object>(ObjectKind::Bitmap, std::nullopt);
         bitmap.bitmap = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
         bitmap.bitmap->fill(Qt::black);
         defaultBitmap = Add(bitmap);
