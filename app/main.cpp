@@ -16,6 +16,7 @@
 
 #include "app/App.h"
 #include "app/FontDialog.h"
+#include "app/InterfaceTexts.h"
 #include "app/ReaderWindow.h"
 #include "content/ArticleStore.h"
 #include "content/InterfaceResources.h"
@@ -23,6 +24,7 @@
 #include "platform/FileRegistry.h"
 #include "platform/qt/CommandLine.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Language.h"
 #include "platform/qt/Lifecycle.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
     }
 
     QApplication qapp(argc, argv);
+    // The locale's language at once, for what is said before the settings are read; the
+    // setting may change it below, before the window is made.
+    pq::UseLanguage(pq::ChooseLanguage(QString()));
     QApplication::setWindowIcon(pq::ApplicationIcon());
     // The system's request to end comes first: from here on it ends the reader in order, also
     // while a message box or a dialog waits. Before the reader has its state there is nothing
@@ -145,6 +150,18 @@ int main(int argc, char** argv) {
     app.browser = &browser;
     app.resources = &interface;
     app.state.todayRequested = options.today;
+    // The interface's language: the setting, else the locale's; chosen before the window's
+    // menus and texts are made.
+    const auto language = orvanel::ReadSettingString(app, u"Language");
+    pq::UseLanguage(
+        pq::ChooseLanguage(language ? QString::fromStdU16String(*language) : QString()));
+    // English needs no patterns: its texts are shown as they are (and start-up stays short).
+    if (pq::CurrentLanguage() != QLatin1String("en")) {
+        std::vector<pq::TextPattern> patterns;
+        for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(interface))
+            patterns.push_back({t.Context, t.Text});
+        pq::AddPatterns(patterns);
+    }
     // Another volume keeps its place of its own; the built-in one keeps it where it always was.
     if (volume != &*builtIn &&
         orvanel::VolumeIdentity(*volume) != orvanel::VolumeIdentity(*builtIn))

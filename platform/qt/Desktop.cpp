@@ -1,5 +1,8 @@
 #include "platform/qt/Desktop.h"
 
+#include "platform/TextContext.h"
+#include "platform/qt/Language.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -20,7 +23,8 @@ bool PlatformChosen(int argc, char** argv) {
 }
 
 void Show(const QString& text, const QString& detail) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kProgramTitle), text,
+    const std::u16string program = QString::fromLatin1(kProgramTitle).toStdU16String();
+    QMessageBox box(QMessageBox::Critical, Translated(TextContext::Message, program), text,
                     QMessageBox::Ok);
     box.setInformativeText(detail);
     box.exec();
@@ -78,7 +82,9 @@ void ShowProblemBeforeStart(int& argc, char** argv, const QString& text, const Q
     }
     QApplication qapp(argc, argv);
     DescribeApplication();
-    if (ShowsWindows()) Show(text, detail);
+    UseLanguage(ChooseLanguage(QString()));
+    const QByteArray english = text.toUtf8();
+    if (ShowsWindows()) Show(QCoreApplication::translate("Reader", english.constData()), detail);
 }
 
 void ShowProblem(const QString& text, const QString& detail) {

@@ -26,7 +26,9 @@ QString SharpToolImage(unsigned command);
 // minimal platform, where a message box would wait for an answer nobody can give).
 bool ShowsWindows();
 // A problem found before the QApplication is made: makes one, with the options of argv, when
-// a display can be reached, and shows text and detail in a message box.
+// a display can be reached, and shows text and detail in a message box. The text is asked for
+// with QCoreApplication::translate in the context "Reader" before any catalogue can be loaded:
+// it is looked up again in the locale's language once the application exists.
 void ShowProblemBeforeStart(int& argc, char** argv, const QString& text, const QString& detail);
 // The same once the application runs.
 void ShowProblem(const QString& text, const QString& detail);

@@ -22,7 +22,9 @@
 
 #include <utility>
 
+#include "platform/TextContext.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Language.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessages.h"
@@ -57,6 +59,13 @@ QKeySequence Sequence(const KeyBinding& k) {
     if (k.Alt) text += "Alt+";
     if (k.Shift) text += "Shift+";
     return QKeySequence(text + QString::fromStdString(k.Key));
+}
+
+// A key reads left to right in any language: "Ctrl++" stays so in a right-to-left menu.
+QString KeyHint(std::u16string_view hint) {
+    const QString key = Translated(TextContext::Key, hint);
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft) return key;
+    return QStringLiteral("\u202A") + key + QStringLiteral("\u202C");
 }
 
 // A menu of the command bar. Alt and its marked letter open it, as desktop menus open; a
@@ -102,15 +111,16 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         "QToolButton { padding: 1px 2px; margin: 0px; }"
         "QToolButton::menu-indicator { image: none; width: 0px; }");
     for (const WindowMenu& m : d.Menus) {
-        auto* menu = new QMenu(Text(m.Text), this);
+        const QString title = Translated(TextContext::Menu, m.Text);
+        auto* menu = new QMenu(title, this);
         QActionGroup* radio = nullptr;
         for (const WindowMenuItem& item : m.Items) {
             if (item.Separator) {
                 menu->addSeparator();
                 continue;
             }
-            QString text = Text(item.Text);
-            if (!item.Hint.empty()) text += "\t" + Text(item.Hint);
+            QString text = Translated(TextContext::Menu, item.Text);
+            if (!item.Hint.empty()) text += "\t" + KeyHint(item.Hint);
             QAction* action = menu->addAction(text);
             action->setCheckable(item.Radio);
             if (item.Radio) {
@@ -123,7 +133,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
                     [this, command, action] { Command(command, action); });
         }
         auto* button = new MenuButton(bar_);
-        button->setText(Text(m.Text));
+        button->setText(title);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         button->setFocusPolicy(Qt::NoFocus);
@@ -135,8 +145,9 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
         const QString sharp = SharpToolImage(b.Command);
         if (!sharp.isEmpty()) icon.addFile(sharp, QSize(2 * kToolImage, 2 * kToolImage));
-        QAction* action = bar_->addAction(icon, Text(b.Tip));
-        action->setToolTip(Text(b.Tip));
+        const QString tip = Translated(TextContext::Tooltip, b.Tip);
+        QAction* action = bar_->addAction(icon, tip);
+        action->setToolTip(tip);
         const std::uint16_t command = b.Command;
         connect(action, &QAction::triggered, this,
                 [this, command, action] { Command(command, action); });
@@ -172,7 +183,7 @@ void MainWindow::BuildKeys(const WindowDescription& d) {
 
 void MainWindow::Start(const WindowDescription& description, WindowHandler* handler) {
     description_ = description;
-    setWindowTitle(Text(description.Title));
+    SetTitle(description.Title);
     // The program's own icon when it has one; else the volume's one-bit icon.
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
@@ -422,8 +433,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- the desktop's additions ---------------------------------------------------------------
 
+// The title's fixed part is the program's name, in the interface's language; what follows it
+// (the page's name) is the book's.
 void MainWindow::SetTitle(std::u16string_view title) {
-    setWindowTitle(Text(title));
+    const std::u16string_view fixed = description_.Title;
+    if (!fixed.empty() && title.substr(0, fixed.size()) == fixed)
+        setWindowTitle(Translated(TextContext::Dialog, fixed) + Text(title.substr(fixed.size())));
+    else
+        setWindowTitle(Text(title));
 }
 
 void MainWindow::SetFullScreen(bool on) {

@@ -35,7 +35,9 @@
 #include <memory>
 
 #include "base/CharSet.h"
+#include "platform/TextContext.h"
 #include "platform/qt/Conversions.h"
+#include "platform/qt/Language.h"
 #include "platform/qt/QtDrawing.h"
 #include "platform/qt/QtMessages.h"
 
@@ -64,6 +66,11 @@ constexpr int kRowMargin = 4;
 // The dialog code's short name for the one conversion of text to Qt's.
 QString Q(std::u16string_view s) {
     return ToQString(s);
+}
+
+// A text the template or the program shows on a control, in the interface's language.
+QString Shown(std::u16string_view s) {
+    return Translated(TextContext::Dialog, s);
 }
 
 // A bitmap control's picture: black on white, at least one pixel.
@@ -160,7 +167,8 @@ class QtDialog final : public QDialog, public Dialog {
     DialogHandler& Handler() { return handler_; }
     bool Opened() const { return opened_; }
     void Tap(const QPoint& p) {
-        if (opened_ && !ended_) handler_.OnTap(*this, p.x(), p.y());
+        const QPoint at = ProgramPoint(p);
+        if (opened_ && !ended_) handler_.OnTap(*this, at.x(), at.y());
     }
     // The wheel over the client area steps the dialog's own scroll bar, rows a notch.
     void Wheel(int angleDelta);
@@ -242,6 +250,13 @@ class QtDialog final : public QDialog, public Dialog {
     QWidget* MakeWidget(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
     void MakeButtonRow();
     void PlaceParts();
+    // Right to left, the controls stand mirrored in the client area: the program places them
+    // as the template does, from the left, and each is shown at the same distance from the
+    // right. What the program draws in the client area itself is not mirrored, nor are the
+    // pictures: a tap is handed on where the program drew, or where it placed the control hit.
+    void Place(QWidget* widget, const Rect& rect);
+    QRect ShownRect(const Rect& rect) const;
+    QPoint ProgramPoint(const QPoint& p) const;
     Item* Find(std::uint16_t id, ControlKind kind);
     const Item* Find(std::uint16_t id, ControlKind kind) const;
     QScrollBar* ScrollBarOf(std::uint16_t bar);
@@ -269,6 +284,8 @@ class QtDialog final : public QDialog, public Dialog {
     bool covering_ = false;  // made to cover its owner: stays where it was put
     int wheelRemainder_ = 0;
     QString label_;  // the last static text made, for the controls after it
+    bool mirrored_ = false;
+    std::vector<std::pair<QWidget*, Rect>> places_;  // every control where the program put it
 };
 
 // --- the client area and owner-drawn controls ----------------------------------------------
@@ -317,7 +334,8 @@ void OwnerDrawn::paintEvent(QPaintEvent*) {
 
 QtDialog::QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner)
     : QDialog(owner), handler_(handler), options_(layout.Options) {
-    setWindowTitle(Q(layout.Title));
+    setWindowTitle(Shown(layout.Title));
+    mirrored_ = layoutDirection() == Qt::RightToLeft;
     setModal(true);
     setFont(QFont(Q(layout.FontFace), layout.FontPoints));
     // The usual measure of a dialog font: the average width of the 52 letters, rounded.
@@ -348,12 +366,12 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     Rect r = DialogUnitsToPixels(c.Units, base_);
     if (c.Kind == ControlKind::Bitmap)
         r = {r.left, r.top, r.left + c.Image.Width, r.top + c.Image.Height};
-    w->setGeometry(r.left, r.top, r.Width(), r.Height());
+    Place(w, r);
     if (c.Style & ControlStyle::Disabled) w->setEnabled(false);
     // A control without text of its own is named by the static text just before it, as a
     // label names the box it stands over (for screen readers).
     if (c.Kind == ControlKind::Static && !c.Text.empty())
-        label_ = Q(c.Text).remove(QChar('&'));
+        label_ = Shown(c.Text).remove(QChar('&'));
     else if (c.Kind == ControlKind::Edit || c.Kind == ControlKind::ListBox ||
              c.Kind == ControlKind::ScrollBar || c.Kind == ControlKind::Custom)
         w->setAccessibleName(label_);
@@ -376,8 +394,8 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment(AlignmentOf(c.Style) | Qt::AlignTop);
-            label->setText((c.Style & ControlStyle::NoPrefix) ? Q(c.Text)
-                                                              : WithoutMnemonics(Q(c.Text)));
+            label->setText((c.Style & ControlStyle::NoPrefix) ? Shown(c.Text)
+                                                              : WithoutMnemonics(Shown(c.Text)));
             if (border) label->setFrameShape(QFrame::Box);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->setFocusPolicy(Qt::NoFocus);
@@ -396,7 +414,7 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
                 button = new OwnerDrawn(this, id, client_);
                 button->setText(Q(c.Text));
             } else {
-                auto* push = new QPushButton(Q(c.Text), client_);
+                auto* push = new QPushButton(Shown(c.Text), client_);
                 push->setAutoDefault(false);
                 // A click leaves the focus where it was, so typing goes on in the edit box.
                 push->setFocusPolicy(Qt::TabFocus);
@@ -409,7 +427,7 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             return button;
         }
         case ControlKind::Radio: {
-            auto* radio = new QRadioButton(Q(c.Text), client_);
+            auto* radio = new QRadioButton(Shown(c.Text), client_);
             radio->setAutoExclusive(false);
             if (!group || (c.Style & ControlStyle::Group)) group = new QButtonGroup(this);
             group->addButton(radio);
@@ -419,7 +437,7 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
             return radio;
         }
         case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(Q(c.Text), client_);
+            auto* box = new QCheckBox(Shown(c.Text), client_);
             connect(box, &QAbstractButton::clicked, this,
                     [this, id] { Command(id, Notify::Clicked); });
             return box;
@@ -460,7 +478,11 @@ QWidget* QtDialog::MakeWidget(const DialogControlLayout& c, Item& item, QButtonG
                 return edit;
             }
             auto* edit = new QLineEdit(client_);
-            edit->setAlignment(AlignmentOf(c.Style) | Qt::AlignVCenter);
+            // Text in the order stored keeps its side in a mirrored dialog, as the pages do.
+            const Qt::Alignment side = (c.Style & ControlStyle::ReadingOrder)
+                                           ? AlignmentOf(c.Style)
+                                           : AlignmentOf(c.Style) | Qt::AlignAbsolute;
+            edit->setAlignment(side | Qt::AlignVCenter);
             edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
             edit->setFrame(border);
             // The marks stay first: the caret never goes in front of them, and an edit that took
@@ -521,10 +543,12 @@ void QtDialog::MakeButtonRow() {
         connect(b, &QPushButton::clicked, this, [this, id] { Command(id, Notify::Clicked); });
         return b;
     };
-    ok_ = add("ok", tr("OK"), kIdOk);
+    // The words of Qt's own standard buttons, so they read as every other dialog's do.
+    ok_ = add("ok", QCoreApplication::translate("QPlatformTheme", "OK"), kIdOk);
     ok_->setDefault(true);
     ok_->setVisible(options_ & DialogOption::OkButton);
-    add("cancel", tr("Cancel"), kIdCancel)->setVisible(options_ & DialogOption::CancelButton);
+    add("cancel", QCoreApplication::translate("QPlatformTheme", "Cancel"), kIdCancel)
+        ->setVisible(options_ & DialogOption::CancelButton);
     row_->setFixedHeight(ok_->sizeHint().height() + 2 * kRowMargin);
 }
 
@@ -534,16 +558,20 @@ void QtDialog::PlaceParts() {
     client_->SyncImage();
     if (row_) {
         row_->setGeometry(0, height() - rowHeight, width(), rowHeight);
+        // At the trailing end: the right, or the left when the dialog is mirrored.
         int x = width() - kRowMargin;
         const auto buttons = row_->findChildren<QPushButton*>();
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             if ((*it)->isHidden()) continue;
             const QSize s = (*it)->sizeHint();
             x -= s.width();
-            (*it)->setGeometry(x, kRowMargin, s.width(), s.height());
+            (*it)->setGeometry(mirrored_ ? width() - x - s.width() : x, kRowMargin, s.width(),
+                               s.height());
             x -= kRowMargin;
         }
     }
+    if (mirrored_)
+        for (const auto& [widget, rect] : places_) widget->setGeometry(ShownRect(rect));
     if (ownBar_) {
         const int w = ScrollBarWidth();
         ownBar_->setGeometry(client_->width() - w, 0, w, client_->height());
@@ -775,7 +803,7 @@ void QtDialog::SetEditText(Item& item, std::u16string_view text) {
         QTextCursor all(edit->document());
         all.select(QTextCursor::Document);
         QTextBlockFormat format;
-        format.setAlignment(AlignmentOf(item.style));
+        format.setAlignment(AlignmentOf(item.style) | Qt::AlignAbsolute);
         all.mergeBlockFormat(format);
         QTextCursor caret(edit->document());
         caret.setPosition(prefix);
@@ -796,13 +824,14 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     switch (item.kind) {
         case ControlKind::Static:
             static_cast<QLabel*>(item.widget)
-                ->setText((item.style & ControlStyle::NoPrefix) ? Q(text)
-                                                                : WithoutMnemonics(Q(text)));
+                ->setText((item.style & ControlStyle::NoPrefix) ? Shown(text)
+                                                                : WithoutMnemonics(Shown(text)));
             break;
         case ControlKind::Button:
         case ControlKind::Radio:
         case ControlKind::CheckBox:
-            static_cast<QAbstractButton*>(item.widget)->setText(Q(text));
+            static_cast<QAbstractButton*>(item.widget)
+                ->setText((item.style & ControlStyle::OwnerDraw) ? Q(text) : Shown(text));
             item.widget->update();
             break;
         case ControlKind::Edit:
@@ -840,15 +869,39 @@ LogFont QtDialog::ItemFont(std::uint16_t id) const {
 Rect QtDialog::ControlRect(std::uint16_t id) const {
     const auto it = items_.find(id);
     if (it == items_.end()) return {};
-    const QRect r = it->second.widget->geometry();
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    for (const auto& [widget, rect] : places_)
+        if (widget == it->second.widget) return rect;
+    return {};
 }
 
 void QtDialog::MoveControl(std::uint16_t id, const Rect& rect) {
     const auto it = items_.find(id);
     if (it != items_.end())
-        it->second.widget->setGeometry(rect.left, rect.top, std::max(0, rect.Width()),
-                                       std::max(0, rect.Height()));
+        Place(it->second.widget, {rect.left, rect.top, rect.left + std::max(0, rect.Width()),
+                                  rect.top + std::max(0, rect.Height())});
+}
+
+void QtDialog::Place(QWidget* widget, const Rect& rect) {
+    auto it = std::find_if(places_.begin(), places_.end(),
+                           [widget](const auto& p) { return p.first == widget; });
+    if (it == places_.end())
+        places_.emplace_back(widget, rect);
+    else
+        it->second = rect;
+    widget->setGeometry(ShownRect(rect));
+}
+
+QRect QtDialog::ShownRect(const Rect& rect) const {
+    const int left = mirrored_ ? client_->width() - rect.right : rect.left;
+    return QRect(left, rect.top, rect.Width(), rect.Height());
+}
+
+QPoint QtDialog::ProgramPoint(const QPoint& p) const {
+    if (!mirrored_) return p;
+    for (const auto& [widget, rect] : places_)
+        if (widget->isVisible() && widget->geometry().contains(p))
+            return {rect.left + p.x() - widget->x(), p.y()};
+    return p;
 }
 
 void QtDialog::SetFocus(std::uint16_t id) {

@@ -11,6 +11,12 @@
 // left to right throughout (a left-to-right mark and override in front, never seen by the
 // program), so that Hebrew letters are not reordered; an edit box with the ReadingOrder style
 // holds text as it is read and typed, shown right to left.
+//
+// Texts of the template and of the program reach the widgets in the interface's language
+// (platform/qt/Language.h). When the interface runs right to left, the controls are mirrored:
+// each stands as far from the right as the program placed it from the left, and the button
+// row starts at the left. The program still sees its own places (ControlRect, taps), and what
+// it draws (the client area, pictures, owner-drawn controls) is not turned round.
 #pragma once
 
 #include <functional>

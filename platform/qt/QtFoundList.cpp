@@ -7,7 +7,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/TextContext.h"
+#include "platform/qt/Language.h"
+
 namespace orvanel::platform::qt {
+namespace {
+
+// The list's short name for the one conversion of text to Qt's.
+QString Q(std::u16string_view s) {
+    return ToQString(s);
+}
+
+// The list's title, status and the names of the panes are strings of the interface.
+QString Shown(std::u16string_view s) {
+    return Translated(TextContext::String, s);
+}
+
+}  // namespace
+
 // The rows as the view asks for them; each row is made by the handler the first time.
 class FoundRowsModel final : public QAbstractListModel {
   public:
@@ -31,9 +48,9 @@ class FoundRowsModel final : public QAbstractListModel {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
         const FoundRow r = handler_->Row(index.row());
         // The hit between single guillemets, which the letter code never holds.
-        return ToQString(r.Page) + QStringLiteral("  \u00B7  ") + ToQString(r.Pane) +
-               QStringLiteral("  \u00B7  ") + ToQString(r.Before) + QStringLiteral("\u2039") +
-               ToQString(r.Hit) + QStringLiteral("\u203A") + ToQString(r.After);
+        return Q(r.Page) + QStringLiteral("  \u00B7  ") + Shown(r.Pane) +
+               QStringLiteral("  \u00B7  ") + Q(r.Before) + QStringLiteral("\u2039") + Q(r.Hit) +
+               QStringLiteral("\u203A") + Q(r.After);
     }
 
   private:
@@ -77,10 +94,10 @@ void QtFoundList::Open(std::u16string_view title, FoundListHandler* handler) {
     work_->stop();
     handler_ = handler;
     model_->Reset(handler);
-    setWindowTitle(ToQString(title));
-    view_->setAccessibleName(ToQString(title));
+    setWindowTitle(Shown(title));
+    view_->setAccessibleName(Shown(title));
     status_->clear();
-    status_->setAccessibleName(ToQString(title));
+    status_->setAccessibleName(Shown(title));
     show();
     raise();
 }
@@ -90,8 +107,8 @@ void QtFoundList::SetRowCount(int count) {
 }
 
 void QtFoundList::SetStatus(std::u16string_view text) {
-    status_->setText(ToQString(text));
-    status_->setAccessibleDescription(ToQString(text));
+    status_->setText(Shown(text));
+    status_->setAccessibleDescription(Shown(text));
 }
 
 void QtFoundList::StartWork() {

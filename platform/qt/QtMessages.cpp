@@ -4,15 +4,17 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "platform/qt/Conversions.h"
+#include "platform/TextContext.h"
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Language.h"
 
 namespace orvanel::platform::qt {
 int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {
     QMessageBox box(owner_);
-    box.setText(ToQString(text));
+    box.setText(Translated(TextContext::Message, text));
     // The system's default caption is the program's name.
-    box.setWindowTitle(caption.empty() ? QString::fromLatin1(kProgramTitle) : ToQString(caption));
+    const std::u16string program = QString::fromLatin1(kProgramTitle).toStdU16String();
+    box.setWindowTitle(Translated(TextContext::Message, caption.empty() ? program : caption));
     if (type & Mb::IconExclamation) box.setIcon(QMessageBox::Warning);
     if ((type & 0xF) == Mb::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

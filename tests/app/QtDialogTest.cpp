@@ -373,8 +373,11 @@ TEST_F(QtDialogs, TheSearchTextTakesTheKeyboardWhateverHasTheFocus) {
         ASSERT_TRUE(d && edit && findAll);
         q->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(q));
-        findAll->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(findAll->hasFocus());
+        // Under load the activation's own focus change can come after the wait: ask again.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            findAll->setFocus(Qt::TabFocusReason);
+            return findAll->hasFocus();
+        }));
         TypeText(findAll, u"\u05D0?");
         EXPECT_EQ(d->ItemText(kSearchEdit), u"?\u05D0") << "each in front of the last";
         EXPECT_TRUE(edit->hasFocus());
