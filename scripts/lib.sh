@@ -35,12 +35,16 @@ ensure_packages() {
     fi
 }
 
-# build_tree DIR [cmake options...]: configures once, then builds everything.
+# build_tree DIR [cmake options...]: configures once, then builds everything. A compiler cache,
+# where the machine has one, makes a second tree of the same sources a matter of seconds.
 build_tree() {
     local dir=$1
     shift
     if [[ ! -f $dir/build.ninja ]]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" || return 1
+        local launcher=()
+        command -v ccache >/dev/null &&
+            launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" "${launcher[@]}" || return 1
     fi
     cmake --build "$dir" -j "$JOBS"
 }

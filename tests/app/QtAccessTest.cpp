@@ -32,9 +32,12 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtFoundList.h"
+#include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
 namespace {
+
+using qttest::WhenDialogShows;
 
 using platform::ReaderPane;
 using platform::qt::MainWindow;
@@ -44,20 +47,6 @@ using platform::qt::PaneArea;
 std::vector<std::pair<QAccessible::Event, QObject*>> g_events;
 void Record(QAccessibleEvent* event) {
     g_events.emplace_back(event->type(), event->object());
-}
-
-// Runs act on the modal dialog once it shows, while the caller's code waits in it.
-void WhenDialogShows(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
 }
 
 // The controls under root, as a screen reader walks them, that a user acts on and that have
@@ -414,10 +403,3 @@ TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
 
 }  // namespace
 }  // namespace orvanel
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

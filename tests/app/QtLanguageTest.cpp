@@ -32,25 +32,15 @@
 #include "platform/qt/Language.h"
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
+#include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
 namespace {
 
+using qttest::WhenDialogShows;
+
 namespace pq = platform::qt;
 using pq::MainWindow;
-
-void WhenDialogShows(std::function<void(QDialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 // The reader's window in a language, as the program makes it at start.
 class Reader {
@@ -333,10 +323,3 @@ TEST(ChooseLanguage, TheSettingOverridesTheLocaleWhenItNamesABuiltInLanguage) {
 
 }  // namespace
 }  // namespace orvanel
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
