@@ -4,6 +4,10 @@
 // Owns: AppState, the settings rules, the pane layout, painting and scroll bars, the commands
 // and keys. Uses every subsystem below it and the platform's interfaces (registry, shell,
 // drawing); the Qt window in platform/qt/ calls the handlers here for its messages.
+//
+// Errors: a handler returns what its caller tests (bool done, or an int code as the commands'
+// rules give it) and tells the user through the shell's message boxes itself. The settings
+// are silent: anything missing gives the default, a failed write is let go (Settings.cpp).
 #pragma once
 
 #include <array>
@@ -15,6 +19,7 @@
 #include <string_view>
 
 #include "app/DesktopState.h"
+#include "base/Input.h"
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
 #include "contents/Bookmarks.h"
@@ -36,8 +41,11 @@ class WebBrowser;
 namespace Flag {
 inline constexpr std::uint32_t ScrollBars = 0x000000C0;  // either bit: scroll bars are updated
 inline constexpr std::uint32_t Reverse = 0x00000800;
-inline constexpr std::uint32_t KeyPage = 0x00700000;    // 2 or 4: keys page by half a page
-inline constexpr std::uint32_t TapPage = 0x07000000;    // 2 or 4: taps page by half a page
+inline constexpr std::uint32_t KeyPage = 0x00700000;  // 2 or 4: keys page by half a page
+inline constexpr std::uint32_t TapPage = 0x07000000;  // 2 or 4: taps page by half a page
+// The values of those fields that page by half a page.
+inline constexpr std::uint32_t KeyPageHalf = 2u << 20, KeyPageHalfToo = 4u << 20;
+inline constexpr std::uint32_t TapPageHalf = 2u << 24, TapPageHalfToo = 4u << 24;
 inline constexpr std::uint32_t TapHalves = 0x10000000;  // set: upper and lower halves
 inline constexpr std::uint32_t TapScroll = 0x80000000;
 inline constexpr std::uint32_t Default = 0xD1140040;
@@ -74,22 +82,12 @@ inline constexpr std::uint16_t FullScreen = 40108;
 inline constexpr std::uint16_t ReadableWidth = 40109;
 }  // namespace Command
 
-// Virtual keys and scroll codes the handlers understand.
-namespace Vk {
-inline constexpr int Return = 0x0D, Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
-inline constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
-}  // namespace Vk
-namespace Sb {
-inline constexpr int LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4;
-inline constexpr int ThumbTrack = 5, Top = 6, Bottom = 7, EndScroll = 8;
-}  // namespace Sb
-
 // Paint flags of PaintPanes.
 namespace PaintFlag {
 inline constexpr unsigned Main = 0x001;
 inline constexpr unsigned Commentary = 0x002;
 inline constexpr unsigned FillMain = 0x100;
-inline constexpr unsigned All = 511;
+inline constexpr unsigned All = 511;  // every bit up to 0x100; the painter reads the three above
 }  // namespace PaintFlag
 
 inline constexpr std::uint16_t kBookNameString = 309;  // the book, as Copy with Source names it

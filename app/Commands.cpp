@@ -27,7 +27,8 @@ void ScrollActive(App& app, int n) {
 
 int KeyPageAmount(const AppState& s, const TextView& pane) {
     const std::uint32_t code = s.appFlags & Flag::KeyPage;
-    return (code == 0x200000 || code == 0x400000) ? pane.RowsPainted / 2 : pane.RowsPainted - 1;
+    return (code == Flag::KeyPageHalf || code == Flag::KeyPageHalfToo) ? pane.RowsPainted / 2
+                                                                       : pane.RowsPainted - 1;
 }
 
 void ChangeShare(App& app, std::uint16_t id) {
@@ -36,7 +37,7 @@ void ChangeShare(App& app, std::uint16_t id) {
     if (code == s.bottomSection) return;
     s.bottomSection = code;
     LayoutPanes(app, kRelayoutMarker);
-    RepaintPanes(app, 1023);
+    RepaintPanes(app, PaintFlag::All);
     app.shell.CheckMenuRadioItem(Command::FirstShare, Command::LastShare, id);
 }
 

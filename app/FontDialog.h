@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "base/CharSet.h"
 #include "platform/Dialog.h"
 
 namespace orvanel {
@@ -30,7 +31,6 @@ inline constexpr std::uint16_t Sizes = 1006;
 
 inline constexpr std::array<std::int32_t, 14> kFontSizeChoices = {10, 11, 12, 14, 16, 18, 20,
                                                                   22, 24, 26, 28, 32, 52, 72};
-inline constexpr std::uint8_t kHebrewCharSet = 177;
 inline constexpr std::size_t kPreviewLetters = 27;
 // What the font and Choose Section dialogs ask of PrepareDialog: sized to the full screen,
 // input panel down, no menu bar.

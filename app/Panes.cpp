@@ -230,8 +230,9 @@ bool TapPane(App& app, TextView* pane, std::int32_t x, std::int32_t y, bool pain
     const std::int32_t middle =
         halves ? pane->Top + pane->Height / 2 : pane->Left + pane->Width / 2;
     const std::uint32_t code = s.appFlags & Flag::TapPage;
-    const int amount = std::abs((code == 0x2000000 || code == 0x4000000) ? pane->RowsPainted / 2
-                                                                         : pane->RowsPainted - 1);
+    const int amount = std::abs((code == Flag::TapPageHalf || code == Flag::TapPageHalfToo)
+                                    ? pane->RowsPainted / 2
+                                    : pane->RowsPainted - 1);
     ScrollBy(pane, coordinate < middle ? -amount : amount, paintNow ? 1 : 0, true);
     if (paintNow) app.shell.Present();
     UpdateScrollBar(app, s.activeScrollBar);

@@ -31,7 +31,7 @@ class TextMaker {
         std::u32string w;
         const unsigned length = 2 + rng_() % 6;
         for (unsigned i = 0; i < length; ++i) w += static_cast<char32_t>(0x05D0 + rng_() % 27);
-        return orvanel::EncodeUtf8(w);
+        return orvanel::base::Utf8Of(w);
     }
 
   private:

@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${ORVANEL_TR_KEYS}
 # The volume tool's helper that adds the interface resources' texts to the catalogues
 # (scripts/translations runs it after lupdate).
 add_executable(orvanel-catalogue tools/catalogue/main.cpp)
-orvanel_target(orvanel-catalogue)
+orvanel_whole_tree(orvanel-catalogue)
 target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
   orvanel_content)
 
@@ -33,7 +33,7 @@ target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_platform_qt 
 # run as a step of the build, which fails when one is missing.
 function(orvanel_catalogue_tests)
   add_executable(catalogue_tests tests/platform/CatalogueTest.cpp)
-  orvanel_target(catalogue_tests)
+  orvanel_whole_tree(catalogue_tests)
   target_link_libraries(catalogue_tests PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
     orvanel_embedded_volume GTest::gtest_main)
   target_compile_definitions(catalogue_tests PRIVATE
@@ -51,7 +51,7 @@ endfunction()
 # The interface in each language on the offscreen platform.
 function(orvanel_language_tests)
   add_executable(qt_language_tests tests/app/QtLanguageTest.cpp)
-  orvanel_target(qt_language_tests)
+  orvanel_whole_tree(qt_language_tests)
   target_link_libraries(qt_language_tests PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
     orvanel_embedded_volume Qt6::Test GTest::gtest)
   gtest_discover_tests(qt_language_tests DISCOVERY_MODE PRE_TEST

@@ -1,5 +1,7 @@
 #include "content/InterfaceResources.h"
 
+#include "base/Utf.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -48,56 +50,6 @@ bool ForEachLine(std::string_view text, F f) {
         if (!f(++number, line)) return false;
     }
     return true;
-}
-
-// Strict UTF-8 to UTF-16: no overlong forms, no surrogates, nothing past U+10FFFF.
-// On failure sets *bad to the offset of the first byte that is wrong.
-std::optional<std::u16string> Utf16Of(std::string_view s, std::size_t* bad) {
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        char32_t c = 0;
-        std::size_t n = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            c = b, n = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F, n = 2, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F, n = 3, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07, n = 4, min = 0x10000;
-        } else {
-            *bad = i;
-            return std::nullopt;
-        }
-        if (s.size() - i < n) {
-            *bad = i;
-            return std::nullopt;
-        }
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80) {
-                *bad = i;
-                return std::nullopt;
-            }
-            c = c << 6 | (t & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            *bad = i;
-            return std::nullopt;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += n;
-    }
-    return out;
 }
 
 std::string Quoted(std::string_view s) {
@@ -152,7 +104,7 @@ std::optional<std::u16string> MenuText(std::string_view s, std::string* what) {
         }
     }
     std::size_t bad = 0;
-    auto text = Utf16Of(s, &bad);
+    auto text = base::Utf16Of(s, &bad);
     if (!text) *what = "the text is not valid UTF-8 (byte " + std::to_string(bad + 1) + " of it)";
     return text;
 }
@@ -231,7 +183,7 @@ std::optional<Menu> ParseMenu(std::span<const std::uint8_t> bytes, ResourceError
                 const std::string_view hint = TrimStart(rest.substr(tab + 1));
                 if (hint.find('\t') != std::string_view::npos) return fail("an item has one hint");
                 std::size_t bad = 0;
-                auto h = Utf16Of(hint, &bad);
+                auto h = base::Utf16Of(hint, &bad);
                 if (!h) return fail("the hint is not valid UTF-8");
                 item.Hint = std::move(*h);
             }
@@ -267,7 +219,7 @@ std::optional<std::u16string> DecodeString(std::span<const std::uint8_t> bytes,
                 "control character " + std::to_string(c) + " at byte " + std::to_string(i + 1));
     }
     std::size_t bad = 0;
-    auto out = Utf16Of(text, &bad);
+    auto out = base::Utf16Of(text, &bad);
     if (!out)
         return Fail<std::u16string>(error, 1, "not valid UTF-8 at byte " + std::to_string(bad + 1));
     return out;

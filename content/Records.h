@@ -40,6 +40,7 @@ inline constexpr bool IsSpacer(std::uint8_t style) {
 
 namespace Layout {
 inline constexpr std::uint8_t IndentMask = 0x3F;
+inline constexpr std::uint8_t LabelMask = 0xC0;  // the label's level, above the indent
 inline constexpr int LabelShift = 6;
 inline constexpr int LabelLevel(std::uint8_t layout) {
     return layout >> LabelShift;

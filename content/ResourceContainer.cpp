@@ -197,21 +197,6 @@ std::vector<ResourceEntry> ResourceContainer::CorruptEntries() const {
     return bad;
 }
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
 std::vector<std::uint8_t> WriteContainer(std::vector<ResourceData> resources) {
     std::sort(resources.begin(), resources.end(), [](const ResourceData& a, const ResourceData& b) {
         return std::tie(a.Type, a.Id) < std::tie(b.Type, b.Id);

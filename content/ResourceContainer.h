@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Checksum.h"
+
 namespace orvanel {
 
 inline constexpr std::uint16_t kRcData = 10;  // raw data resources: articles and contents
@@ -89,7 +91,7 @@ class ResourceContainer {
     std::unique_ptr<std::atomic<std::uint8_t>[]> checked_;
 };
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+using base::Crc32;  // CRC-32 of a resource's bytes
 
 // Writes a container holding the given resources (sorted here); the volume tool's output.
 struct ResourceData {

@@ -5,6 +5,12 @@
 // gaps. Each resource's checksum is checked when it is first read (see ResourceContainer), so
 // opening costs the same for a volume of any size. Uses the resource container and the
 // standard library.
+//
+// Errors (the whole content layer): what reads a file or a resource returns an empty optional
+// or false and says what is wrong in the message it is given (a std::string, or a
+// ResourceError with the line of a text source), because the caller decides whether to show
+// it to a user or to a developer; the decompressor returns the format's status codes
+// (ArticleStore.h), which the store turns into an empty article. Nothing throws.
 #pragma once
 
 #include <cstdint>

@@ -20,22 +20,6 @@ bool IsEnd(const ContentsLine& l) {
     return l.Flags == 0;
 }
 
-// Selects back the font that was current when an operation began.
-class FontRestorer {
-  public:
-    FontRestorer(platform::DeviceContext& dc, platform::Handle previous)
-        : dc_(dc), previous_(previous) {}
-    ~FontRestorer() {
-        if (previous_) dc_.SelectObject(previous_);
-    }
-    FontRestorer(const FontRestorer&) = delete;
-    FontRestorer& operator=(const FontRestorer&) = delete;
-
-  private:
-    platform::DeviceContext& dc_;
-    platform::Handle previous_;
-};
-
 std::int32_t TextHeight(platform::DeviceContext& dc) {
     platform::TextMetrics m;
     return dc.GetTextMetrics(&m) ? m.Height : 0;
@@ -91,7 +75,7 @@ int LayOut(ContentsView& v) {
         v.LineCapacity = kFirstTableCapacity;
     }
     platform::DeviceContext& dc = *v.DeviceContext;
-    FontRestorer restore(dc, SelectContentsFont(&v, 0x01));
+    const auto restore = platform::SelectBackOnExit(dc, SelectContentsFont(&v, 0x01));
     std::int32_t height = TextHeight(dc);
     std::uint8_t previousStyle = 0x01;
     std::size_t i = 0;
@@ -231,7 +215,8 @@ int PaintContents(ContentsView* view) {
     std::int32_t y = v.Top;
     const platform::ColorRef colour = dc.GetTextColor();
     std::uint8_t style = v.LineTable[i].Flags;
-    FontRestorer restore(dc, SelectContentsFont(&v, style | kWithColour));
+    const auto restore =
+        platform::SelectBackOnExit(dc, SelectContentsFont(&v, style | kWithColour));
     FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
     bool iconKeySet = false;
     std::uint16_t iconKey = 0;

@@ -5,6 +5,8 @@
 // revealing, scrolling and the branch state kept across a new layout, on the shared LineView
 // (rectangle, fonts, rows). Uses the records, the text view's measuring and drawing, and the
 // drawing interface.
+//
+// Errors: as the text view's (textview/TextView.h), an int, 0 when done, negative when not.
 #pragma once
 
 #include <cstdint>

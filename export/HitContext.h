@@ -45,7 +45,4 @@ class HitContextMaker {
 // The article's title (its first paragraph) in reading order; empty when it has none.
 std::u16string ArticleTitle(std::span<const std::uint8_t> text);
 
-// UTF-16 (of the letter code's characters, all in one unit each) as UTF-8.
-std::string Utf8Of(std::u16string_view text);
-
 }  // namespace orvanel

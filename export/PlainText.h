@@ -5,6 +5,10 @@
 // Owns: ExportContext, the plain-text rendering of an article and the clipboard placement of
 // text. Uses content/ (records, letter code), the TextView's Text, and the platform's
 // clipboard and message boxes. The shell (app/) calls ExportPane for Copy and Append.
+//
+// Errors: an export that cannot be made leaves the clipboard as it was; what the user must
+// hear goes to the context's message boxes, since the user asked for the copy. The renderers
+// return an int, as the export's rules test it.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 // Owns: the interfaces only. platform/qt/ makes real dialogs from a layout; the test
 // implementation (platform/TestDialog.h) keeps the controls' state in memory and lets a test
 // act as the user. The app fills a DialogLayout from a dialog template of its interface
-// resources (content/DialogTemplate.h, whose kinds, style bits and options these mirror).
+// resources (content/DialogTemplate.h), whose kinds, style bits and options are these.
 #pragma once
 
 #include <cstdint>
@@ -15,54 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Controls.h"
 #include "platform/Drawing.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 
 namespace orvanel::platform {
 
-enum class ControlKind : std::uint8_t {
-    Static,
-    Bitmap,
-    Button,
-    Radio,
-    CheckBox,
-    ListBox,
-    Edit,
-    ScrollBar,
-    Custom
-};
-
-// The style words of the template format as bits; left alignment is no bit.
-namespace ControlStyle {
-inline constexpr std::uint32_t TabStop = 1u << 0;
-inline constexpr std::uint32_t Group = 1u << 1;  // a radio button starting a new group
-inline constexpr std::uint32_t Disabled = 1u << 2;
-inline constexpr std::uint32_t Border = 1u << 3;
-inline constexpr std::uint32_t Centre = 1u << 4;
-inline constexpr std::uint32_t Right = 1u << 5;
-inline constexpr std::uint32_t NoPrefix = 1u << 6;   // static text: '&' is shown as it is
-inline constexpr std::uint32_t Default = 1u << 7;    // push button pressed by Return
-inline constexpr std::uint32_t OwnerDraw = 1u << 8;  // button painted by OnDrawItem
-inline constexpr std::uint32_t Sort = 1u << 9;       // list box kept in order, case ignored
-inline constexpr std::uint32_t Notify = 1u << 10;    // list box reports selection changes
-inline constexpr std::uint32_t NoIntegralHeight = 1u << 11;
-inline constexpr std::uint32_t VScroll = 1u << 12;
-inline constexpr std::uint32_t HScroll = 1u << 13;
-inline constexpr std::uint32_t MultiLine = 1u << 14;
-inline constexpr std::uint32_t AutoVScroll = 1u << 15;
-inline constexpr std::uint32_t AutoHScroll = 1u << 16;
-inline constexpr std::uint32_t ReadOnly = 1u << 17;
-inline constexpr std::uint32_t Vertical = 1u << 18;  // scroll bar
-inline constexpr std::uint32_t Horizontal = 1u << 19;
-inline constexpr std::uint32_t ReadingOrder = 1u << 20;  // edit: reading order, not stored order
-}  // namespace ControlStyle
-
-namespace DialogOption {
-inline constexpr std::uint32_t Centre = 1u << 0;
-inline constexpr std::uint32_t OkButton = 1u << 1;      // sends command 1
-inline constexpr std::uint32_t CancelButton = 1u << 2;  // sends command 2
-}  // namespace DialogOption
+// The controls' vocabulary is the templates' own (base/Controls.h).
+using orvanel::ControlKind;
+namespace ControlStyle = orvanel::ControlStyle;
+namespace DialogOption = orvanel::DialogOption;
 
 // What Prepare is asked for: the handheld's full-screen dialog set-up. On a desktop,
 // SizeFullScreen makes the dialog cover its owner's client area, and DoneButton shows the
@@ -226,7 +189,7 @@ class DialogHandler {
 
 struct FontFamily {
     std::u16string FaceName;
-    std::uint8_t CharSet = 0;  // 177 when the family has the Hebrew letters
+    std::uint8_t CharSet = 0;  // kHebrewCharSet when it has the Hebrew letters
 };
 
 class Dialogs {

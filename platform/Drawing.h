@@ -6,6 +6,10 @@
 // call. Objects follow the model the program's logic is written for: a device context has
 // one selected font, pen, brush and bitmap at a time; selecting returns the previous one, and
 // every operation of the program selects back what it changed.
+//
+// Errors (every interface of platform/): a call that fails returns a null handle, false or an
+// empty optional, and changes nothing; the caller's logic decides what the user sees. The
+// file registry adds a message for the damaged file it keeps aside (FileRegistry.h).
 #pragma once
 
 #include <compare>
@@ -13,6 +17,8 @@
 #include <memory>
 #include <span>
 #include <string>
+
+#include "base/OnExit.h"
 
 namespace orvanel::platform {
 
@@ -147,5 +153,13 @@ class DeviceContext {
                             std::int32_t sourceWidth, std::int32_t sourceHeight,
                             std::uint32_t rop) = 0;
 };
+
+// Selects back the object that was current before (as SelectObject returned it) when the
+// scope is left, on every way out; nothing for a null handle.
+[[nodiscard]] inline auto SelectBackOnExit(DeviceContext& dc, Handle previous) {
+    return base::OnExit([&dc, previous] {
+        if (previous) dc.SelectObject(previous);
+    });
+}
 
 }  // namespace orvanel::platform

@@ -32,6 +32,16 @@ inline constexpr std::array<StockObject, 9> kStockObjects = {{
     {Stock::NullPen, ObjectKind::Pen, std::nullopt},
 }};
 
+// A stock object of an implementation's Object, which has kind, colour and stock fields.
+template <typename Object>
+Object MakeStock(ObjectKind kind, std::optional<ColorRef> colour) {
+    Object o;
+    o.kind = kind;
+    o.colour = colour;
+    o.stock = true;
+    return o;
+}
+
 // Objects by handle. Handles are never reused, so a deleted object's handle stays unknown.
 template <typename Object>
 class ObjectTable {

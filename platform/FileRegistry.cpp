@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/Utf.h"
+
 namespace orvanel::platform {
 namespace regfile {
 namespace {
@@ -66,101 +68,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The length of the UTF-8 sequence at s[i], or 0 when it is not a valid one (overlong forms,
-// surrogates and code points past U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return 1;
-    std::size_t n;
-    unsigned lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        n = 2;
-    else if (b0 == 0xE0)
-        n = 3, lo = 0xA0;
-    else if (b0 >= 0xE1 && b0 <= 0xEC)
-        n = 3;
-    else if (b0 == 0xED)
-        n = 3, hi = 0x9F;
-    else if (b0 >= 0xEE && b0 <= 0xEF)
-        n = 3;
-    else if (b0 == 0xF0)
-        n = 4, lo = 0x90;
-    else if (b0 >= 0xF1 && b0 <= 0xF3)
-        n = 4;
-    else if (b0 == 0xF4)
-        n = 4, hi = 0x8F;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
-    }
-    return n;
-}
-
-// s is valid UTF-8.
+// Text of a line, which was checked to be UTF-8 when the file was read.
 std::u16string Utf8ToUtf16(std::string_view s) {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = Utf8SequenceLength(s, i);
-        auto b = [&](std::size_t k) {
-            return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]));
-        };
-        char32_t cp;
-        switch (n) {
-            case 1:
-                cp = b(0);
-                break;
-            case 2:
-                cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-                break;
-            case 3:
-                cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-                break;
-            default:
-                cp = (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-                break;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += n == 0 ? 1 : n;
-    }
-    return out;
-}
-
-// False for a lone surrogate.
-bool Utf16ToUtf8(std::u16string_view s, std::string& out) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 1 >= s.size() || s[i + 1] < 0xDC00 || s[i + 1] > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return false;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | cp >> 6));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | cp >> 12));
-            out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | cp >> 18));
-            out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return true;
+    return base::Utf16Of(s).value_or(std::u16string());
 }
 
 // What a line of the file may not hold: control characters other than tab.
@@ -173,7 +83,7 @@ bool IsWritableName(std::u16string_view name) {
     for (char16_t u : name)
         if (IsControl(u)) return false;
     std::string ignored;
-    return Utf16ToUtf8(name, ignored);
+    return base::AppendUtf16AsUtf8(ignored, name);
 }
 
 void AppendQuoted(std::string& out, std::string_view utf8) {
@@ -197,7 +107,7 @@ std::optional<std::string> QuotableText(const RegValue& value) {
         units.push_back(u);
     }
     std::string text;
-    if (!Utf16ToUtf8(units, text)) return std::nullopt;
+    if (!base::AppendUtf16AsUtf8(text, units)) return std::nullopt;
     return text;
 }
 
@@ -211,7 +121,7 @@ std::string ValueText(std::u16string_view name, const RegValue& value) {
         out = "@";
     } else {
         std::string utf8;
-        Utf16ToUtf8(name, utf8);  // the caller checked the name
+        base::AppendUtf16AsUtf8(utf8, name);  // the caller checked the name
         AppendQuoted(out, utf8);
     }
     out.push_back('=');
@@ -334,7 +244,7 @@ class Parser {
                                         kDigits[u & 0xF] + ")");
             }
             if (u == 0x7F) return Fail(number, "a control character (0x7F)");
-            const std::size_t n = Utf8SequenceLength(bytes, i);
+            const std::size_t n = base::DecodeUtf8(bytes, i);
             if (n == 0) return Fail(number, "invalid UTF-8");
             i += n;
         }
@@ -383,7 +293,7 @@ class Parser {
                 const char e = s[++i];
                 if (e != '\\' && e != '"') {
                     std::string shown(1, e);
-                    const std::size_t n = Utf8SequenceLength(s, i);
+                    const std::size_t n = base::DecodeUtf8(s, i);
                     if (n > 1) shown = s.substr(i, n);
                     return Fail(number, std::string("bad escape \\") + shown + " in " + what +
                                             " (only \\\\ and \\\" are allowed)");
@@ -842,7 +752,7 @@ regfile::Section& FileRegistry::NewSection(std::u16string_view key) {
 
     regfile::Section section;
     std::string utf8;
-    regfile::Utf16ToUtf8(spelled, utf8);
+    base::AppendUtf16AsUtf8(utf8, spelled);
     section.header = "[HKEY_CURRENT_USER" + (spelled.empty() ? std::string() : "\\" + utf8) + "]";
     section.currentUser = true;
     section.foldedKey = FoldName(spelled);

@@ -1,6 +1,9 @@
 #include "platform/TestDrawing.h"
 #include "platform/DrawingObjects.h"
 
+#include "base/Checksum.h"
+#include "base/Utf.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -26,32 +29,6 @@ namespace {
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kBlack = 0;
 
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string Colour(ColorRef c) {
     std::ostringstream s;
     s << "rgb(" << int{RedOf(c)} << ',' << int{GreenOf(c)} << ',' << int{BlueOf(c)} << ')';
@@ -70,21 +47,6 @@ std::string Box(const Rect& r) {
 
 // --- a PNG of stored deflate blocks: enough for looking at a test's drawing ---------------
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -96,7 +58,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type,
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBig32(out, Crc32(out.data() + start, out.size() - start));
+    PutBig32(out, base::Crc32(std::span(out).subspan(start)));
 }
 
 std::vector<std::uint8_t> EncodePng(std::int32_t width, std::int32_t height,
@@ -122,12 +84,7 @@ std::vector<std::uint8_t> EncodePng(std::int32_t width, std::int32_t height,
                  raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
         pos += len;
     } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBig32(z, b << 16 | a);
+    PutBig32(z, base::Adler32(raw));
 
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
@@ -161,19 +118,12 @@ struct TestDeviceContext::Shared {
     const Object* Find(Handle h) const { return table.Find(h); }
 
     Shared() {
-        auto stockOf = [](ObjectKind kind, std::optional<ColorRef> colour) {
-            Object o;
-            o.kind = kind;
-            o.colour = colour;
-            o.stock = true;
-            return o;
-        };
-        table.AddStock(stockOf);
-        Object font = stockOf(ObjectKind::Font, std::nullopt);
+        table.AddStock(MakeStock<Object>);
+        Object font = MakeStock<Object>(ObjectKind::Font, std::nullopt);
         font.font = LogFont{u"System", 0, 400, 0};
         defaultFont = Add(font);
         // A memory context starts with a 1x1 black bitmap, as the system's do.
-        Object bitmap = stockOf(ObjectKind::Bitmap, std::nullopt);
+        Object bitmap = MakeStock<Object>(ObjectKind::Bitmap, std::nullopt);
         bitmap.bitmap = std::make_shared<Surface>(1, 1, kBlack);
         defaultBitmap = Add(bitmap);
     }
@@ -683,8 +633,8 @@ std::string ToString(const DrawCall& c) {
     s << "dc" << c.dc << ' ' << ToString(c.kind);
     if (!c.ok) s << " FAILED";
     const auto font = [&] {
-        s << " font=\"" << Utf8(c.font.FaceName) << "\"/" << c.font.Height << '/' << c.font.Weight
-          << '/' << int{c.font.CharSet};
+        s << " font=\"" << base::Utf8Of(c.font.FaceName) << "\"/" << c.font.Height << '/'
+          << c.font.Weight << '/' << int{c.font.CharSet};
     };
     switch (c.kind) {
         case K::CreateFont:
@@ -721,14 +671,14 @@ std::string ToString(const DrawCall& c) {
             font();
             break;
         case K::GetTextExtent:
-            s << " \"" << Utf8(c.text) << "\" max=" << c.value;
+            s << " \"" << base::Utf8Of(c.text) << "\" max=" << c.value;
             font();
             break;
         case K::DrawText: {
             char fmt[16];
             std::snprintf(fmt, sizeof fmt, "0x%X", c.format);
-            s << " \"" << Utf8(c.text) << "\" rect=" << Box(c.rect) << " cell=" << Box(c.cell)
-              << " fmt=" << fmt;
+            s << " \"" << base::Utf8Of(c.text) << "\" rect=" << Box(c.rect)
+              << " cell=" << Box(c.cell) << " fmt=" << fmt;
             font();
             s << " text=" << Colour(c.state.textColor) << " bk=" << Colour(c.state.bkColor) << ' '
               << (c.state.bkMode == BkMode::Opaque ? "opaque" : "transparent");

@@ -5,6 +5,9 @@
 // the book's articles. Uses content/ (article texts, the store) and textview/ (a pane's lines
 // and highlight). It knows nothing of the reader's state: the shell (app/) runs the search on
 // its panes and shows the hit; the volume tool and the benchmark run the same walk on a store.
+//
+// Errors: finding nothing is not a failure: it is an empty optional, or a negative article
+// number from the walk; the shell says so to the user.
 #pragma once
 
 #include <cstddef>

@@ -11,22 +11,8 @@ namespace {
 
 constexpr std::uint16_t kFirstTableCapacity = 128;
 constexpr std::int32_t kFirstMeasurePiece = 128;
-
-// Selects back the font that was current when the layout began, on every way out.
-class FontRestorer {
-  public:
-    FontRestorer(platform::DeviceContext& dc, platform::Handle previous)
-        : dc_(dc), previous_(previous) {}
-    ~FontRestorer() {
-        if (previous_) dc_.SelectObject(previous_);
-    }
-    FontRestorer(const FontRestorer&) = delete;
-    FontRestorer& operator=(const FontRestorer&) = delete;
-
-  private:
-    platform::DeviceContext& dc_;
-    platform::Handle previous_;
-};
+// A line's style without the empty row after it: only a paragraph's last line keeps that.
+constexpr auto kWithoutEmptyRow = static_cast<std::uint8_t>(~Style::EmptyRowAfter);
 
 bool IsMalformed(const std::uint8_t* text) {
     const ParagraphRecord first = ReadRecord(text);
@@ -120,7 +106,7 @@ class LayoutPass {
         previousStyle_ = r.StyleByte;
         labelWidth_ = 0;
         if (level > 0) {
-            indent_ &= 0xFF3F;
+            indent_ &= static_cast<std::uint16_t>(~Layout::LabelMask);
             labelWidth_ = static_cast<std::uint16_t>((level + 1) * maxCharWidth_ / 2);
         }
         const bool rtl = r.StyleByte & Style::RightToLeft;
@@ -200,7 +186,7 @@ class LayoutPass {
                 e.Style = r.StyleByte;
                 if (r.StyleByte & Style::EmptyRowAfter) AddRows(1);
             } else {
-                e.Style = r.StyleByte & 0x7F;
+                e.Style = r.StyleByte & kWithoutEmptyRow;
             }
             p += count;
             remaining -= count;
@@ -227,7 +213,7 @@ class LayoutPass {
         v_.LineTable[lineIndex_] = LineEntry{};
         std::uint32_t rows = totalRows_ + lineIndex_;
         if (lineIndex_ > 0 && (v_.LineTable[lineIndex_ - 1].Style & Style::EmptyRowAfter)) {
-            v_.LineTable[lineIndex_ - 1].Style &= 0x7F;
+            v_.LineTable[lineIndex_ - 1].Style &= kWithoutEmptyRow;
             --rows;
         }
         if (rows > 0xFFFF) return -2;  // rows are counted in 16 bits
@@ -256,7 +242,7 @@ int LayOut(TextView& view, const std::uint8_t* text) {
         if (!view.LineTable) return -2;
         view.LineCapacity = kFirstTableCapacity;
     }
-    FontRestorer restore(*view.DeviceContext, SelectStyleFont(&view, 1));
+    const auto restore = platform::SelectBackOnExit(*view.DeviceContext, SelectStyleFont(&view, 1));
     return LayoutPass(view, text).Run();
 }
 

@@ -5,6 +5,10 @@
 // shared LineView (rectangle, fonts, rows). Uses content/ (the article text and the letter code)
 // and the drawing interface of platform/. Both panes of the reader are TextViews sharing one device
 // context, which they never own.
+//
+// Errors (textview/ and contents/): the operations return an int, 0 when done and a negative
+// code when not (-1 no view, -2 no memory for the line table, -4 a malformed text), as the
+// pane logic built on them tests it. Nothing throws: a failed allocation is such a code.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "platform/qt/AccessiblePanes.h"
 
+#include "platform/qt/Conversions.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -13,7 +15,7 @@ namespace orvanel::platform::qt {
 namespace {
 
 QString Q(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    return ToQString(s);
 }
 
 // A pane: a read-only document whose text interface answers from the pane's reading text.

@@ -4,52 +4,53 @@
 
 #include <QAbstractSlider>
 
+#include "base/Input.h"
+
 namespace orvanel::platform::qt {
 
-// The virtual key of a paging or arrow key (Page Up 0x21 to Down 0x28); 0 for any other key.
+// The virtual key of a paging or arrow key; 0 for any other key.
 inline int NavigationKey(int key) {
     switch (key) {
         case Qt::Key_PageUp:
-            return 0x21;
+            return Vk::Prior;
         case Qt::Key_PageDown:
-            return 0x22;
+            return Vk::Next;
         case Qt::Key_End:
-            return 0x23;
+            return Vk::End;
         case Qt::Key_Home:
-            return 0x24;
+            return Vk::Home;
         case Qt::Key_Left:
-            return 0x25;
+            return Vk::Left;
         case Qt::Key_Up:
-            return 0x26;
+            return Vk::Up;
         case Qt::Key_Right:
-            return 0x27;
+            return Vk::Right;
         case Qt::Key_Down:
-            return 0x28;
+            return Vk::Down;
         default:
             return 0;
     }
 }
 
-// Scroll codes: line up 0, line down 1, page up 2, page down 3, thumb track 5, top 6,
-// bottom 7, anything else 8 (the end of a scroll).
+// The scroll code of a slider action; anything else ends a scroll.
 inline int ScrollCode(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
-            return 0;
+            return Sb::LineUp;
         case QAbstractSlider::SliderSingleStepAdd:
-            return 1;
+            return Sb::LineDown;
         case QAbstractSlider::SliderPageStepSub:
-            return 2;
+            return Sb::PageUp;
         case QAbstractSlider::SliderPageStepAdd:
-            return 3;
+            return Sb::PageDown;
         case QAbstractSlider::SliderMove:
-            return 5;
+            return Sb::ThumbTrack;
         case QAbstractSlider::SliderToMinimum:
-            return 6;
+            return Sb::Top;
         case QAbstractSlider::SliderToMaximum:
-            return 7;
+            return Sb::Bottom;
         default:
-            return 8;
+            return Sb::EndScroll;
     }
 }
 

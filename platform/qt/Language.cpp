@@ -1,4 +1,5 @@
 #include "platform/qt/Language.h"
+#include "platform/qt/Conversions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +29,9 @@ std::vector<Pattern>& Patterns() {
     return patterns;
 }
 
+// The short name for the one conversion of text to Qt's.
 QString Q(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    return ToQString(s);
 }
 
 // "he_IL", "he-IL" and "iw" all name Hebrew; the catalogue's name is the bare language.

@@ -1,6 +1,7 @@
 #include "platform/qt/MainWindow.h"
 
 #include "platform/qt/AccessiblePanes.h"
+#include "platform/qt/Conversions.h"
 #include "platform/qt/InputCodes.h"
 #include "platform/qt/QtFoundList.h"
 
@@ -35,25 +36,16 @@ namespace {
 constexpr int kCommandBarHeight = 26;
 constexpr int kToolImage = 16;
 
+// The window code's short name for the one conversion of text to Qt's.
 QString Text(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QImage ToImage(const MonoImage& m, QColor ink) {
-    QImage image(m.Width, m.Height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
-    for (int y = 0; y < m.Height; ++y)
-        for (int x = 0; x < m.Width; ++x)
-            if (m.Rows[y * stride + x / 8] & (0x80 >> (x % 8))) image.setPixelColor(x, y, ink);
-    return image;
+    return ToQString(s);
 }
 
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
     // Space pages as Page Down does, and back with Shift, as browsers and readers do.
-    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? 0x21 : 0x22;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
+    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? Vk::Prior : Vk::Next;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return Vk::Return;
     if (const int navigation = NavigationKey(key)) return navigation;
     const bool letterOrDigit =
         (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
@@ -148,12 +140,11 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
         button->setFocusPolicy(Qt::NoFocus);
         bar_->addWidget(button);
     }
-    const QImage strip = ToImage(d.ToolImages, Qt::black);
+    const QImage strip = ImageOf(d.ToolImages, Qt::black, Qt::transparent);
     for (const ToolButton& b : d.Buttons) {
         QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
-        if (!b.Picture.empty())
-            icon.addPixmap(BuiltInImage(SharpToolImage(b.Picture)));
+        if (!b.Picture.empty()) icon.addPixmap(BuiltInImage(SharpToolImage(b.Picture)));
         const QString tip = Translated(TextContext::Tooltip, b.Tip);
         QAction* action = bar_->addAction(icon, tip);
         action->setToolTip(tip);
@@ -197,8 +188,8 @@ void MainWindow::Start(const WindowDescription& description, WindowHandler* hand
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     else if (description.Icon.Width > 0)
-        setWindowIcon(
-            QIcon(QPixmap::fromImage(ToImage(description.Icon, QColor(0x20, 0x30, 0x80)))));
+        setWindowIcon(QIcon(QPixmap::fromImage(
+            ImageOf(description.Icon, QColor(0x20, 0x30, 0x80), Qt::transparent))));
     BuildCommandBar(description);
     BuildKeys(description);
     handler_ = handler;

@@ -36,7 +36,9 @@
 #include <map>
 #include <memory>
 
+#include "base/CharSet.h"
 #include "platform/TextContext.h"
+#include "platform/qt/Conversions.h"
 #include "platform/qt/Language.h"
 #include "platform/qt/QtDrawing.h"
 #include "platform/qt/QtMessages.h"
@@ -63,8 +65,9 @@ bool IsOrderMark(QChar c) {
 constexpr int kDefaultPixelSize = 16;  // as the drawing layer makes a font of height 0
 constexpr int kRowMargin = 4;
 
+// The dialog code's short name for the one conversion of text to Qt's.
 QString Q(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    return ToQString(s);
 }
 
 // A text the template or the program shows on a control, in the interface's language.
@@ -72,15 +75,12 @@ QString Shown(std::u16string_view s) {
     return Translated(TextContext::Dialog, s);
 }
 
-QImage ToImage(const MonoImage& m) {
-    QImage image(std::max(1, m.Width), std::max(1, m.Height), QImage::Format_RGB32);
+// A bitmap control's picture: black on white, at least one pixel.
+QImage PictureOf(const MonoImage& m) {
+    QImage image = ImageOf(m, Qt::black, Qt::white);
+    if (!image.isNull()) return image;
+    image = QImage(std::max(1, m.Width), std::max(1, m.Height), QImage::Format_RGB32);
     image.fill(Qt::white);
-    const std::size_t stride = (static_cast<std::size_t>(m.Width) + 7) / 8;
-    for (int y = 0; y < m.Height; ++y)
-        for (int x = 0; x < m.Width; ++x)
-            if (m.Rows[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] &
-                (0x80 >> (x % 8)))
-                image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
 }
 
@@ -459,7 +459,7 @@ QWidget* QtDialog::MakeStatic(const DialogControlLayout& c, Item&, QButtonGroup*
 
 QWidget* QtDialog::MakeBitmap(const DialogControlLayout& c, Item&, QButtonGroup*&) {
     auto* label = new QLabel(client_);
-    label->setPixmap(QPixmap::fromImage(ToImage(c.Image)));
+    label->setPixmap(QPixmap::fromImage(PictureOf(c.Image)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setFocusPolicy(Qt::NoFocus);
     return label;
@@ -1161,7 +1161,6 @@ int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
 }
 
 void QtDialogs::EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) {
-    constexpr std::uint8_t kHebrewCharSet = 177;
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family)) continue;
         const bool hebrew = QFontDatabase::writingSystems(family).contains(QFontDatabase::Hebrew);

@@ -32,7 +32,7 @@ class QtDialogs final : public Dialogs {
     // Dialogs are modal over owner, which outlives them.
     explicit QtDialogs(QWidget* owner) : owner_(owner) {}
     int Run(const DialogLayout& layout, DialogHandler& handler) override;
-    // Every public family of the font database, with 177 for those that write Hebrew.
+    // Every public family of the font database, with kHebrewCharSet for those that write Hebrew.
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
     // The family Qt resolves a font without a family to, as the panes draw it.
     std::u16string DefaultFaceName() const override;

@@ -1,7 +1,9 @@
 #include "platform/qt/QtDrawing.h"
 
+#include "base/CharSet.h"
 #include "platform/DrawingObjects.h"
 #include "platform/NightColours.h"
+#include "platform/qt/Conversions.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,7 +38,6 @@ constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kBlack = 0;
 constexpr std::uint8_t kNoFace = 0xFF;  // nothing to draw for the unit
 constexpr char32_t kAlef = 0x05D0;
-constexpr std::uint8_t kHebrewCharSet = 177;
 
 QColor ToQColor(ColorRef c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -217,30 +218,21 @@ struct QtDeviceContext::Shared {
                 std::erase_if(faces, [](const auto& entry) {
                     return entry.second && entry.second.use_count() == 1;
                 });
-            face = std::make_shared<FontFace>(
-                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())), pixels,
-                weight, log.Underline);
+            face = std::make_shared<FontFace>(ToQString(name), pixels, weight, log.Underline);
         }
         return face;
     }
 
     Shared() {
-        auto stockOf = [](ObjectKind kind, std::optional<ColorRef> colour) {
-            Object o;
-            o.kind = kind;
-            o.colour = colour;
-            o.stock = true;
-            return o;
-        };
-        table.AddStock(stockOf);
+        table.AddStock(MakeStock<Object>);
 
-        Object font = stockOf(ObjectKind::Font, std::nullopt);
+        Object font = MakeStock<Object>(ObjectKind::Font, std::nullopt);
         const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         font.face = Face(LogFont{family.toStdU16String(), 0, 400, 0});
         defaultFont = Add(font);
 
         // A memory context starts with a 1x1 black bitmap, as the system's do.
-        Object bitmap = stockOf(ObjectKind::Bitmap, std::nullopt);
+        Object bitmap = MakeStock<Object>(ObjectKind::Bitmap, std::nullopt);
         bitmap.bitmap = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
         bitmap.bitmap->fill(Qt::black);
         defaultBitmap = Add(bitmap);
@@ -314,17 +306,8 @@ Handle QtDeviceContext::CreateSolidBrush(ColorRef colour) {
 
 Handle QtDeviceContext::CreateMonoBitmap(std::int32_t width, std::int32_t height,
                                          std::span<const std::uint8_t> rows) {
-    const std::size_t stride = width > 0 ? (static_cast<std::size_t>(width) + 7) / 8 : 0;
-    if (width <= 0 || height <= 0 || rows.size() < stride * static_cast<std::size_t>(height))
-        return {};
-    auto image = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+    auto image = std::make_shared<QImage>(ImageOf(width, height, rows, Qt::black, Qt::white));
     if (image->isNull()) return {};
-    for (std::int32_t y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-        const std::uint8_t* bits = rows.data() + static_cast<std::size_t>(y) * stride;
-        for (std::int32_t x = 0; x < width; ++x)
-            line[x] = (bits[x / 8] & (0x80 >> (x % 8))) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-    }
     Shared::Object o;
     o.kind = ObjectKind::Bitmap;
     o.bitmap = std::move(image);

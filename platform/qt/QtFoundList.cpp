@@ -1,4 +1,5 @@
 #include "platform/qt/QtFoundList.h"
+#include "platform/qt/Conversions.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
@@ -12,8 +13,9 @@
 namespace orvanel::platform::qt {
 namespace {
 
+// The list's short name for the one conversion of text to Qt's.
 QString Q(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    return ToQString(s);
 }
 
 // The list's title, status and the names of the panes are strings of the interface.

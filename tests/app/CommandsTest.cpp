@@ -24,17 +24,22 @@ class Commands : public testing::AppTest {
 
 TEST_F(Commands, NextAndPreviousWrapAround) {
     struct Case {
+        const char* name;
         std::uint16_t from;
         int how;  // a command or a key
         bool key;
         std::uint16_t to;
     };
     const Case cases[] = {
-        {483, Command::Next, false, 1}, {1, Command::Previous, false, 483},
-        {483, Vk::Right, true, 1},      {1, Vk::Left, true, 483},
-        {7, Command::Next, false, 9},   {7, Vk::Left, true, 5},
+        {"Next from the last wraps to the first", 483, Command::Next, false, 1},
+        {"Previous from the first wraps to the last", 1, Command::Previous, false, 483},
+        {"Right from the last wraps", 483, Vk::Right, true, 1},
+        {"Left from the first wraps", 1, Vk::Left, true, 483},
+        {"Next within the book", 7, Command::Next, false, 9},
+        {"Left within the book", 7, Vk::Left, true, 5},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Reset();
         Store(u"Lesson", c.from);
         Start();
@@ -188,16 +193,24 @@ TEST_F(Commands, KeysActOnTheCommentaryOnceItIsChosen) {
 
 TEST_F(Commands, ScrollBarCodes) {
     struct Case {
+        const char* name;
         int code, thumb;
         std::uint16_t from;
         int to;  // -2: back a page less one row; -3: on a page less one row
     };
     const Case cases[] = {
-        {Sb::LineUp, 0, 10, 9},    {Sb::LineDown, 0, 10, 11},     {Sb::PageUp, 0, 10, -2},
-        {Sb::PageDown, 0, 10, -3}, {Sb::ThumbPosition, 4, 10, 4}, {Sb::ThumbTrack, 12, 10, 12},
-        {Sb::Top, 0, 10, 0},       {Sb::Bottom, 0, 10, 11},       {Sb::EndScroll, 0, 10, 10},
+        {"line up", Sb::LineUp, 0, 10, 9},
+        {"line down", Sb::LineDown, 0, 10, 11},
+        {"page up", Sb::PageUp, 0, 10, -2},
+        {"page down", Sb::PageDown, 0, 10, -3},
+        {"thumb position", Sb::ThumbPosition, 4, 10, 4},
+        {"thumb track", Sb::ThumbTrack, 12, 10, 12},
+        {"top", Sb::Top, 0, 10, 0},
+        {"bottom", Sb::Bottom, 0, 10, 11},
+        {"end of scroll", Sb::EndScroll, 0, 10, 10},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Reset();
         Store(u"Lesson", 73);
         Start();

@@ -24,11 +24,13 @@ class Panes : public testing::AppTest {
 
 TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
     struct Case {
+        const char* name;
         std::uint32_t gutter;
         Rect main, commentary, frame, mainBar, commentaryBar, fill, red;
     };
     const Case cases[] = {
-        {0,
+        {"no gutter",
+         0,
          {0, 26, 227, 158},
          {0, 161, 227, 294},
          {0, 161, 227, 294},
@@ -36,7 +38,8 @@ TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
          {227, 159, 240, 294},
          {0, 159, 227, 294},
          {0, 158, 240, 159}},
-        {4,
+        {"a gutter of 4",
+         4,
          {4, 30, 223, 158},
          {4, 163, 223, 292},
          {4, 161, 223, 286},
@@ -46,6 +49,7 @@ TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
          {0, 158, 240, 159}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Reset();
         registry.Write(kSharedKey, u"SurroundingGutter", platform::RegValue::Dword(c.gutter));
         Start();
@@ -132,19 +136,24 @@ TEST_F(Panes, TapEdgesChooseThePane) {
     TextView* main = app->state.mainPane.get();
     TextView* commentary = app->state.commentaryPane.get();
     struct Case {
+        const char* name;
         std::int32_t x, y;
         TextView* pane;
     };
     // The main pane spans 4..223 x 30..158, the commentary 4..223 x 163..292; a tap up to 4
     // pixels left, right or above a pane is still that pane's, one below it is not.
     const Case cases[] = {
-        {100, 26, main},        {0, 100, main},         {227, 100, main},
-        {100, 159, commentary}, {100, 292, commentary}, {100, 158, main},
+        {"4 above the main pane", 100, 26, main},
+        {"4 left of the main pane", 0, 100, main},
+        {"4 right of the main pane", 227, 100, main},
+        {"one below the main pane: above the commentary", 100, 159, commentary},
+        {"the commentary's last row", 100, 292, commentary},
+        {"the main pane's last row", 100, 158, main},
     };
     for (const Case& c : cases) {
         app->state.activePane = nullptr;
         OnTap(*app, c.x, c.y);
-        EXPECT_EQ(app->state.activePane, c.pane) << c.x << "," << c.y;
+        EXPECT_EQ(app->state.activePane, c.pane) << c.name;
     }
     app->state.activePane = commentary;
     OnTap(*app, 100, 293);

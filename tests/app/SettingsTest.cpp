@@ -198,13 +198,19 @@ TEST_F(Settings, LessonZeroStartsAtTheFirstArticleFromItsTop) {
 
 TEST_F(Settings, NumbersStoredAsTextAreReadDigitByDigit) {
     struct Case {
+        const char* name;
         std::u16string text;
         std::uint32_t value;
     };
-    for (const Case& c : {Case{u"12", 12}, Case{u"1a", 59}, Case{u"", 0}, Case{u"7", 7}}) {
+    const Case cases[] = {
+        {"two digits", u"12", 12},
+        {"a letter taken as a digit past 9", u"1a", 59},
+        {"empty is 0", u"", 0},
+        {"one digit", u"7", 7},
+    };
+    for (const Case& c : cases) {
         registry.Write(kProductKey, u"FontSize", RegValue::String(c.text));
-        EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), c.value)
-            << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(ReadSettingNumber(*app, kProductKey, u"FontSize", 99), c.value) << c.name;
     }
     // A binary value is read as UTF-16 digits too; a missing one gives the default.
     const std::uint8_t digits[] = {'4', 0, '2', 0};
@@ -245,10 +251,17 @@ TEST_F(Settings, SharedKeyIsReadAndNeverWritten) {
 
 TEST_F(Settings, SetCurrentArticleRules) {
     struct Case {
+        const char* name;
         std::uint16_t current, lastPosition, number, article, position;
     };
-    for (const Case c : {Case{0, 57, 0, 1, 0}, Case{9, 57, 0, 9, 57}, Case{9, 57, 9, 9, 57},
-                         Case{9, 57, 11, 11, 0}}) {
+    const Case cases[] = {
+        {"none current: the first article from its top", 0, 57, 0, 1, 0},
+        {"0 keeps the current article and place", 9, 57, 0, 9, 57},
+        {"the same article keeps its place", 9, 57, 9, 9, 57},
+        {"another article starts at its top", 9, 57, 11, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         app->state.currentArticle = c.current;
         app->state.lastPosition = c.lastPosition;
         SetCurrentArticle(*app, c.number);

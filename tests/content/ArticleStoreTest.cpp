@@ -167,23 +167,25 @@ TEST_F(LoadArticleTest, NumbersBelowOneReturnNothingAndLeaveTheCode) {
 
 TEST_F(LoadArticleTest, FailureCodes) {
     struct Case {
+        const char* name;
         int number;
         int code;
         int alerts;
     };
     const Case cases[] = {
-        {2, 1, 0},             // no such resource
-        {64536 + 1001, 0, 0},  // wraps to 1001 in 16 bits: found
-        {3, 2, 0},             // empty resource
-        {5, 0, 0},             // a good one-byte article
-        {7, 3, 0},             // record length 4
-        {9, 3, 0},             // compressed size 0
-        {11, 4, 0},            // uncompressed size 0
-        {13, 5, 1},            // stream one byte short: the user is told
-        {15, 5, 1},            // size field claims bytes past the resource
-        {17, 3, 0},            // shorter than its own header
+        {"no such resource", 2, 1, 0},
+        {"wraps to 1001 in 16 bits: found", 64536 + 1001, 0, 0},
+        {"empty resource", 3, 2, 0},
+        {"a good one-byte article", 5, 0, 0},
+        {"record length 4", 7, 3, 0},
+        {"compressed size 0", 9, 3, 0},
+        {"uncompressed size 0", 11, 4, 0},
+        {"stream one byte short: the user is told", 13, 5, 1},
+        {"size field claims bytes past the resource", 15, 5, 1},
+        {"shorter than its own header", 17, 3, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         int alerts = 0;
         ArticleStore store(*container_, [&](std::u16string_view) { ++alerts; });
         int code = 0;

@@ -53,10 +53,18 @@ TEST_F(PlainTextTest, RendersRecordsLineByLine) {
 TEST_F(PlainTextTest, OutputThatDoesNotFitIsRefusedWithoutWritingPastTheBuffer) {
     const ArticleText text = MakeText({{0x01, 3, "ab"}});  // "ab   \r\n" and the NUL: 8 units
     struct Case {
+        const char* name;
         std::size_t size;
         int result;
     };
-    for (const Case c : {Case{16, 0}, Case{15, 1}, Case{14, 1}, Case{0, 1}}) {
+    const Case cases[] = {
+        {"exactly the size", 16, 0},
+        {"one byte short", 15, 1},
+        {"one unit short", 14, 1},
+        {"no buffer at all", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<char16_t> buffer(10, u'\x1234');
         messages.boxes.clear();
         EXPECT_EQ(RenderPlainText(context, text.data(), buffer.data(), c.size), c.result) << c.size;

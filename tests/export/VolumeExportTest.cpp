@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf.h"
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
 #include "export/Rtf.h"
@@ -57,16 +58,7 @@ TEST_F(VolumeExport, EstimatesAreUpperBoundsForEveryArticle) {
 }
 
 std::u16string FromUtf8(const std::string& s) {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : 2;
-        unsigned c = extra == 0 ? b : extra == 1 ? b & 0x1F : b & 0x0F;
-        for (int k = 1; k <= extra; ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(static_cast<char16_t>(c));
-        i += 1 + extra;
-    }
-    return out;
+    return base::Utf16Of(s).value_or(u"(not UTF-8)");
 }
 
 // The paragraphs of the book's source, written in reading order, in the order of the articles.

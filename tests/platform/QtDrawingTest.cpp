@@ -1,4 +1,5 @@
 #include "platform/qt/QtDrawing.h"
+#include "tests/platform/PixelRules.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -336,56 +337,23 @@ std::string Row(const QImage& image, int y, int x0, int x1) {
     return s;
 }
 
-TEST(QtShapes, RectanglePixelRules) {
-    struct Case {
-        const char* name;
-        int pen, brush;
-        std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
-    };
-    const Case cases[] = {
-        {"pen and brush",
-         Stock::BlackPen,
-         Stock::GrayBrush,
-         {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
-        {"null brush",
-         Stock::BlackPen,
-         Stock::NullBrush,
-         {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
-        {"null pen",
-         Stock::NullPen,
-         Stock::GrayBrush,
-         {"......", ".BBB..", ".BBB..", "......", "......"}},
-    };
-    for (const qreal ratio : {1.0, 2.0}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << " at ratio " << ratio);
-            QImage image = WhiteImage(10, 10, ratio);
-            QtDeviceContext dc(&image);
-            dc.SelectObject(dc.GetStockObject(c.pen));
-            dc.SelectObject(dc.GetStockObject(c.brush));
-            ASSERT_TRUE(dc.Rectangle(2, 2, 6, 5));
-            for (int y = 1; y <= 5; ++y)
-                EXPECT_EQ(Row(image, y, 1, 7), c.rows[static_cast<std::size_t>(y - 1)])
-                    << "y=" << y;
-        }
+// The Qt surface under the rules every surface keeps, at one and two device pixels a pixel.
+template <int Ratio>
+struct QtSurface {
+    QtSurface(int width, int height) : image(WhiteImage(width, height, Ratio)), dc(&image) {}
+    DeviceContext& Dc() { return dc; }
+    ColorRef Pixel(int x, int y) const {
+        const QRgb p = Logical(image, x, y);
+        return p == 1
+                   ? kMixedPixel
+                   : Rgb(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                         static_cast<std::uint8_t>(qBlue(p)));
     }
-}
-
-TEST(QtShapes, FillRectCoversRightAndBottomExclusive) {
-    for (const qreal ratio : {1.0, 2.0}) {
-        SCOPED_TRACE(ratio);
-        QImage image = WhiteImage(10, 10, ratio);
-        QtDeviceContext dc(&image);
-        const Handle red = dc.CreateSolidBrush(Rgb(255, 0, 0));
-        ASSERT_TRUE(dc.FillRect(Rect{2, 3, 5, 4}, red));
-        EXPECT_EQ(Row(image, 2, 0, 7), ".......");
-        EXPECT_EQ(Row(image, 3, 0, 7), "..RRR..");
-        EXPECT_EQ(Row(image, 4, 0, 7), ".......");
-        EXPECT_FALSE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::BlackPen)));
-        EXPECT_TRUE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::NullBrush)));
-        EXPECT_EQ(Row(image, 3, 0, 7), "..RRR..");
-    }
-}
+    QImage image;
+    QtDeviceContext dc;
+};
+using QtSurfaces = testing::Types<QtSurface<1>, QtSurface<2>>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, PixelRules, QtSurfaces);
 
 TEST(QtBitmaps, MonoBitmapStretchedTwiceLandsOnTheRightPixels) {
     for (const qreal ratio : {1.0, 2.0}) {

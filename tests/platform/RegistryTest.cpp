@@ -110,21 +110,21 @@ TEST(RegValue, ReadsBackOnlyItsOwnType) {
 
 TEST(RegistryNames, CompareWithoutCase) {
     struct Case {
+        const char* name;
         std::u16string a, b;
         bool same;
     };
     const Case cases[] = {
-        {u"Software\\Corvatex", u"SOFTWARE\\corvatex", true},
-        {u"\u00E9t\u00E9", u"\u00C9T\u00C9", true},            // Latin-1
-        {u"\u0101\u013A\u017E", u"\u0100\u0139\u017D", true},  // Latin Extended-A
-        {u"\u03C3\u03C2\u03AC", u"\u03A3\u03A3\u0386", true},  // Greek, final sigma
-        {u"\u0436\u0451", u"\u0416\u0401", true},              // Cyrillic
-        {u"\u05D0\u05D1", u"\u05D0\u05D1", true},              // Hebrew has no case
-        {u"\u00F7", u"\u00D7", false},                         // division and multiplication signs
-        {u"Orvanel", u"Orvane1", false},
+        {"ASCII", u"Software\\Corvatex", u"SOFTWARE\\corvatex", true},
+        {"Latin-1", u"\u00E9t\u00E9", u"\u00C9T\u00C9", true},
+        {"Latin Extended-A", u"\u0101\u013A\u017E", u"\u0100\u0139\u017D", true},
+        {"Greek, final sigma", u"\u03C3\u03C2\u03AC", u"\u03A3\u03A3\u0386", true},
+        {"Cyrillic", u"\u0436\u0451", u"\u0416\u0401", true},
+        {"Hebrew has no case", u"\u05D0\u05D1", u"\u05D0\u05D1", true},
+        {"division and multiplication signs", u"\u00F7", u"\u00D7", false},
+        {"a digit for a letter", u"Orvanel", u"Orvane1", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FoldName(c.a) == FoldName(c.b), c.same) << std::string(c.a.begin(), c.a.end());
+    for (const Case& c : cases) EXPECT_EQ(FoldName(c.a) == FoldName(c.b), c.same) << c.name;
 }
 
 TEST(RegistryNames, KeyPathsAndAncestors) {
@@ -732,20 +732,26 @@ class Environment {
 
 TEST(FileRegistryPath, FollowsTheEnvironment) {
     struct Case {
+        const char* name;
         const char* registry;
         const char* xdg;
         const char* home;
         std::string path;
     };
     const Case cases[] = {
-        {"/tmp/mine.reg", "/xdg", "/home/u", "/tmp/mine.reg"},
-        {"", "/xdg", "/home/u", "/xdg/orvanel/registry.reg"},
-        {nullptr, "/xdg/", "/home/u", "/xdg/orvanel/registry.reg"},
-        {nullptr, "", "/home/u", "/home/u/.config/orvanel/registry.reg"},
-        {nullptr, "relative/xdg", "/home/u", "/home/u/.config/orvanel/registry.reg"},
-        {nullptr, nullptr, "/home/u", "/home/u/.config/orvanel/registry.reg"},
+        {"the override wins", "/tmp/mine.reg", "/xdg", "/home/u", "/tmp/mine.reg"},
+        {"an empty override is none", "", "/xdg", "/home/u", "/xdg/orvanel/registry.reg"},
+        {"the XDG directory, slash ended", nullptr, "/xdg/", "/home/u",
+         "/xdg/orvanel/registry.reg"},
+        {"an empty XDG directory is none", nullptr, "", "/home/u",
+         "/home/u/.config/orvanel/registry.reg"},
+        {"a relative XDG directory is none", nullptr, "relative/xdg", "/home/u",
+         "/home/u/.config/orvanel/registry.reg"},
+        {"no XDG directory: home's .config", nullptr, nullptr, "/home/u",
+         "/home/u/.config/orvanel/registry.reg"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Environment env{
             {"ORVANEL_REGISTRY", c.registry}, {"XDG_CONFIG_HOME", c.xdg}, {"HOME", c.home}};
         EXPECT_EQ(FileRegistry::DefaultPath(), c.path);

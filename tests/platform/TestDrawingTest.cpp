@@ -1,4 +1,5 @@
 #include "platform/TestDrawing.h"
+#include "tests/platform/PixelRules.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,19 @@ constexpr ColorRef kRed = Rgb(255, 0, 0);
 // worked out from these.
 TEST(TestDrawingMetrics, AreTheDocumentedOnes) {
     struct Case {
+        const char* name;
         std::int32_t logHeight;
         std::int32_t h, width, ascent, descent;
     };
     const Case cases[] = {
-        {20, 20, 10, 15, 5}, {-13, 13, 6, 10, 3}, {0, 16, 8, 12, 4},
-        {7, 7, 3, 6, 1},     {1, 1, 0, 1, 0},
+        {"cell height 20", 20, 20, 10, 15, 5},
+        {"character height 13 (negative)", -13, 13, 6, 10, 3},
+        {"height 0 takes the default 16", 0, 16, 8, 12, 4},
+        {"odd height 7 rounds down", 7, 7, 3, 6, 1},
+        {"height 1, width 0", 1, 1, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.logHeight);
+        SCOPED_TRACE(c.name);
         TestDeviceContext dc;
         const Handle font = dc.CreateFontIndirect(LogFont{u"Any", c.logHeight, 400, 177});
         ASSERT_TRUE(font);
@@ -57,14 +62,23 @@ TEST(TestDrawingMetrics, FitCountAtTheBoundaries) {
     dc.SelectObject(dc.CreateFontIndirect(LogFont{u"Any", 20}));  // 10 pixels a unit
     const std::u16string text = u"abcde";
     struct Case {
+        const char* name;
         int n, maxExtent, fit;
     };
     const Case cases[] = {
-        {5, -1, 0}, {5, 0, 0},  {5, 9, 0},    {5, 10, 1},  {5, 11, 1},
-        {5, 49, 4}, {5, 50, 5}, {5, 1000, 5}, {0, 100, 0}, {3, 100, 3},
+        {"negative room", 5, -1, 0},
+        {"no room", 5, 0, 0},
+        {"a pixel short of one unit", 5, 9, 0},
+        {"exactly one unit", 5, 10, 1},
+        {"a pixel over one unit", 5, 11, 1},
+        {"a pixel short of all", 5, 49, 4},
+        {"exactly all", 5, 50, 5},
+        {"room to spare", 5, 1000, 5},
+        {"no units", 0, 100, 0},
+        {"part of the text", 3, 100, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n=" << c.n << " max=" << c.maxExtent);
+        SCOPED_TRACE(c.name);
         int fit = -1;
         Size size;
         ASSERT_TRUE(dc.GetTextExtentExPoint(text.data(), c.n, c.maxExtent, &fit, &size));
@@ -316,55 +330,14 @@ TEST(TestDrawingRaster, TransparentTextLeavesTheBackgroundAndTextIsClipped) {
     EXPECT_EQ(Row(dc, 8, 18, 32, kWhite), "##..........##");
 }
 
-TEST(TestDrawingRaster, RectanglePixelRules) {
-    struct Case {
-        const char* name;
-        int pen, brush;                   // stock indexes
-        std::array<const char*, 5> rows;  // y = 1..5 over x = 1..6 for Rectangle(2, 2, 6, 5)
-    };
-    // 'P' pen (black), 'B' brush (gray), '.' untouched (white).
-    const Case cases[] = {
-        {"pen and brush",
-         Stock::BlackPen,
-         Stock::GrayBrush,
-         {"......", ".PPPP.", ".PBBP.", ".PPPP.", "......"}},
-        {"null brush",
-         Stock::BlackPen,
-         Stock::NullBrush,
-         {"......", ".PPPP.", ".P..P.", ".PPPP.", "......"}},
-        {"null pen",
-         Stock::NullPen,
-         Stock::GrayBrush,
-         {"......", ".BBB..", ".BBB..", "......", "......"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestDeviceContext dc(10, 10);
-        dc.SelectObject(dc.GetStockObject(c.pen));
-        dc.SelectObject(dc.GetStockObject(c.brush));
-        ASSERT_TRUE(dc.Rectangle(2, 2, 6, 5));
-        for (int y = 1; y <= 5; ++y) {
-            std::string row;
-            for (int x = 1; x <= 6; ++x) {
-                const ColorRef p = dc.Pixel(x, y);
-                row += p == kBlack ? 'P' : p == Rgb(128, 128, 128) ? 'B' : p == kWhite ? '.' : '?';
-            }
-            EXPECT_EQ(row, c.rows[static_cast<std::size_t>(y - 1)]) << "y=" << y;
-        }
-    }
-}
-
-TEST(TestDrawingRaster, FillRectCoversRightAndBottomExclusive) {
-    TestDeviceContext dc(10, 10);
-    const Handle red = dc.CreateSolidBrush(kRed);
-    ASSERT_TRUE(dc.FillRect(Rect{2, 3, 5, 4}, red));
-    EXPECT_EQ(Row(dc, 3, 0, 7, kRed), "..###..");
-    EXPECT_EQ(Row(dc, 2, 0, 7, kRed), ".......");
-    EXPECT_EQ(Row(dc, 4, 0, 7, kRed), ".......");
-    EXPECT_FALSE(dc.FillRect(Rect{0, 0, 5, 5}, dc.CreatePen(kRed))) << "a pen is not a brush";
-    EXPECT_TRUE(dc.FillRect(Rect{0, 0, 5, 5}, dc.GetStockObject(Stock::NullBrush)));
-    EXPECT_EQ(dc.Pixel(3, 3), kRed);
-}
+// The test surface under the rules every surface keeps.
+struct TestSurface {
+    TestSurface(int width, int height) : dc(width, height) {}
+    DeviceContext& Dc() { return dc; }
+    ColorRef Pixel(int x, int y) const { return dc.Pixel(x, y); }
+    TestDeviceContext dc;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(TestDrawing, PixelRules, TestSurface);
 
 TEST(TestDrawingRaster, MonoBitmapStretchedTwice) {
     TestDeviceContext dc(16, 16);

@@ -60,15 +60,23 @@ TEST_F(Layout, MeasureFitOverLongRuns) {
     const std::string run(1000, 'a');
     const auto* p = reinterpret_cast<const std::uint8_t*>(run.c_str());
     struct Case {
+        const char* name;
         std::int32_t maxWidth, n, fit, width;
     };
     // Fits below, at and above the pieces the measuring works in.
-    for (const Case c : {Case{8 * 300, 1000, 300, 2400}, Case{8 * 128, 1000, 128, 1024},
-                         Case{1 << 30, 1000, 1000, 8000}, Case{7, 1000, 0, 0}, Case{80, 0, 0, 0}}) {
+    const Case cases[] = {
+        {"above one piece", 8 * 300, 1000, 300, 2400},
+        {"exactly one piece", 8 * 128, 1000, 128, 1024},
+        {"the whole run", 1 << 30, 1000, 1000, 8000},
+        {"not one letter", 7, 1000, 0, 0},
+        {"nothing to measure", 80, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::int32_t fit = -1, width = -1;
         MeasureFit(dc, letters, p, c.maxWidth, c.n, &fit, &width);
-        EXPECT_EQ(fit, c.fit) << c.maxWidth;
-        EXPECT_EQ(width, c.width) << c.maxWidth;
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_EQ(width, c.width);
     }
 }
 
@@ -202,13 +210,19 @@ TEST_F(Layout, EmptyRowsAndTheLastLine) {
 TEST_F(Layout, MaxFirstRowCountsWholeRowsFromTheEnd) {
     // Lines 20 high; the last line and two earlier ones keeping their empty rows.
     struct Case {
+        const char* name;
         int height;
         int maxFirstRow;
     };
     const std::vector<Para> paras = {
         {0x81, 0, "a"}, {0x81, 0, "b"}, {0x81, 0, "c"}, {0x81, 0, "d"}};
-    for (const Case& c :
-         {Case{100, 7 - 5}, Case{90, 7 - 4}, Case{20, 7 - 1}, Case{10, 7 - 0}, Case{400, 0}}) {
+    const Case cases[] = {
+        {"five whole rows", 100, 7 - 5},  {"four and a half rows", 90, 7 - 4},
+        {"one row", 20, 7 - 1},           {"half a row", 10, 7 - 0},
+        {"taller than the text", 400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Make(80, c.height, 0, 0, 20);
         ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
         EXPECT_EQ(view->TotalRows, 7);
@@ -239,10 +253,18 @@ TEST_F(Layout, MalformedAndMissingTexts) {
 
 TEST_F(Layout, LineTableGrowsBy128) {
     struct Case {
+        const char* name;
         int paragraphs;
         int capacity;
     };
-    for (const Case c : {Case{100, 100}, Case{101, 228}, Case{228, 228}, Case{229, 356}}) {
+    const Case cases[] = {
+        {"the first table full", 100, 100},
+        {"one over: grown once", 101, 228},
+        {"the grown table full", 228, 228},
+        {"one over again: grown twice", 229, 356},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Make(80, 100);
         EXPECT_EQ(view->LineCapacity, 100);
         const std::vector<Para> paras(c.paragraphs, Para{0x01, 0, "a"});
@@ -301,16 +323,22 @@ TEST_F(Layout, SizeAndFontChangesLayOutAgain) {
 
 TEST_F(Layout, FontCacheByStyleKey) {
     struct Case {
+        const char* name;
         std::int32_t height;
         std::uint8_t key;
         std::int32_t fontHeight;
         std::int32_t weight;
     };
     const Case cases[] = {
-        {0, 0x1C, 20, 700},  {0, 0x12, 14, 400},  {0, 0x11, 0, 400},
-        {18, 0x04, 22, 400}, {18, 0x02, 13, 400}, {18, 0x0E, 22, 700},
+        {"large bold, default size", 0, 0x1C, 20, 700},
+        {"small, default size", 0, 0x12, 14, 400},
+        {"plain, default size", 0, 0x11, 0, 400},
+        {"large at 18", 18, 0x04, 22, 400},
+        {"small at 18", 18, 0x02, 13, 400},
+        {"large wins over small, bold", 18, 0x0E, 22, 700},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FontSettings f;
         f.Height = c.height;
         const platform::LogFont font = StyleFont(f, c.key);

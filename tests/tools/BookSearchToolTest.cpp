@@ -51,7 +51,7 @@ class BookSearchTool : public ::testing::Test {
         for (unsigned i = h.end + 1 - h.length; i <= h.end; ++i)
             chars += CharOfLetterCode(t.data()[i]);
         std::reverse(chars.begin(), chars.end());
-        return EncodeUtf8(chars);
+        return base::Utf8Of(chars);
     }
     // Every place in the book where the bytes stand, by a plain scan.
     int Occurrences(const std::vector<std::uint8_t>& bytes) const {
@@ -101,21 +101,22 @@ TEST_F(BookSearchTool, TheLetterCodeAsStoredFindsTheSame) {
 
 TEST(PatternFromArgument, AsciiIsTheLetterCodeAsTheHelpGivesIt) {
     struct Case {
+        const char* name;
         const char* typed;
         std::vector<std::uint8_t> stored;
     };
     const Case cases[] = {
-        {"{", {0x7B}},               // ת, the last letter
-        {"~", {0x7E}},               // the brace as stored
-        {"a{", {0x61, 0x7B}},        // א then ת, as stored
-        {"ת", {0x7B}},               // typed in Hebrew: the same letter
-        {"{x}", {0x7B, 'x', 0x7D}},  // no brace is a brace but '~'
+        {"tav, the last letter", "{", {0x7B}},
+        {"the brace as stored", "~", {0x7E}},
+        {"alef then tav, as stored", "a{", {0x61, 0x7B}},
+        {"typed in Hebrew: the same letter", "ת", {0x7B}},
+        {"no brace is a brace but '~'", "{x}", {0x7B, 'x', 0x7D}},
     };
     for (const Case& c : cases) {
         std::string error;
         const auto bytes = PatternFromArgument(c.typed, &error);
-        ASSERT_TRUE(bytes) << c.typed << ": " << error;
-        EXPECT_EQ(*bytes, c.stored) << c.typed;
+        ASSERT_TRUE(bytes) << c.name << ": " << error;
+        EXPECT_EQ(*bytes, c.stored) << c.name;
     }
     std::ostringstream out, err;
     RunBookTool({"--help"}, out, err);

@@ -289,23 +289,38 @@ TEST_F(BookTool, CheckOnATruncatedFileReportsTheCutResources) {
 
 TEST_F(BookTool, ArgumentErrors) {
     struct Case {
+        const char* name;
         std::vector<std::string> args;
         int status;
         const char* message;
     };
     const Case cases[] = {
-        {{}, 2, "usage: orvanel-book"},
-        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
-        {{"show", ORVANEL_DEFAULT_BOOK}, 2, "usage: orvanel-book show FILE N"},
-        {{"show", ORVANEL_DEFAULT_BOOK, "x"}, 2, "usage: orvanel-book show FILE N"},
-        {{"show", ORVANEL_DEFAULT_BOOK, "485"},
+        {"no command", {}, 2, "usage: orvanel-book"},
+        {"an unknown command", {"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {"show without a number",
+         {"show", ORVANEL_DEFAULT_BOOK},
+         2,
+         "usage: orvanel-book show FILE N"},
+        {"show with a word for a number",
+         {"show", ORVANEL_DEFAULT_BOOK, "x"},
+         2,
+         "usage: orvanel-book show FILE N"},
+        {"show one past the last article",
+         {"show", ORVANEL_DEFAULT_BOOK, "485"},
          2,
          "there is no article 485 (the volume has 1 to 484)"},
-        {{"show", ORVANEL_DEFAULT_BOOK, "0"}, 2, "there is no article 0 (the volume has 1 to 484)"},
-        {{"list", "/nonexistent/x.orv"}, 2, "/nonexistent/x.orv: cannot open it"},
-        {{"build", "a", "b"}, 2, "usage: orvanel-book build SOURCE -o FILE"},
+        {"show article 0",
+         {"show", ORVANEL_DEFAULT_BOOK, "0"},
+         2,
+         "there is no article 0 (the volume has 1 to 484)"},
+        {"list a missing file",
+         {"list", "/nonexistent/x.orv"},
+         2,
+         "/nonexistent/x.orv: cannot open it"},
+        {"build without -o", {"build", "a", "b"}, 2, "usage: orvanel-book build SOURCE -o FILE"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ToolRun r = Tool(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

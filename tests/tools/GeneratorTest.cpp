@@ -89,28 +89,29 @@ TEST(GeneratorWordLists, AcceptsEntriesCommentsAndLineEnds) {
 
 TEST(GeneratorWordLists, RejectsWhatTheBookCannotHold) {
     struct Case {
+        const char* name;
         const char* text;
         int maxWords;
         const char* message;  // the error must hold this
     };
     const Case cases[] = {
-        {"בית\nhouse\n", 1, "x.txt:2: U+0068 is not a Hebrew letter"},
-        {"בית~\n", 1, "x.txt:1: U+007E"},
-        {"\xD7\n", 1, "x.txt:1: not valid UTF-8"},
-        {"\xD7\x91\xD7\x99\xC0\xAA\n", 1, "not valid UTF-8"},  // overlong
-        {"בית דבר\n", 1, "x.txt:1: one word a line"},
-        {"אם  כן\n", 2, "x.txt:1: at most 2 words"},
-        {" בית\n", 2, "x.txt:1: at most"},
-        {"בית \n", 2, "x.txt:1: at most"},
-        {"אף על פי\n", 2, "x.txt:1: at most 2 words"},
-        {"'בית\n", 1, "U+0027 is not a Hebrew letter"},
-        {"בּית\n", 1, "U+05BC"},  // a pointed letter: the lists are unpointed
+        {"a Latin word", "בית\nhouse\n", 1, "x.txt:2: U+0068 is not a Hebrew letter"},
+        {"a tilde after a word", "בית~\n", 1, "x.txt:1: U+007E"},
+        {"a cut-off sequence", "\xD7\n", 1, "x.txt:1: not valid UTF-8"},
+        {"an overlong form", "\xD7\x91\xD7\x99\xC0\xAA\n", 1, "not valid UTF-8"},
+        {"two words where one is allowed", "בית דבר\n", 1, "x.txt:1: one word a line"},
+        {"two spaces between words", "אם  כן\n", 2, "x.txt:1: at most 2 words"},
+        {"a leading space", " בית\n", 2, "x.txt:1: at most"},
+        {"a trailing space", "בית \n", 2, "x.txt:1: at most"},
+        {"three words where two are allowed", "אף על פי\n", 2, "x.txt:1: at most 2 words"},
+        {"an apostrophe", "'בית\n", 1, "U+0027 is not a Hebrew letter"},
+        {"a pointed letter: the lists are unpointed", "בּית\n", 1, "U+05BC"},
     };
     for (const Case& c : cases) {
         std::vector<std::u32string> out;
         std::string error;
-        EXPECT_FALSE(ParseWordList(c.text, "x.txt", 1, c.maxWords, &out, &error)) << c.text;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_FALSE(ParseWordList(c.text, "x.txt", 1, c.maxWords, &out, &error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << " gave: " << error;
     }
 }
 

@@ -173,7 +173,7 @@ class Parser {
             return void(
                 Fail(line_, column,
                      "'style' needs a style byte and a layout byte as two hex digits each"));
-        if ((style & 0x7F) == 0)
+        if ((style & ~unsigned{Style::EmptyRowAfter}) == 0)
             return void(Fail(line_, column, "a style byte needs one of its low seven bits set"));
         const std::string_view text = rest.size() > 6 ? rest.substr(6) : "";
         Paragraph(static_cast<std::uint8_t>(style), static_cast<std::uint8_t>(layout), text,

@@ -76,13 +76,13 @@ std::string Hex2(unsigned v) {
 // A stored letter-code string as UTF-8 in reading order, as Copy gives it.
 std::string ReadingUtf8(const std::uint8_t* s, std::size_t n, bool rightToLeft) {
     const std::u16string units = ReadingText({s, n}, rightToLeft);
-    return EncodeUtf8(std::u32string(units.begin(), units.end()));
+    return base::Utf8Of(std::u32string(units.begin(), units.end()));
 }
 
 Alert StderrAlert(std::ostream& err) {
     return [&err](std::u16string_view text) {
         std::u32string wide(text.begin(), text.end());
-        err << EncodeUtf8(wide) << "\n";
+        err << base::Utf8Of(wide) << "\n";
     };
 }
 

@@ -220,7 +220,7 @@ class Importer {
                 return std::nullopt;
             }
         }
-        return EncodeUtf8(text);
+        return base::Utf8Of(text);
     }
 
     std::optional<CleanText> Decode(const JsonValue& v, const std::string& where) {

@@ -17,26 +17,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80             ? 1
-                    : (b & 0xE0) == 0xC0 ? 2
-                    : (b & 0xF0) == 0xE0 ? 3
-                    : (b & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto cb = static_cast<unsigned char>(s[i + k]);
-        if ((cb & 0xC0) != 0x80) return 0;
-        c = c << 6 | (cb & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return n;
-}
-
 class Reader {
   public:
     Reader(std::string_view text, JsonError* error) : s_(text), error_(error) {}
@@ -183,7 +163,7 @@ class Reader {
                 return (Fail(at, "a high surrogate without its pair"), false);
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         }
-        out += EncodeUtf8(std::u32string_view(&c, 1));
+        out += base::Utf8Of(std::u32string_view(&c, 1));
         return true;
     }
 
@@ -211,7 +191,7 @@ class Reader {
             } else if (b < 0x20) {
                 return Failed("a control character inside a string must be escaped");
             } else {
-                const std::size_t n = Utf8Length(s_, pos_);
+                const std::size_t n = base::DecodeUtf8(s_, pos_);
                 if (n == 0) return Failed("the string is not valid UTF-8");
                 out.append(s_.data() + pos_, n);
                 pos_ += n;

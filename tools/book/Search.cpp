@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "base/Utf.h"
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
 #include "export/HitContext.h"
@@ -56,13 +57,13 @@ int ListAll(const ArticleStore& store, PatternBytes pattern, std::ostream& out) 
     HitCount count;
     FindAllFrom(store, 1, store.ArticleCount(), true, pattern,
                 [&](ArticleText& text, std::span<const FoundHit> found) {
-                    const std::string page = Utf8Of(ArticleTitle(text.span()));
+                    const std::string page = base::Utf8Of(ArticleTitle(text.span()));
                     const char* pane = found[0].Article % 2 == 1 ? "main" : "commentary";
                     for (const FoundHit& h : found) {
                         const HitContext c = context.Make(text.span(), h);
                         out << h.Article << '\t' << h.End << '\t' << h.Length << '\t' << page
-                            << '\t' << pane << '\t' << Utf8Of(c.Before()) << "\u2039"
-                            << Utf8Of(c.Hit()) << "\u203A" << Utf8Of(c.After()) << '\n';
+                            << '\t' << pane << '\t' << base::Utf8Of(c.Before()) << "\u2039"
+                            << base::Utf8Of(c.Hit()) << "\u203A" << base::Utf8Of(c.After()) << '\n';
                     }
                     count.Add(found);
                 });

@@ -79,16 +79,10 @@ bool LetterCodeCanHold(char32_t c) {
 std::size_t LetterCodeLength(std::string_view utf8) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = length == 1   ? b
-                     : length == 2 ? (b & 0x1F)
-                     : length == 3 ? (b & 0x0F)
-                                   : (b & 0x07);
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        if (!IsPointOrCantillation(c) && !IsBidiMark(c)) ++n;
-        i += length;
+        char32_t c = 0;
+        const std::size_t length = base::DecodeUtf8(utf8, i, &c);
+        if (length == 0 || (!IsPointOrCantillation(c) && !IsBidiMark(c))) ++n;
+        i += length == 0 ? 1 : length;
     }
     return n;
 }
@@ -98,7 +92,7 @@ std::string DescribeChar(char32_t c) {
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     std::string out = code;
     if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && !IsBidiMark(c))
-        out += " '" + EncodeUtf8(std::u32string_view(&c, 1)) + "'";
+        out += " '" + base::Utf8Of(std::u32string_view(&c, 1)) + "'";
     return out;
 }
 
@@ -108,51 +102,14 @@ std::optional<std::vector<SourceChar>> DecodeUtf8(std::string_view s, int firstC
     out.reserve(s.size());
     int column = firstColumn;
     for (std::size_t i = 0; i < s.size(); ++column) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80             ? 0
-                    : (b & 0xE0) == 0xC0 ? 1
-                    : (b & 0xF0) == 0xE0 ? 2
-                    : (b & 0xF8) == 0xF0 ? 3
-                                         : -1;
-        char32_t c = extra == 0   ? b
-                     : extra == 1 ? (b & 0x1F)
-                     : extra == 2 ? (b & 0x0F)
-                                  : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + k]);
-            ok = (cb & 0xC0) == 0x80;
-            c = c << 6 | (cb & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        char32_t c = 0;
+        const std::size_t n = base::DecodeUtf8(s, i, &c);
+        if (n == 0) {
             if (error) *error = {column, "the line is not valid UTF-8"};
             return std::nullopt;
         }
         out.push_back({c, column});
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-std::string EncodeUtf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        i += n;
     }
     return out;
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Utf.h"
+
 namespace orvanel {
 
 // A code point with the 1-based column (in characters) it stood at in its line.
@@ -27,7 +29,6 @@ struct CodingError {
 // Decodes UTF-8; columns count characters from firstColumn. Fails on malformed UTF-8.
 std::optional<std::vector<SourceChar>> DecodeUtf8(std::string_view text, int firstColumn,
                                                   CodingError* error);
-std::string EncodeUtf8(std::u32string_view text);
 
 // Drops points and cantillation, maps Hebrew punctuation and presentation forms to what the
 // letter code holds, and fails on the first character it cannot hold. Bidi marks are kept

@@ -8,38 +8,10 @@
 #include <vector>
 
 #include "app/InterfaceTexts.h"
+#include "base/Utf.h"
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
 #include "platform/qt/CatalogueFile.h"
-
-namespace {
-
-std::string Utf8(const std::u16string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -55,7 +27,7 @@ int main(int argc, char** argv) {
     const orvanel::InterfaceResources resources(volume->Resources());
     std::vector<orvanel::platform::qt::CatalogueEntry> keys;
     for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(resources))
-        keys.push_back({t.Context, Utf8(t.Text), "", "", t.Where});
+        keys.push_back({t.Context, orvanel::base::Utf8Of(t.Text), "", "", t.Where});
     for (int i = 2; i < argc; ++i) {
         orvanel::platform::qt::Catalogue catalogue;
         if (!orvanel::platform::qt::ReadCatalogue(argv[i], &catalogue, &error)) {

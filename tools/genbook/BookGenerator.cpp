@@ -1,5 +1,7 @@
 #include "tools/genbook/BookGenerator.h"
 
+#include "base/Utf.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,59 +24,15 @@ bool IsLetter(char32_t c) {
 
 // --- UTF-8 ---------------------------------------------------------------------------------
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string ToUtf8(const Text& t) {
-    std::string out;
-    out.reserve(t.size() * 2);
-    for (char32_t c : t) AppendUtf8(out, c);
-    return out;
-}
-
 // Strict decoding: false on any malformed, overlong or surrogate sequence.
 bool FromUtf8(std::string_view s, Text* out) {
     out->clear();
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
         char32_t c = 0;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) return false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        constexpr char32_t kMinOf[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kMinOf[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        const std::size_t n = base::DecodeUtf8(s, i, &c);
+        if (n == 0) return false;
         out->push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
+        i += n;
     }
     return true;
 }
@@ -766,7 +724,7 @@ void AppendLine(std::string& out, std::string_view keyword, const Text& body) {
     out += keyword;
     if (!body.empty()) {
         out += ' ';
-        out += ToUtf8(body);
+        out += base::Utf8Of(body);
     }
     out += '\n';
 }
@@ -774,13 +732,13 @@ void AppendLine(std::string& out, std::string_view keyword, const Text& body) {
 }  // namespace
 
 std::string HebrewNumeral(int n) {
-    return ToUtf8(Numeral(n));
+    return base::Utf8Of(Numeral(n));
 }
 std::string SectionName(int section) {
-    return ToUtf8(SectionNameText(section));
+    return base::Utf8Of(SectionNameText(section));
 }
 std::string PageTitle(int page) {
-    return ToUtf8(PageTitleText(page));
+    return base::Utf8Of(PageTitleText(page));
 }
 
 std::size_t CountChars(std::string_view utf8) {
