@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 
 #include <cstring>
@@ -42,12 +43,18 @@ void DescribeApplication() {
 QIcon ApplicationIcon() {
     QIcon builtIn;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        builtIn.addFile(QString(":/icons/%1.png").arg(size), QSize(size, size));
+        builtIn.addPixmap(BuiltInImage(QString(":/icons/%1.png").arg(size)));
     return QIcon::fromTheme(kDesktopId, builtIn);
 }
 
 QString SharpToolImage(const std::string& name) {
     return QString(":/toolbar/%1@2x.png").arg(QString::fromStdString(name));
+}
+
+QPixmap BuiltInImage(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 bool ShowsWindows() {

@@ -7,6 +7,7 @@
 #include <string>
 
 class QIcon;
+class QPixmap;
 
 namespace orvanel::platform::qt {
 
@@ -22,6 +23,9 @@ void DescribeApplication();
 QIcon ApplicationIcon();
 // The sharp picture (for scale factors above 1) of a tool button, by the button's picture name.
 QString SharpToolImage(const std::string& name);
+// One of the program's own PNG images, read as PNG without guessing: a guess loads every
+// image format plugin there is, which costs start-up time the first page does not need.
+QPixmap BuiltInImage(const QString& path);
 
 // True when the running application's windows are seen by a person (not an offscreen or
 // minimal platform, where a message box would wait for an answer nobody can give).

@@ -5,18 +5,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <utility>
 
 namespace orvanel::platform::qt {
 namespace {
@@ -24,6 +29,8 @@ namespace {
 constexpr int kRetryMs = 50;
 constexpr char kStart[] = "start\n";
 constexpr char kDone[] = "done\n";
+// Either side sends one short line; anything longer without an end is not this protocol.
+constexpr std::size_t kLineLimit = 256;
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -32,6 +39,53 @@ void SignalHandler(int) {
     // Only async-signal-safe work here: the event loop does the rest.
     [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
 }
+
+bool Address(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+int Remaining(std::chrono::steady_clock::time_point deadline) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+    return static_cast<int>(std::clamp<long long>(ms, 0, 60'000));
+}
+
+// Waits for the descriptor to become ready; false when the time is up.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, Remaining(deadline));
+        if (n > 0) return true;
+        if (n == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+// A closed descriptor, whatever way the function is left.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// One later start talking to the running reader: the descriptor closes when its notifier goes.
+struct Caller {
+    explicit Caller(int f) : fd(f) {}
+    ~Caller() { ::close(fd); }
+    Caller(const Caller&) = delete;
+    Caller& operator=(const Caller&) = delete;
+    int fd;
+    std::size_t received = 0;
+};
 
 }  // namespace
 
@@ -42,12 +96,20 @@ SingleInstance::SingleInstance(const std::string& settingsPath,
     const QByteArray hash =
         QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     name_ = "orvanel-" + std::to_string(::getuid()) + "-" + hash.toStdString();
-    // Beside the socket, which Qt keeps in the temporary directory under the same name.
-    lockPath_ =
-        QDir(QDir::tempPath()).filePath(QString::fromStdString(name_) + ".lock").toStdString();
+    const QDir temporary(QDir::cleanPath(QDir::tempPath()));
+    socketPath_ = temporary.filePath(QString::fromStdString(name_)).toStdString();
+    // Beside the socket, under the same name.
+    lockPath_ = socketPath_ + ".lock";
 }
 
 SingleInstance::~SingleInstance() {
+    if (listener_) {
+        // The callers' notifiers are its children and close their descriptors as they go.
+        delete listener_;
+        ::close(serverFd_);
+        // Still the lock's owner here, so the socket removed is this reader's own.
+        ::unlink(socketPath_.c_str());
+    }
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -77,48 +139,135 @@ SingleInstance::Claim SingleInstance::Take() {
 }
 
 bool SingleInstance::AskRunning(std::chrono::steady_clock::time_point deadline) {
-    const auto left = [deadline] {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-        return static_cast<int>(std::max<long long>(ms, 1));
-    };
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(name_));
-    if (!socket.waitForConnected(left())) return false;
-    socket.write(kStart);
-    if (!socket.waitForBytesWritten(left())) return false;
-    // The running reader answers once it has taken the start (which may then open a dialog).
-    while (!socket.canReadLine()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        if (!socket.waitForReadyRead(left()) && socket.state() != QLocalSocket::ConnectedState)
-            return false;
+    sockaddr_un address;
+    if (!Address(socketPath_, address)) return false;
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (socket.fd < 0) return false;
+    for (;;) {
+        if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            break;
+        if (errno == EINTR) continue;
+        if (errno == EINPROGRESS) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (!WaitFor(socket.fd, POLLOUT, deadline) ||
+                ::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                return false;
+            break;
+        }
+        // A full queue of connections: the reader is there but busy, so try again in time.
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return socket.readLine() == kDone;
+    for (std::size_t sent = 0; sent < sizeof kStart - 1;) {
+        const ssize_t n = ::send(socket.fd, kStart + sent, sizeof kStart - 1 - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(socket.fd, POLLOUT, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
+    // The running reader answers once it has taken the start (which may then open a dialog).
+    char line[kLineLimit];
+    std::size_t size = 0;
+    for (;;) {
+        if (const void* end = std::memchr(line, '\n', size)) {
+            const std::size_t length = static_cast<const char*>(end) - line + 1;
+            return length == sizeof kDone - 1 && std::memcmp(line, kDone, length) == 0;
+        }
+        if (size == sizeof line) return false;
+        const ssize_t n = ::read(socket.fd, line + size, sizeof line - size);
+        if (n > 0) {
+            size += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            return false;  // closed without an answer
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!WaitFor(socket.fd, POLLIN, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
 }
 
 bool SingleInstance::Listen(std::function<void()> onStart) {
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
     // Only the lock's owner listens, so a socket already there was left by a reader that did
     // not end in order: it is in the way and can go. (Without a lock file, the socket alone
     // decided in Take that nobody answers on it.)
+    if (listener_) return false;
     if (!TryLock() && lockFd_ >= 0) return false;
-    QLocalServer::removeServer(QString::fromStdString(name_));
-    if (!server_->listen(QString::fromStdString(name_))) return false;
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, onStart] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            QObject::connect(client, &QLocalSocket::readyRead, client, [client, onStart] {
-                if (!client->canReadLine()) return;
-                client->readAll();
-                client->write(kDone);
-                client->flush();
-                client->disconnectFromServer();
-                // The request may open a modal dialog: it runs from the event loop, not inside
-                // this slot, so that the second start has its answer and the socket may go.
-                QTimer::singleShot(0, QCoreApplication::instance(), onStart);
-            });
-            QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    sockaddr_un address;
+    if (!Address(socketPath_, address)) return false;
+    // Bound in a directory only this user can enter and made owner-only there, then moved into
+    // place: nobody else can connect in between.
+    std::string directory = socketPath_ + ".XXXXXX";
+    if (!::mkdtemp(directory.data())) return false;
+    const std::string bound = directory + "/s";
+    sockaddr_un boundAddress;
+    Descriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const bool ready = server.fd >= 0 && Address(bound, boundAddress) &&
+                       ::bind(server.fd, reinterpret_cast<const sockaddr*>(&boundAddress),
+                              sizeof boundAddress) == 0 &&
+                       ::listen(server.fd, 50) == 0 && ::chmod(bound.c_str(), S_IRWXU) == 0 &&
+                       ::rename(bound.c_str(), socketPath_.c_str()) == 0;
+    if (!ready) ::unlink(bound.c_str());
+    ::rmdir(directory.c_str());
+    if (!ready) return false;
+    serverFd_ = std::exchange(server.fd, -1);
+    listener_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read);
+    QObject::connect(listener_, &QSocketNotifier::activated, listener_, [this, onStart] {
+        for (;;) {
+            const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                return;  // none left (EAGAIN), or out of descriptors until one closes
+            }
+            auto caller = std::make_shared<Caller>(fd);
+            auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, listener_);
+            // Hung up on at once, so the caller is not left waiting; the descriptor closes
+            // with the notifier.
+            const auto finish = [notifier, caller] {
+                ::shutdown(caller->fd, SHUT_RDWR);
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            };
+            QObject::connect(
+                notifier, &QSocketNotifier::activated, notifier, [caller, finish, onStart] {
+                    char buffer[kLineLimit];
+                    bool line = false;
+                    for (;;) {
+                        const ssize_t n = ::read(caller->fd, buffer, sizeof buffer);
+                        if (n > 0) {
+                            caller->received += static_cast<std::size_t>(n);
+                            line =
+                                std::memchr(buffer, '\n', static_cast<std::size_t>(n)) != nullptr;
+                            if (line || caller->received > kLineLimit) break;
+                            continue;
+                        }
+                        if (n < 0 && errno == EINTR) continue;
+                        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                        // Gone before a whole request, or a failed read.
+                        return finish();
+                    }
+                    if (!line) {
+                        if (caller->received > kLineLimit) finish();
+                        return;
+                    }
+                    // Five bytes into an empty socket buffer: written at once or not
+                    // at all.
+                    [[maybe_unused]] const ssize_t n =
+                        ::send(caller->fd, kDone, sizeof kDone - 1, MSG_NOSIGNAL);
+                    finish();
+                    // The request may open a modal dialog: it runs from the event
+                    // loop, not inside this slot, so that the second start has its
+                    // answer and the socket may go.
+                    QTimer::singleShot(0, QCoreApplication::instance(), onStart);
+                });
         }
     });
     return true;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace orvanel::platform::qt {
 
@@ -41,10 +41,12 @@ class SingleInstance {
     bool AskRunning(std::chrono::steady_clock::time_point deadline);
 
     std::string name_;
+    std::string socketPath_;
     std::string lockPath_;
     std::chrono::milliseconds answerTime_;
     int lockFd_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    int serverFd_ = -1;
+    QSocketNotifier* listener_ = nullptr;  // owned; set while listening
 };
 
 // Runs onSignal in the event loop when SIGTERM, SIGINT or SIGHUP arrives, and when the

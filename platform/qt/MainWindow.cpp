@@ -144,8 +144,7 @@ void MainWindow::BuildCommandBar(const WindowDescription& d) {
     for (const ToolButton& b : d.Buttons) {
         QIcon icon(QPixmap::fromImage(strip.copy(b.Image * kToolImage, 0, kToolImage, kToolImage)));
         // The one-bit picture at scale 1, a sharp one where a logical pixel has more pixels.
-        if (!b.Picture.empty())
-            icon.addFile(SharpToolImage(b.Picture), QSize(2 * kToolImage, 2 * kToolImage));
+        if (!b.Picture.empty()) icon.addPixmap(BuiltInImage(SharpToolImage(b.Picture)));
         const QString tip = Translated(TextContext::Tooltip, b.Tip);
         QAction* action = bar_->addAction(icon, tip);
         action->setToolTip(tip);

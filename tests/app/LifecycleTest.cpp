@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <atomic>
@@ -41,6 +42,26 @@ class Lifecycle : public ::testing::Test {
         t.join();
         QApplication::processEvents();
         return claim;
+    }
+
+    // Where a reader's socket is, by the instance's name.
+    static std::string SocketPath(const SingleInstance& instance) {
+        return QDir(QDir::tempPath())
+            .filePath(QString::fromStdString(instance.Name()))
+            .toStdString();
+    }
+
+    // A bare connection to the running reader, as a program that does not speak its protocol
+    // would make.
+    static int Connect(const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size());
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
     }
 
     QTemporaryDir dir_;
@@ -103,6 +124,66 @@ TEST_F(Lifecycle, ASocketLeftByAKilledReaderIsTakenOver) {
     ASSERT_EQ(first.Take(), Claim::Owner);
     int starts = 0;
     ASSERT_TRUE(first.Listen([&starts] { ++starts; }));
+    SingleInstance second(Settings(), 5s);
+    EXPECT_EQ(TakeWhileTheLoopRuns(second), Claim::Forwarded);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(Lifecycle, OnlyTheUserCanReachTheSocketAndItGoesWithTheReader) {
+    std::string path;
+    {
+        SingleInstance first(Settings());
+        ASSERT_EQ(first.Take(), Claim::Owner);
+        ASSERT_TRUE(first.Listen([] {}));
+        path = SocketPath(first);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+        EXPECT_EQ(status.st_uid, ::getuid());
+    }
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    // The lock file stays, so that the next reader locks the same file.
+    SingleInstance next(Settings());
+    EXPECT_EQ(::access(next.LockPath().c_str(), F_OK), 0);
+    EXPECT_EQ(next.Take(), Claim::Owner);
+}
+
+TEST_F(Lifecycle, ACallerWithoutAWholeRequestIsNoStart) {
+    SingleInstance first(Settings());
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    int starts = 0;
+    ASSERT_TRUE(first.Listen([&starts] { ++starts; }));
+    const std::string path = SocketPath(first);
+
+    // Hangs up after part of a line, and after nothing at all.
+    for (const char* sent : {"sta", ""}) {
+        const int fd = Connect(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, sent, std::strlen(sent), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(std::strlen(sent)));
+        ::close(fd);
+    }
+    // Sends far more than a request without ever ending the line: the reader hangs up on it.
+    const int talker = Connect(path);
+    ASSERT_GE(talker, 0);
+    const std::string endless(4096, 's');
+    ASSERT_EQ(::send(talker, endless.data(), endless.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(endless.size()));
+    QElapsedTimer waited;
+    waited.start();
+    bool hungUp = false;
+    while (!hungUp && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        char byte = 0;
+        hungUp = ::recv(talker, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    ::close(talker);
+    EXPECT_TRUE(hungUp);
+    QApplication::processEvents();
+    EXPECT_EQ(starts, 0);
+
+    // None of them stands in the way of a real later start.
     SingleInstance second(Settings(), 5s);
     EXPECT_EQ(TakeWhileTheLoopRuns(second), Claim::Forwarded);
     EXPECT_EQ(starts, 1);
