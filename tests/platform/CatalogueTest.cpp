@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ bool LeaksEnglish(const Key& key, const std::string& translation) {
         if (run >= 2) return true;
     }
     return false;
+}
+
+// The key in ctest's listing as its context and text, not as the object's bytes.
+void PrintTo(const Key& key, std::ostream* out) {
+    *out << key.Context << ": \"" << key.Source << '"';
 }
 
 class CatalogueTest : public ::testing::TestWithParam<Key> {};
