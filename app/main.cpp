@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
     // The locale's language at once, for what is said before the settings are read; the
     // setting may change it below, before the window is made.
     pq::UseLanguage(pq::ChooseLanguage(QString()));
-    QApplication::setWindowIcon(pq::ApplicationIcon());
     // The system's request to end comes first: from here on it ends the reader in order, also
     // while a message box or a dialog waits. Before the reader has its state there is nothing
     // to save, and it only ends the start.
@@ -133,10 +132,12 @@ int main(int argc, char** argv) {
     std::ostream registryStream(&registryMessages);
     orvanel::platform::FileRegistry registry(settingsPath, registryStream);
     const std::string settingsProblem = registryMessages.TakeCopy();
-    if (!settingsProblem.empty())
+    if (!settingsProblem.empty()) {
+        QApplication::setWindowIcon(pq::ApplicationIcon());
         pq::ShowProblem(
             QCoreApplication::translate("Reader", "The settings file could not be used."),
             QString::fromStdString(settingsProblem).trimmed());
+    }
 
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());
@@ -194,7 +195,12 @@ int main(int argc, char** argv) {
                       << " ns\n";
         // What the first page did not need is done once it shows; with no font chosen yet,
         // the font dialog then opens over it.
-        QTimer::singleShot(0, &window, [&app] {
+        QTimer::singleShot(0, &window, [&app, &window] {
+            // The program's icon comes after the first page: looking it up in the desktop's
+            // icon theme costs more than anything the page needs.
+            if (QApplication::windowIcon().isNull())
+                QApplication::setWindowIcon(orvanel::platform::qt::ApplicationIcon());
+            window.setWindowIcon(QApplication::windowIcon());
             orvanel::AfterFirstPage(app);
             orvanel::AskForFontAtFirstStart(app);
         });
