@@ -22,7 +22,7 @@ struct ExtraKey {
     bool Ctrl = false;
 };
 
-struct CommandSpec {
+struct CommandRow {
     std::uint16_t Id;
     void (*Run)(App& app, std::uint16_t id);
     CommandSet Set = CommandSet::Reader;
@@ -34,9 +34,9 @@ struct CommandSpec {
     ExtraKey Keys[2] = {};
 };
 
-std::span<const CommandSpec> CommandTable();
+std::span<const CommandRow> CommandTable();
 // Null for an id that is no command.
-const CommandSpec* FindCommand(std::uint16_t id);
+const CommandRow* FindCommand(std::uint16_t id);
 bool IsInCommandSet(std::uint16_t id, CommandSet set);
 // Runs a command of the set; false for any other id.
 bool RunCommand(App& app, std::uint16_t id, CommandSet set);

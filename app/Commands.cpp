@@ -94,7 +94,7 @@ constexpr auto kDesktop = CommandSet::Desktop;
 
 // In the order of the menus; the tool buttons go by their images. A share's id is 400 and its
 // code (tens / units = the commentary's numerator / denominator).
-const CommandSpec kCommands[] = {
+const CommandRow kCommands[] = {
     {.Id = Command::About, .Run = Just<ShowAbout>},
     {.Id = Command::CheckForUpdates, .Run = Just<CheckForUpdates>},
     {.Id = Command::Font,
@@ -160,18 +160,18 @@ const CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> CommandTable() {
+std::span<const CommandRow> CommandTable() {
     return kCommands;
 }
 
-const CommandSpec* FindCommand(std::uint16_t id) {
-    for (const CommandSpec& c : kCommands)
+const CommandRow* FindCommand(std::uint16_t id) {
+    for (const CommandRow& c : kCommands)
         if (c.Id == id) return &c;
     return nullptr;
 }
 
 bool IsInCommandSet(std::uint16_t id, CommandSet set) {
-    const CommandSpec* c = FindCommand(id);
+    const CommandRow* c = FindCommand(id);
     return c && c->Set == set;
 }
 

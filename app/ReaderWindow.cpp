@@ -20,7 +20,7 @@ void AddMenu(platform::WindowDescription& d, const Menu& menu) {
         else
             it->Items.push_back({0, {}, {}, true, false});
         for (const MenuItem& item : popup.Items) {
-            const CommandSpec* command = FindCommand(item.Id);
+            const CommandRow* command = FindCommand(item.Id);
             const bool radio = command && command->Radio;
             it->Items.push_back({item.Id, item.Text, item.Hint, item.Separator, radio});
         }
@@ -36,14 +36,14 @@ void AddKeys(platform::WindowDescription& d, const std::vector<Accelerator>& key
 
 // The tool buttons in the order of their images in the strip.
 void AddButtons(platform::WindowDescription& d) {
-    for (const CommandSpec& c : CommandTable())
+    for (const CommandRow& c : CommandTable())
         if (c.ToolImage >= 0) d.Buttons.push_back({c.ToolImage, c.Id, c.Tip, c.Picture});
     std::sort(d.Buttons.begin(), d.Buttons.end(),
               [](const auto& a, const auto& b) { return a.Image < b.Image; });
 }
 
 void AddExtraKeys(platform::WindowDescription& d) {
-    for (const CommandSpec& c : CommandTable())
+    for (const CommandRow& c : CommandTable())
         for (const ExtraKey& k : c.Keys)
             if (k.Key) d.Keys.push_back({k.Key, k.Ctrl, false, false, c.Id});
 }
@@ -167,8 +167,8 @@ bool ReaderWindow::OnCommand(std::uint16_t command) {
     const Place before = CurrentPlace(app_);
     const bool handled = IsDesktopCommand(command) ? OnDesktopCommand(app_, command)
                                                    : orvanel::OnCommand(app_, command);
-    const CommandSpec* spec = FindCommand(command);
-    const bool stepped = spec && spec->Steps;
+    const CommandRow* row = FindCommand(command);
+    const bool stepped = row && row->Steps;
     AfterAction(app_, before, stepped);
     return handled;
 }

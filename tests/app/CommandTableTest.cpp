@@ -47,7 +47,7 @@ TEST_F(CommandTableTest, EveryRowIsReachable) {
     for (const auto& [id, where] : VolumeCommands()) reached.insert(id);
     // The contents answer to a second id of the handheld's that no menu of ours names.
     reached.insert(Command::IndexToo);
-    for (const CommandSpec& c : CommandTable()) {
+    for (const CommandRow& c : CommandTable()) {
         const bool ownKey = c.Keys[0].Key != nullptr;
         EXPECT_TRUE(reached.count(c.Id) || c.ToolImage >= 0 || ownKey) << c.Id;
     }
@@ -55,7 +55,7 @@ TEST_F(CommandTableTest, EveryRowIsReachable) {
 
 TEST(CommandTable, IdsAreDistinctAndEveryRowRuns) {
     std::set<std::uint16_t> seen;
-    for (const CommandSpec& c : CommandTable()) {
+    for (const CommandRow& c : CommandTable()) {
         EXPECT_TRUE(seen.insert(c.Id).second) << "twice: " << c.Id;
         EXPECT_TRUE(c.Run) << c.Id;
         EXPECT_EQ(FindCommand(c.Id), &c);
@@ -66,7 +66,7 @@ TEST(CommandTable, IdsAreDistinctAndEveryRowRuns) {
 // The buttons take consecutive images of the strip, each with a tip and a sharp picture.
 TEST(CommandTable, ToolButtonsCoverTheStripInOrder) {
     std::vector<int> images;
-    for (const CommandSpec& c : CommandTable()) {
+    for (const CommandRow& c : CommandTable()) {
         if (c.ToolImage < 0) continue;
         images.push_back(c.ToolImage);
         EXPECT_TRUE(c.Tip && *c.Tip) << c.Id;
@@ -80,7 +80,7 @@ TEST(CommandTable, ToolButtonsCoverTheStripInOrder) {
 // The handheld's handler runs only its own commands; the desktop's run through the window.
 TEST_F(CommandTableTest, EachSetRunsThroughItsOwnEntryPoint) {
     Start();
-    for (const CommandSpec& c : CommandTable()) {
+    for (const CommandRow& c : CommandTable()) {
         const bool desktop = c.Set == CommandSet::Desktop;
         EXPECT_EQ(IsCommandAvailable(c.Id), !desktop) << c.Id;
         EXPECT_EQ(IsDesktopCommand(c.Id), desktop) << c.Id;
