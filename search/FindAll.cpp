@@ -7,11 +7,12 @@ namespace orvanel {
 void FindInArticle(int article, std::span<const std::uint8_t> text, PatternBytes pattern,
                    std::vector<FoundHit>& hits) {
     if (pattern.empty()) return;
+    const Matcher matcher(pattern);
     for (const ParagraphSpan& span : SplitParagraphs(text)) {
         const std::size_t begin = span.Record + 2;
         if (span.TextEnd <= begin) continue;  // a spacer or an empty string
         std::size_t from = span.TextEnd - 1;
-        while (const auto m = MatchBackward(text.data(), begin, from, pattern)) {
+        while (const auto m = matcher.Backward(text.data(), begin, from)) {
             hits.push_back({article, static_cast<std::uint16_t>(m->End),
                             static_cast<std::uint16_t>(m->Length), span});
             const std::size_t first = m->End + 1 - m->Length;

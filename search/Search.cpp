@@ -1,7 +1,13 @@
 #include "search/Search.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "content/Records.h"
 
@@ -10,23 +16,41 @@ namespace {
 
 constexpr std::uint16_t kNothingLeft = 0xFFFF;  // past the end of every article
 
-// The highest t at or below `t` and at or above `begin` where the anchor stands, with `before`
-// right below it when `paired`; begin - 1 when there is none. A search that finds nothing
-// spends nearly all its time here, so the pair is compared in one 16-bit load.
+// The highest t at or below `t` where the tail ends, with all of it at or above `begin`, or at
+// least its last two bytes (the last one alone if it is all), which the caller then checks;
+// begin - 1 when there is none. A search spends most of its time here (a space ending a
+// pattern stands every few bytes), so sixteen places are compared at once where the processor
+// allows, and the rest a pair at a time in one 16-bit load.
 std::ptrdiff_t NextCandidate(const std::uint8_t* text, std::ptrdiff_t begin, std::ptrdiff_t t,
-                             std::uint8_t anchor, std::uint8_t before, bool paired) {
-    if (anchor == kAnyChar) return t;  // any byte ends a match
-    if (!paired) {
+                             const std::uint8_t* tail, int size) {
+    if (size == 0) return t;  // any byte ends a match
+    const std::uint8_t anchor = tail[size - 1];
+#if defined(__SSE2__)
+    __m128i want[4];
+    for (int j = 0; j < size; ++j) want[j] = _mm_set1_epi8(static_cast<char>(tail[size - 1 - j]));
+    // Reads text[t - 15 - (size - 1) .. t]: all of it at or above `begin`, none past `t`.
+    for (; t - 15 - (size - 1) >= begin; t -= 16) {
+        __m128i hit = _mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + t - 15)), want[0]);
+        for (int j = 1; j < size; ++j) {
+            const auto* at = reinterpret_cast<const __m128i*>(text + t - 15 - j);
+            hit = _mm_and_si128(hit, _mm_cmpeq_epi8(_mm_loadu_si128(at), want[j]));
+        }
+        if (const int mask = _mm_movemask_epi8(hit))
+            return t - 15 + (std::bit_width(static_cast<unsigned>(mask)) - 1);
+    }
+#endif
+    if (size == 1) {
         while (t >= begin && text[t] != anchor) --t;
         return t;
     }
-    const std::uint8_t pair[2] = {before, anchor};
-    std::uint16_t want;
-    std::memcpy(&want, pair, 2);
+    const std::uint8_t pair[2] = {tail[size - 2], anchor};
+    std::uint16_t want16;
+    std::memcpy(&want16, pair, 2);
     for (; t > begin; --t) {
         std::uint16_t got;
         std::memcpy(&got, text + t - 1, 2);
-        if (got == want) return t;
+        if (got == want16) return t;
     }
     return begin - 1;
 }
@@ -38,31 +62,39 @@ PatternBytes TrimStars(PatternBytes pattern) {
     return pattern;
 }
 
-// Positions are signed here so that the scans may step one below a `begin` of 0.
-std::optional<Match> Backward(const std::uint8_t* text, std::ptrdiff_t begin, std::ptrdiff_t from,
-                              PatternBytes pattern) {
-    // A star at either end stands for the empty run: a match is a substring anyway, and the
-    // shortest one is the one to highlight. What is left of a pattern of stars matches nothing.
-    pattern = TrimStars(pattern);
-    if (pattern.empty()) return std::nullopt;
-    const std::uint8_t anchor = pattern.back();
-    const auto last = static_cast<std::ptrdiff_t>(pattern.size()) - 2;
-    // With a plain byte before a plain anchor, a match needs both side by side (and so cannot
-    // end at `begin`); '?' and '*' there take any byte.
-    const std::uint8_t before = last >= 0 ? pattern[static_cast<std::size_t>(last)] : 0;
-    const bool paired = last >= 0 && anchor != kAnyChar && before != kAnyChar && before != kAnyRun;
-    for (std::ptrdiff_t t = from;
-         (t = NextCandidate(text, begin, t, anchor, before, paired)) >= begin; --t) {
+}  // namespace
+
+// A star at either end stands for the empty run: a match is a substring anyway, and the
+// shortest one is the one to highlight. What is left of a pattern of stars matches nothing.
+Matcher::Matcher(PatternBytes pattern) : pattern_(TrimStars(pattern)) {
+    std::size_t n = 0;
+    while (n < pattern_.size() && n < tail_.size()) {
+        const std::uint8_t c = pattern_[pattern_.size() - 1 - n];
+        if (c == kAnyChar || c == kAnyRun) break;
+        ++n;
+    }
+    std::copy(pattern_.end() - static_cast<std::ptrdiff_t>(n), pattern_.end(), tail_.begin());
+    tailSize_ = static_cast<int>(n);
+}
+
+std::optional<Match> Matcher::Backward(const std::uint8_t* text, std::size_t begin,
+                                       std::size_t from) const {
+    if (pattern_.empty() || from < begin) return std::nullopt;
+    // Positions are signed here so that the scans may step one below a `begin` of 0.
+    const auto low = static_cast<std::ptrdiff_t>(begin);
+    const auto last = static_cast<std::ptrdiff_t>(pattern_.size()) - 2;
+    for (auto t = static_cast<std::ptrdiff_t>(from);
+         (t = NextCandidate(text, low, t, tail_.data(), tailSize_)) >= low; --t) {
         std::ptrdiff_t q = last, r = t - 1;
-        for (; q >= 0 && r >= begin; --q, --r) {
-            const std::uint8_t p = pattern[static_cast<std::size_t>(q)];
+        for (; q >= 0 && r >= low; --q, --r) {
+            const std::uint8_t p = pattern_[static_cast<std::size_t>(q)];
             // Equality first: a '*' in the text facing one in the pattern is a plain byte.
             if (text[r] == p || p == kAnyChar) continue;
             if (p != kAnyRun) break;
             // The bytes before the star must end at r or below; the highest place they do is
             // the shortest run for the star. None there means none below t either.
-            const auto prefix =
-                Backward(text, begin, r, pattern.first(static_cast<std::size_t>(q)));
+            const auto prefix = Matcher(pattern_.first(static_cast<std::size_t>(q)))
+                                    .Backward(text, begin, static_cast<std::size_t>(r));
             if (!prefix) return std::nullopt;
             const auto end = static_cast<std::size_t>(t);
             return Match{end, end - prefix->End + prefix->Length};
@@ -72,13 +104,9 @@ std::optional<Match> Backward(const std::uint8_t* text, std::ptrdiff_t begin, st
     return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<Match> MatchBackward(const std::uint8_t* text, std::size_t begin, std::size_t from,
                                    PatternBytes pattern) {
-    if (from < begin) return std::nullopt;
-    return Backward(text, static_cast<std::ptrdiff_t>(begin), static_cast<std::ptrdiff_t>(from),
-                    pattern);
+    return Matcher(pattern).Backward(text, begin, from);
 }
 
 std::vector<ParagraphSpan> SplitParagraphs(std::span<const std::uint8_t> text) {
@@ -103,6 +131,7 @@ std::uint16_t SearchArticleText(std::span<const std::uint8_t> text, std::uint16_
                                 PatternBytes pattern, std::uint16_t* length) {
     *length = 0;
     if (pattern.empty()) return 0;
+    const Matcher matcher(pattern);
     for (const ParagraphSpan& span : SplitParagraphs(text)) {
         if (start > span.TextEnd) continue;  // wholly before the start
         const std::size_t begin = span.Record + 2;
@@ -113,7 +142,7 @@ std::uint16_t SearchArticleText(std::span<const std::uint8_t> text, std::uint16_
         if (span.TextEnd <= begin) continue;  // an empty string
         const std::size_t from =
             start >= begin ? std::min<std::size_t>(start, span.TextEnd - 1) : span.TextEnd - 1;
-        if (const auto m = MatchBackward(text.data(), begin, from, pattern)) {
+        if (const auto m = matcher.Backward(text.data(), begin, from)) {
             *length = static_cast<std::uint16_t>(m->Length);
             return static_cast<std::uint16_t>(m->End);
         }

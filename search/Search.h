@@ -1,15 +1,16 @@
 // Finding a pattern in the book: the backward wildcard matcher, the walk over an article's
 // paragraphs, where Search Again goes on in a pane, and the order of the articles.
 //
-// Owns: MatchBackward, SplitParagraphs, SearchArticleText, SearchAgainStart and the walk over
-// the book's articles. Uses content/ (article texts, the store) and textview/ (a pane's lines
-// and highlight). It knows nothing of the reader's state: the shell (app/) runs the search on
+// Owns: MatchBackward and Matcher, SplitParagraphs, SearchArticleText, SearchAgainStart and the
+// walk over the book's articles. Uses content/ (article texts, the store) and textview/ (a pane's
+// lines and highlight). It knows nothing of the reader's state: the shell (app/) runs the search on
 // its panes and shows the hit; the volume tool and the benchmark run the same walk on a store.
 //
 // Errors: finding nothing is not a failure: it is an empty optional, or a negative article
 // number from the walk; the shell says so to the user.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,23 @@ struct Match {
 // pattern's as a plain byte before the wildcard rules are tried.
 std::optional<Match> MatchBackward(const std::uint8_t* text, std::size_t begin, std::size_t from,
                                    PatternBytes pattern);
+
+// A pattern made ready to be matched many times, as a search of a whole book does: the stars
+// at its ends dropped and the plain bytes it ends with picked out for the scan. It refers to
+// the pattern's bytes, which must outlive it.
+class Matcher {
+  public:
+    explicit Matcher(PatternBytes pattern);
+
+    // As MatchBackward with the pattern.
+    std::optional<Match> Backward(const std::uint8_t* text, std::size_t begin,
+                                  std::size_t from) const;
+
+  private:
+    PatternBytes pattern_;
+    std::array<std::uint8_t, 4> tail_{};  // the last plain bytes, the pattern's last one last
+    int tailSize_ = 0;                    // none when the pattern ends in '?'
+};
 
 // One paragraph record of an article: where its StyleByte is, and where the 0 that ends its
 // string is. Its searchable text runs from Record + 2 up to TextEnd - 1.

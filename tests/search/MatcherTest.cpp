@@ -2,6 +2,7 @@
 // offsets can be counted by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,55 @@ TEST(MatchBackward, Table) {
         if (got) {
             EXPECT_EQ(got->End, c.want->End) << c.name;
             EXPECT_EQ(got->Length, c.want->Length) << c.name;
+        }
+    }
+}
+
+// A long text is scanned sixteen places at a time (where the processor allows) and its last
+// few bytes one at a time: a match found wherever it stands, in every lane and on both sides
+// of a block's edge, and nothing found outside the bounds however close the match stands.
+// Decoys (the match with its first byte changed) pass the scan's filter and fail after it.
+TEST(MatchBackward, FindsAMatchWhereverItStandsInALongText) {
+    struct Case {
+        const char* name;
+        std::string pattern, match, decoy;
+    };
+    const Case cases[] = {
+        {"one byte", "b", "b", ""},
+        {"two bytes", "ab", "ab", "Zb"},
+        {"a word between spaces", " ab ", " ab ", "Zab "},
+        {"more plain bytes than the scan compares", "cd ab", "cd ab", "Zd ab"},
+        {"? before the plain end", "a?b", "axb", "Zxb"},
+        {"? at the end", "ab?", "abx", "Zbx"},
+        {"a star before the plain end", "a*cb", "axxcb", "Zxxcb"},
+    };
+    constexpr std::size_t kSize = 70;
+    for (const Case& c : cases) {
+        for (std::size_t at = 0; at + c.match.size() <= kSize; ++at) {
+            // On the heap and exactly as long as the text, so that the sanitizer build catches
+            // a read past its end.
+            std::vector<std::uint8_t> text(kSize, 'x');
+            std::copy(c.match.begin(), c.match.end(), text.begin() + static_cast<long>(at));
+            // Decoys below the match, and above it too where a star cannot reach back to it.
+            const bool star = c.pattern.find('*') != std::string::npos;
+            for (std::size_t d = 0; !c.decoy.empty() && d + c.decoy.size() <= kSize;
+                 d += c.decoy.size() + 3) {
+                const bool clear = d + c.decoy.size() < at || (!star && d > at + c.match.size());
+                if (clear)
+                    std::copy(c.decoy.begin(), c.decoy.end(), text.begin() + static_cast<long>(d));
+            }
+            const std::size_t end = at + c.match.size() - 1;
+            const std::string where = std::string(c.name) + " at " + std::to_string(at);
+            const auto found = MatchBackward(text.data(), 0, kSize - 1, Bytes(c.pattern));
+            ASSERT_TRUE(found.has_value()) << where;
+            EXPECT_EQ(found->End, end) << where;
+            EXPECT_EQ(found->Length, c.match.size()) << where;
+            EXPECT_FALSE(MatchBackward(text.data(), at + 1, kSize - 1, Bytes(c.pattern)))
+                << where << ", begin past its first byte";
+            if (end > 0) {
+                EXPECT_FALSE(MatchBackward(text.data(), 0, end - 1, Bytes(c.pattern)))
+                    << where << ", from below its last byte";
+            }
         }
     }
 }
