@@ -31,6 +31,7 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessages.h"
+#include "platform/qt/ReaderStyle.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication qapp(argc, argv);
+    pq::UseReaderStyle();
     // The locale's language at once, for what is said before the settings are read; the
     // setting may change it below, before the window is made.
     pq::UseLanguage(pq::ChooseLanguage(QString()));

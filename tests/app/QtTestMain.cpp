@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/ReaderStyle.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    orvanel::platform::qt::UseReaderStyle();  // the reader's style, as its main sets it
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

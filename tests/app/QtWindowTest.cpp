@@ -2,15 +2,20 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "app/App.h"
 #include "app/ReaderWindow.h"
@@ -163,6 +168,45 @@ TEST_F(QtWindow, ClosingSavesOnce) {
     const std::size_t writes = registry_.WriteCount();
     window().close();
     EXPECT_EQ(registry_.WriteCount(), writes);
+}
+
+bool ImageFormatPluginLoaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// A picture read without its format named makes Qt load every image format plugin there is;
+// the window and its first page need none. In a process of its own, which no earlier test has
+// loaded plugins into. The tool bar's overflow arrow, read later, is still the style's own.
+TEST(QtWindowStart, TheFirstPageLoadsNoImageFormatPluginAndTheArrowIsTheStyles) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error;
+            auto volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+            platform::MemoryRegistry registry;
+            registry.Write(kProductKey, u"FontName", platform::RegValue::String(u"David CLM"));
+            qttest::ReaderRun run(*volume, registry, {});
+            run.window.grab();
+            std::_Exit(ImageFormatPluginLoaded() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    std::string error;
+    auto volume = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+    ASSERT_TRUE(volume) << error;
+    platform::MemoryRegistry registry;
+    qttest::ReaderRun run(*volume, registry, {});
+    const auto* more = run.window.CommandBar()->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_TRUE(more);
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(style) << "the reader's style wraps the application's";
+    const QImage want = style->baseStyle()
+                            ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                            .pixmap(16, 16)
+                            .toImage();
+    EXPECT_FALSE(want.isNull());
+    EXPECT_EQ(more->icon().pixmap(16, 16).toImage(), want);
 }
 
 // Numbers a hand-edited settings file may hold, beyond what the window's sizes can compute
