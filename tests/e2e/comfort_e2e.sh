@@ -29,10 +29,13 @@ shot before
 over_text
 xdotool click 5
 xdotool click 5
-sleep 0.5
-shot wheeled
-pixels=$(differ before wheeled)
-check "the wheel changed the picture ($pixels pixels)" $([[ ${pixels%.*} -gt 500 ]]; echo $?)
+# shows_change SHOT REFERENCE MIN / shows_same SHOT REFERENCE: a fresh shot, and its pixels
+# that differ from the reference's (in $pixels) at least MIN / fewer than 50.
+shows_change() { shot "$1" && pixels=$(differ "$2" "$1") && [[ ${pixels%.*} -ge $3 ]]; }
+shows_same() { shot "$1" && pixels=$(differ "$2" "$1") && [[ ${pixels%.*} -lt 50 ]]; }
+titled() { [[ $(title) == "$1" ]]; }
+within 5 shows_change wheeled before 500
+check "the wheel changed the picture ($pixels pixels)" $?
 
 # Ctrl+G, a page's name typed, Enter: that page, named in the title.
 # Page 20 (article 39), by its name in the contents.
@@ -41,20 +44,22 @@ name=$("$(dirname "$reader")/orvanel-book" contents "$(dirname "$reader")/book/d
 xdotool key ctrl+g
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Go to Page$' | head -n 1)
 check "Go to Page opens" $([[ -n $dialog ]]; echo $?)
-sleep 0.3
+# Typed letters go where the keyboard is: wait until the window manager gives it the dialog.
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$dialog" ]]; }
+within 5 focused
 xdotool type --delay 80 "$name"
 xdotool key Return
-sleep 0.7
+within 5 titled "Orvanel – $name"
 went=$(title)
 check "Enter shows the page ($went)" $([[ -n $name && $went == "Orvanel – $name" ]]; echo $?)
 
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key alt+Left
-sleep 0.7
-check "Alt+Left returns ($(title))" $([[ $(title) == "$first_title" ]]; echo $?)
-shot back
-pixels=$(differ wheeled back)
-check "at the same place as before the jump ($pixels pixels differ)" $([[ ${pixels%.*} -lt 50 ]]; echo $?)
+within 5 titled "$first_title"
+returned=$?
+check "Alt+Left returns ($(title))" $returned
+within 5 shows_same back wheeled
+check "at the same place as before the jump ($pixels pixels differ)" $?
 
 # A new size and place; the restart opens with them, at the same words.
 xdotool windowsize --sync "$window" 600 500

@@ -14,6 +14,16 @@ check() {  # check NAME CONDITION-STATUS
     if [[ $2 -eq 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
 }
 
+# within SECONDS COMMAND...: runs the command every tenth of a second until it succeeds, for at
+# most that long; its status is the last run's. A loaded machine draws and answers late, so a
+# script waits for what it checks rather than for a fixed time.
+within() {
+    local tries=$(($1 * 10))
+    shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
+
 # start_display WIDTHxHEIGHT: an X server numbered by itself, and the settings file beside it.
 start_display() {
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
