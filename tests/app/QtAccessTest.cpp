@@ -86,44 +86,26 @@ QString FirstHebrewWord(const QString& text) {
     return match.hasMatch() ? match.captured() : QString();
 }
 
-class QtAccess : public ::testing::Test {
+class QtAccess : public qttest::ReaderTest {
   protected:
     QtAccess() {
         g_events.clear();
         platform::qt::SetAccessibleEventSink(Record);
-        std::string error;
-        volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
-        resources_ = std::make_unique<InterfaceResources>(volume_->Resources());
-        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
         registry_.Write(kProductKey, u"FontSize", platform::RegValue::Dword(14));
         registry_.Write(kProductKey, u"Lesson", platform::RegValue::Dword(73));
-        app_ = std::make_unique<App>(registry_, window_, *store_);
-        app_->dialogs = &dialogs_;
-        app_->browser = &browser_;
-        app_->resources = resources_.get();
-        ReadSharedOptions(*app_);
-        LoadSettings(*app_);
-        SetCurrentArticle(*app_, 0);
-        handler_ = std::make_unique<ReaderWindow>(*app_);
-        window_.resize(320, 480);
-        window_.Start(DescribeWindow(*resources_, app_->state), handler_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
-        window_.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+        Open({{320, 480}, std::u16string(kProductKey), true, false});
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
         QApplication::processEvents();
     }
     ~QtAccess() override {
-        window_.close();
-        // Closing ends the program with QCoreApplication::exit, which would end every event
-        // loop the next test starts until the application's own runs once.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QApplication::exec();
+        run_->Close();
         platform::qt::SetAccessibleEventSink(nullptr);
     }
 
     QAccessibleInterface* Pane(ReaderPane pane) {
-        return QAccessible::queryAccessibleInterface(window_.Pane(pane));
+        return QAccessible::queryAccessibleInterface(window().Pane(pane));
     }
     QString Text(ReaderPane pane) {
         QAccessibleTextInterface* text = Pane(pane)->textInterface();
@@ -131,26 +113,16 @@ class QtAccess : public ::testing::Test {
     }
     // What Copy puts on the clipboard for the pane: the same text, read the same way.
     QString Copied(ReaderPane pane) {
-        window_.Pane(pane)->setFocus();
+        window().Pane(pane)->setFocus();
         QApplication::clipboard()->clear();
-        window_.CommandAction(Command::Copy)->trigger();
+        window().CommandAction(Command::Copy)->trigger();
         return QApplication::clipboard()->text();
     }
     int EventsOf(QAccessible::Event type, ReaderPane pane) {
         return static_cast<int>(
             std::count(g_events.begin(), g_events.end(),
-                       std::make_pair(type, static_cast<QObject*>(window_.Pane(pane)))));
+                       std::make_pair(type, static_cast<QObject*>(window().Pane(pane)))));
     }
-
-    std::optional<Volume> volume_;
-    std::unique_ptr<InterfaceResources> resources_;
-    std::unique_ptr<ArticleStore> store_;
-    platform::MemoryRegistry registry_;
-    MainWindow window_;
-    platform::qt::QtDialogs dialogs_{&window_};
-    platform::TestWebBrowser browser_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ReaderWindow> handler_;
 };
 
 TEST_F(QtAccess, ThePanesAreNamedDocumentsReadingThePageAsCopyDoes) {
@@ -167,8 +139,8 @@ TEST_F(QtAccess, ThePanesAreNamedDocumentsReadingThePageAsCopyDoes) {
         EXPECT_TRUE(pane->state().readOnly);
         ASSERT_TRUE(pane->textInterface()) << c.name;
         // The window's accessible tree holds the pane.
-        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&window_);
-        EXPECT_GE(window->indexOfChild(pane), 0) << c.name;
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window());
+        EXPECT_GE(top->indexOfChild(pane), 0) << c.name;
         const QString word = FirstHebrewWord(Copied(c.pane));
         ASSERT_FALSE(word.isEmpty()) << c.name;
         EXPECT_TRUE(Text(c.pane).contains(word)) << c.name << ": " << word.toStdString();
@@ -177,10 +149,10 @@ TEST_F(QtAccess, ThePanesAreNamedDocumentsReadingThePageAsCopyDoes) {
 
 TEST_F(QtAccess, TheNextPageIsReadAfterRight) {
     const QString before = Text(ReaderPane::Main);
-    const std::uint16_t article = app_->state.currentArticle;
+    const std::uint16_t article = app().state.currentArticle;
     g_events.clear();
-    QTest::keyClick(&window_, Qt::Key_Right);
-    ASSERT_NE(app_->state.currentArticle, article);
+    QTest::keyClick(&window(), Qt::Key_Right);
+    ASSERT_NE(app().state.currentArticle, article);
     const QString after = Text(ReaderPane::Main);
     EXPECT_NE(after, before);
     const QString word = FirstHebrewWord(Copied(ReaderPane::Main));
@@ -190,18 +162,18 @@ TEST_F(QtAccess, TheNextPageIsReadAfterRight) {
 }
 
 TEST_F(QtAccess, TheShownPartMovesWithTheScroll) {
-    window_.Pane(ReaderPane::Main)->setFocus();
+    window().Pane(ReaderPane::Main)->setFocus();
     QAccessibleTextInterface* text = Pane(ReaderPane::Main)->textInterface();
     const int top = text->cursorPosition();
     g_events.clear();
-    QTest::keyClick(&window_, Qt::Key_Down);
-    QTest::keyClick(&window_, Qt::Key_Down);
-    ASSERT_GT(app_->state.mainPane->FirstRow, 0);
+    QTest::keyClick(&window(), Qt::Key_Down);
+    QTest::keyClick(&window(), Qt::Key_Down);
+    ASSERT_GT(app().state.mainPane->FirstRow, 0);
     EXPECT_GT(text->cursorPosition(), top);
     EXPECT_GE(EventsOf(QAccessible::TextCaretMoved, ReaderPane::Main), 2);
     // Back at the top, the caret is where the page begins to be read.
-    QTest::keyClick(&window_, Qt::Key_Up);
-    QTest::keyClick(&window_, Qt::Key_Up);
+    QTest::keyClick(&window(), Qt::Key_Up);
+    QTest::keyClick(&window(), Qt::Key_Up);
     EXPECT_EQ(text->cursorPosition(), top);
 }
 
@@ -209,8 +181,8 @@ TEST_F(QtAccess, TheSearchHitIsTheSelection) {
     QAccessibleTextInterface* text = Pane(ReaderPane::Main)->textInterface();
     EXPECT_EQ(text->selectionCount(), 0);
     // A word of the next page, searched for from here: the hit shows highlighted there.
-    TextView& main = *app_->state.mainPane;
-    const ArticleText next = store_->LoadArticle(app_->state.currentArticle + 1);
+    TextView& main = *app().state.mainPane;
+    const ArticleText next = run_->store.LoadArticle(app().state.currentArticle + 1);
     const std::uint8_t* p = next.data();
     std::string word;
     ForEachRecord(p, [&](const ParagraphRecord& r) {
@@ -226,10 +198,10 @@ TEST_F(QtAccess, TheSearchHitIsTheSelection) {
                 word.clear();
     });
     ASSERT_GE(word.size(), 3u);
-    app_->state.searchPattern.fill(0);
-    std::copy(word.begin(), word.end(), app_->state.searchPattern.begin());
+    app().state.searchPattern.fill(0);
+    std::copy(word.begin(), word.end(), app().state.searchPattern.begin());
     g_events.clear();
-    window_.CommandAction(Command::SearchAgain)->trigger();
+    window().CommandAction(Command::SearchAgain)->trigger();
     ASSERT_NE(main.HighlightEnd, 0);
     ASSERT_EQ(text->selectionCount(), 1);
     int start = 0, end = 0;
@@ -245,40 +217,40 @@ TEST_F(QtAccess, TheSearchHitIsTheSelection) {
 }
 
 TEST_F(QtAccess, TabAndShiftTabMoveBetweenThePanes) {
-    PaneArea* main = window_.Pane(ReaderPane::Main);
-    PaneArea* commentary = window_.Pane(ReaderPane::Commentary);
-    EXPECT_EQ(window_.focusWidget(), main) << "the window opens with the focus in the text";
-    QTest::keyClick(window_.focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window_.focusWidget(), commentary);
-    EXPECT_EQ(app_->state.activePane, app_->state.commentaryPane.get()) << "the keys act there";
+    PaneArea* main = window().Pane(ReaderPane::Main);
+    PaneArea* commentary = window().Pane(ReaderPane::Commentary);
+    EXPECT_EQ(window().focusWidget(), main) << "the window opens with the focus in the text";
+    QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), commentary);
+    EXPECT_EQ(app().state.activePane, app().state.commentaryPane.get()) << "the keys act there";
     // The frame of the focused pane is drawn on the screen, round the commentary now.
-    const TextView& framed = *app_->state.commentaryPane;
-    const QColor highlight = window_.palette().color(QPalette::Highlight);
-    const QImage screen = window_.grab().toImage();
+    const TextView& framed = *app().state.commentaryPane;
+    const QColor highlight = window().palette().color(QPalette::Highlight);
+    const QImage screen = window().grab().toImage();
     EXPECT_EQ(screen.pixelColor(framed.Left, framed.Top), highlight);
-    EXPECT_NE(screen.pixelColor(app_->state.mainPane->Left, app_->state.mainPane->Top), highlight);
-    QTest::keyClick(window_.focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(window_.focusWidget(), main) << "and round again";
-    QTest::keyClick(window_.focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(window_.focusWidget(), commentary);
-    QTest::keyClick(window_.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(window_.focusWidget(), main);
+    EXPECT_NE(screen.pixelColor(app().state.mainPane->Left, app().state.mainPane->Top), highlight);
+    QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window().focusWidget(), main) << "and round again";
+    QTest::keyClick(window().focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(window().focusWidget(), commentary);
+    QTest::keyClick(window().focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window().focusWidget(), main);
     // A tap in the other pane takes the focus with it; keys typed in a pane reach the reader.
-    const TextView& c = *app_->state.commentaryPane;
-    QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 5));
-    EXPECT_EQ(window_.focusWidget(), commentary);
-    const std::uint16_t article = app_->state.currentArticle;
-    QTest::keyClick(window_.focusWidget(), Qt::Key_Right);
-    EXPECT_NE(app_->state.currentArticle, article);
+    const TextView& c = *app().state.commentaryPane;
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(c.Left + 5, c.Top + 5));
+    EXPECT_EQ(window().focusWidget(), commentary);
+    const std::uint16_t article = app().state.currentArticle;
+    QTest::keyClick(window().focusWidget(), Qt::Key_Right);
+    EXPECT_NE(app().state.currentArticle, article);
 }
 
 TEST_F(QtAccess, EveryControlOfTheWindowIsNamed) {
-    EXPECT_EQ(Unnamed(&window_), "");
+    EXPECT_EQ(Unnamed(&window()), "");
     // Menus are walked as they open; every item (and every tool button) says what it does.
-    for (QMenu* menu : window_.findChildren<QMenu*>())
+    for (QMenu* menu : window().findChildren<QMenu*>())
         EXPECT_EQ(Unnamed(menu), "") << menu->title().toStdString();
     for (auto bar : {platform::ScrollBarId::Main, platform::ScrollBarId::Commentary})
-        EXPECT_FALSE(window_.ScrollBar(bar)->accessibleName().isEmpty());
+        EXPECT_FALSE(window().ScrollBar(bar)->accessibleName().isEmpty());
 }
 
 TEST_F(QtAccess, EveryControlOfEveryDialogIsNamed) {
@@ -287,13 +259,13 @@ TEST_F(QtAccess, EveryControlOfEveryDialogIsNamed) {
         std::function<void()> open;
     };
     const Case cases[] = {
-        {"font", [&] { window_.CommandAction(Command::Font)->trigger(); }},
-        {"search", [&] { window_.CommandAction(Command::Search)->trigger(); }},
-        {"go to", [&] { window_.CommandAction(Command::GoToPage)->trigger(); }},
-        {"about", [&] { window_.CommandAction(Command::About)->trigger(); }},
-        {"index", [&] { window_.CommandAction(Command::Index)->trigger(); }},
+        {"font", [&] { window().CommandAction(Command::Font)->trigger(); }},
+        {"search", [&] { window().CommandAction(Command::Search)->trigger(); }},
+        {"go to", [&] { window().CommandAction(Command::GoToPage)->trigger(); }},
+        {"about", [&] { window().CommandAction(Command::About)->trigger(); }},
+        {"index", [&] { window().CommandAction(Command::Index)->trigger(); }},
         {"message box",
-         [&] { window_.Show(u"A message.", u"Orvanel", platform::Mb::YesNoCancel); }},
+         [&] { window().Show(u"A message.", u"Orvanel", platform::Mb::YesNoCancel); }},
     };
     for (const Case& c : cases) {
         std::string unnamed;
@@ -319,9 +291,9 @@ TEST_F(QtAccess, EveryControlOfEveryDialogIsNamed) {
         }
     }
     // The list of Find All stands beside the window.
-    platform::FoundList* list = window_.TheFoundList();
+    platform::FoundList* list = window().TheFoundList();
     list->Open(u"Find All", nullptr);
-    EXPECT_EQ(Unnamed(window_.findChild<QWidget*>("found-list")), "");
+    EXPECT_EQ(Unnamed(window().findChild<QWidget*>("found-list")), "");
 }
 
 // The drawn children of a dialog's client area that a screen reader lists, by role.
@@ -369,10 +341,10 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
         (*page)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         if (d->isVisible()) d->reject();
     });
-    const std::uint16_t article = app_->state.currentArticle;
-    window_.CommandAction(Command::Index)->trigger();
+    const std::uint16_t article = app().state.currentArticle;
+    window().CommandAction(Command::Index)->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_NE(app_->state.currentArticle, article) << "the pressed page is shown";
+    EXPECT_NE(app().state.currentArticle, article) << "the pressed page is shown";
 }
 
 TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
@@ -397,7 +369,7 @@ TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
         EXPECT_EQ(typed.size(), before + 1) << "pressing the key typed its letter";
         d->reject();
     });
-    window_.CommandAction(Command::Search)->trigger();
+    window().CommandAction(Command::Search)->trigger();
     EXPECT_TRUE(shown);
 }
 

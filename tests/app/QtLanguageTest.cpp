@@ -49,45 +49,26 @@ class Reader {
         EXPECT_TRUE(pq::UseLanguage(language));
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
-        resources_ = std::make_unique<InterfaceResources>(volume_->Resources());
         std::vector<pq::TextPattern> patterns;
-        for (const InterfaceText& t : InterfaceTexts(*resources_))
+        for (const InterfaceText& t : InterfaceTexts(InterfaceResources(volume_->Resources())))
             patterns.push_back({t.Context, t.Text});
         pq::AddPatterns(patterns);
-        store_ = std::make_unique<ArticleStore>(volume_->Resources(), [](std::u16string_view) {});
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
-        app_ = std::make_unique<App>(registry_, window, *store_);
-        app_->dialogs = &dialogs_;
-        app_->browser = &browser_;
-        app_->resources = resources_.get();
-        ReadSharedOptions(*app_);
-        LoadSettings(*app_);
-        SetCurrentArticle(*app_, 0);
-        handler_ = std::make_unique<ReaderWindow>(*app_);
-        window.resize(480, 640);
-        window.Start(DescribeWindow(*resources_, app_->state), handler_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::processEvents();
+        run_ = std::make_unique<qttest::ReaderRun>(
+            *volume_, registry_,
+            qttest::RunOptions{{480, 640}, std::u16string(kProductKey), true, false});
     }
     ~Reader() {
-        window.close();
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QApplication::exec();
+        run_->Close();
         pq::UseLanguage("en");
     }
-    App& app() { return *app_; }
-
-    MainWindow window;
+    App& app() { return run_->app; }
+    MainWindow& window() { return run_->window; }
 
   private:
     std::optional<Volume> volume_;
-    std::unique_ptr<InterfaceResources> resources_;
-    std::unique_ptr<ArticleStore> store_;
     platform::MemoryRegistry registry_;
-    pq::QtDialogs dialogs_{&window};
-    platform::TestWebBrowser browser_;
-    std::unique_ptr<App> app_;
-    std::unique_ptr<ReaderWindow> handler_;
+    std::unique_ptr<qttest::ReaderRun> run_;
 };
 
 // The command bar's buttons from left to right, as their texts or tips.
@@ -119,13 +100,13 @@ TEST_P(WindowInLanguage, MenusTipsAndTitleSpeakItAndTheBarRunsItsWay) {
     const WindowCase& c = GetParam();
     Reader reader(c.language);
     EXPECT_EQ(QGuiApplication::layoutDirection(), c.direction);
-    EXPECT_TRUE(reader.window.windowTitle().startsWith(c.title))
-        << reader.window.windowTitle().toStdString();
-    const QStringList bar = BarFromLeft(reader.window.CommandBar());
+    EXPECT_TRUE(reader.window().windowTitle().startsWith(c.title))
+        << reader.window().windowTitle().toStdString();
+    const QStringList bar = BarFromLeft(reader.window().CommandBar());
     ASSERT_GE(bar.size(), 8);
     const QStringList ends{bar[0], bar[1], bar[bar.size() - 2], bar.back()};
     EXPECT_EQ(ends, c.barFromLeft) << bar.join(" | ").toStdString();
-    EXPECT_EQ(reader.window.CommandAction(Command::Font)->text(), c.fontItem);
+    EXPECT_EQ(reader.window().CommandAction(Command::Font)->text(), c.fontItem);
 }
 
 const QString kPlainKey = "F&ont\tCtrl+F";
@@ -171,7 +152,7 @@ Placed DialogIn(const char* language, std::uint16_t command, std::function<void(
         if (more) more(d);
         d->reject();
     });
-    reader.window.CommandAction(command)->trigger();
+    reader.window().CommandAction(command)->trigger();
     return placed;
 }
 
@@ -227,7 +208,7 @@ TEST(MirroredDialogs, TheSearchDialogsKeyboardMovesRightAndTypesTheLetterTapped)
             typed = edit->text();
             d->reject();
         });
-        reader.window.CommandAction(Command::Search)->trigger();
+        reader.window().CommandAction(Command::Search)->trigger();
         EXPECT_TRUE(typed.endsWith(QChar(0x05D0))) << typed.toStdString();
         EXPECT_EQ(typed.count(QChar(0x05D0)), 1);
         if (std::string(language) == "en") {
@@ -253,7 +234,7 @@ TEST(MessagesInLanguage, TextsCaptionsAndButtonsAreTranslated) {
         button = box->button(QMessageBox::Ok)->text();
         box->accept();
     });
-    reader.window.Show(
+    reader.window().Show(
         u"Article 7 (page 4) of this volume is damaged and cannot be shown. The "
         u"rest of the book can still be read.",
         u"Error", platform::Mb::Ok);
