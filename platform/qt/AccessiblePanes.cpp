@@ -175,13 +175,14 @@ class DrawnAccessible final : public QAccessibleWidget {
         return QAccessibleWidget::childCount() + static_cast<int>(it - parts_.begin());
     }
 
-  private:
-    // Makes the parts' objects again when the parts changed; whether the parts form a tree.
-    bool Refresh() const {
+    // Makes the parts' objects again when the parts changed; whether the parts form a tree,
+    // and in *changed whether they were made again.
+    bool Refresh(bool* changed = nullptr) const {
         DrawnParts now = source_->Parts();
         bool same = now.Parts.size() == parts_.size();
         for (std::size_t k = 0; same && k < parts_.size(); ++k)
             same = parts_[k]->Part() == now.Parts[k];
+        if (changed) *changed = !same;
         if (!same) {
             Drop();
             for (DrawnPart& part : now.Parts) {
@@ -192,6 +193,8 @@ class DrawnAccessible final : public QAccessibleWidget {
         }
         return now.Tree;
     }
+
+  private:
     void Drop() const {
         for (PartAccessible* part : parts_)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
@@ -277,6 +280,20 @@ QString SpokenName(const QString& text) {
     if (text == "*") return QCoreApplication::translate("Accessible", "Any letters");
     if (text == " ") return QCoreApplication::translate("Accessible", "Space");
     return text;
+}
+
+void DrawnPartsMayHaveChanged(QWidget* widget) {
+    // Nobody listens: the parts are made when somebody asks.
+    if (!g_sink && !QAccessible::isActive()) return;
+    auto* drawn = dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(widget));
+    bool changed = false;
+    if (drawn) drawn->Refresh(&changed);
+    if (!changed) return;
+    // Its children are new: a screen reader reads them again, as it does a list that scrolled.
+    QAccessibleEvent reorder(widget, QAccessible::ObjectReorder);
+    Send(reorder);
+    QAccessibleEvent visible(widget, QAccessible::VisibleDataChanged);
+    Send(visible);
 }
 
 void SetAccessibleEventSink(AccessibleEventSink sink) {

@@ -51,6 +51,10 @@ class DrawnPartsSource {
     virtual void Press(const Rect& area) = 0;
 };
 
+// Called after a DrawnPartsSource widget painted: when its parts changed (the index scrolled,
+// a branch opened), screen readers are told that its children are new.
+void DrawnPartsMayHaveChanged(QWidget* widget);
+
 // What a screen reader says for a control whose text is a sign: what the sign does.
 QString SpokenName(const QString& text);
 

@@ -346,6 +346,8 @@ void ClientArea::paintEvent(QPaintEvent*) {
         needsPaint = false;
         dialog_->Handler().OnPaint(*dialog_);
     }
+    // The handler draws on the image between paints too (a scroll presents what it drew).
+    if (dialog_->Opened()) DrawnPartsMayHaveChanged(this);
     QPainter(this).drawImage(0, 0, image_);
 }
 

@@ -333,11 +333,36 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
         });
         ASSERT_NE(same, after.end());
         EXPECT_TRUE((*same)->state().expanded);
-        // A page's row chooses the page.
-        const auto page = std::find_if(after.begin(), after.end(), [](QAccessibleInterface* r) {
-            return !r->state().expandable;
+        // A screen reader is told when the shown rows change, by opening a branch or by
+        // scrolling, and not when the same rows are painted again. (A row's object lasts until
+        // the rows change: each is used before the next change.)
+        QWidget* tree = d->findChild<QWidget*>("client");
+        const auto reorders = [&] {
+            QApplication::processEvents();
+            return std::count(
+                g_events.begin(), g_events.end(),
+                std::make_pair(QAccessible::ObjectReorder, static_cast<QObject*>(tree)));
+        };
+        const auto before = reorders();
+        tree->repaint();
+        EXPECT_EQ(reorders(), before) << "after painting the same rows";
+        const auto another = std::find_if(after.begin(), after.end(), [](QAccessibleInterface* r) {
+            return r->state().collapsed;
         });
-        ASSERT_NE(page, after.end());
+        ASSERT_NE(another, after.end());
+        (*another)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const auto opened = reorders();
+        EXPECT_GT(opened, before) << "after a branch opened";
+        const QString top =
+            DrawnChildren(d, QAccessible::TreeItem).front()->text(QAccessible::Name);
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_GT(reorders(), opened) << "after a scroll";
+        const auto now = DrawnChildren(d, QAccessible::TreeItem);
+        EXPECT_NE(now.front()->text(QAccessible::Name), top);
+        // A page's row chooses the page.
+        const auto page = std::find_if(
+            now.begin(), now.end(), [](QAccessibleInterface* r) { return !r->state().expandable; });
+        ASSERT_NE(page, now.end());
         (*page)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         if (d->isVisible()) d->reject();
     });
