@@ -76,17 +76,17 @@ int main(int argc, char** argv) {
     // even where no window can be opened.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const pq::ReaderCommandLine options = pq::ParseReaderCommandLine(arguments);
-    switch (options.action) {
-        case pq::ReaderCommandLine::Action::Help:
-        case pq::ReaderCommandLine::Action::Version:
-            std::cout << options.text.toStdString();
-            return 0;
-        case pq::ReaderCommandLine::Action::Error:
-            std::cerr << options.text.toStdString();
-            return pq::kUsageStatus;
-        case pq::ReaderCommandLine::Action::Run:
-            break;
+    pq::ReaderCommandLine options = pq::ParseReaderCommandLine(arguments);
+    if (options.action != pq::ReaderCommandLine::Action::Run) {
+        // Help and usage errors in the locale's language, as the window speaks; the catalogue
+        // needs an application, one without a display is enough.
+        QCoreApplication core(argc, argv);
+        if (pq::UseLanguage(pq::ChooseLanguage(QString())) &&
+            pq::CurrentLanguage() != QLatin1String("en"))
+            options = pq::ParseReaderCommandLine(arguments);
+        const bool error = options.action == pq::ReaderCommandLine::Action::Error;
+        (error ? std::cerr : std::cout) << options.text.toStdString();
+        return error ? pq::kUsageStatus : 0;
     }
 
     std::string error;

@@ -36,10 +36,14 @@ void AddQtOptions(QCommandLineParser& parser) {
     }
 }
 
-// Without a QCoreApplication the parser does not know the program's name.
+// The program by its name: without a QCoreApplication the parser does not know it, with one
+// it says the path the program was started by.
 QString HelpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
-    text.replace("<executable_name>", "orvanel");
+    const QString started = QCoreApplication::instance() ? QCoreApplication::arguments().value(0)
+                                                         : QStringLiteral("<executable_name>");
+    if (const qsizetype at = started.isEmpty() ? -1 : text.indexOf(started); at >= 0)
+        text.replace(at, started.size(), QStringLiteral("orvanel"));
     return text;
 }
 

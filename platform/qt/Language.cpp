@@ -93,6 +93,13 @@ void RemoveTranslators() {
     Installed().clear();
 }
 
+// The windows' direction; there are none without a QGuiApplication (the command line's
+// help has only a core application), and Qt then has nowhere to keep it.
+void SetDirection(Qt::LayoutDirection direction) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(direction);
+}
+
 }  // namespace
 
 QStringList AvailableLanguages() {
@@ -120,14 +127,14 @@ QString ChooseLanguage(const QString& setting) {
 bool UseLanguage(const QString& language) {
     RemoveTranslators();
     gLanguage = QStringLiteral("en");
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    SetDirection(Qt::LeftToRight);
     if (language == QLatin1String("en")) return true;
     if (!Install("orvanel_" + language, kCatalogueDir)) return false;
     // Qt's own words (the standard buttons, an edit box's menu); without them those stay
     // English, and the rest is still translated.
     Install("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     gLanguage = language;
-    QGuiApplication::setLayoutDirection(QLocale(language).textDirection());
+    SetDirection(QLocale(language).textDirection());
     return true;
 }
 

@@ -22,7 +22,9 @@ expect() {  # expect NAME STATUS PATTERN -- command...
     fi
 }
 
-# The command lines of both programs: each option, unknown ones, missing arguments.
+# The command lines of both programs: each option, unknown ones, missing arguments. Said in
+# the locale's language: English here, Hebrew below.
+export LANG=C.UTF-8 LC_ALL= LANGUAGE=
 version=$(sed -n 's/^project(Orvanel VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 expect help 0 "Usage: orvanel [options] [FILE]" -- "$reader" --help
 expect helpshort 0 "--book <FILE>" -- "$reader" -h
@@ -33,6 +35,8 @@ expect bookwithoutfile 2 "Missing value after '--book'" -- "$reader" --book
 expect qtoptionwithoutvalue 2 "Missing value after '-platform'" -- "$reader" -platform
 expect twovolumes 2 "give one volume, not several" -- "$reader" a.orv b.orv
 expect bookandfile 2 "give one volume, not several" -- "$reader" --book a.orv b.orv
+expect help_hebrew 0 "הצגת עזרה זו ויציאה." -- env LANG=he_IL.UTF-8 "$reader" --help
+expect twovolumes_hebrew 2 "יש לתת כרך אחד, לא כמה" -- env LANG=he_IL.UTF-8 "$reader" a.orv b.orv
 expect emptyname 2 "file name is empty" -- "$reader" ""
 # A plain FILE is opened as --book FILE is (and refused the same way), Qt's options beside it.
 expect plainmissing 2 "$work/none.orv: cannot open it" -- "$reader" "$work/none.orv"
