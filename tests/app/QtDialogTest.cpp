@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <iostream>
+#include <limits>
 
 #include "app/AboutBox.h"
 #include "app/App.h"
@@ -419,8 +420,10 @@ TEST_F(QtDialogs, EditBoxesTapsAndKeysReachTheHandler) {
         auto* edit = Control<QLineEdit>(q, 1013);
         ASSERT_TRUE(edit);
         // Stored order is display order: the first unit stands left of the last.
-        // The caret at each of the five places, through the dialog, moves to the right.
-        int x = -1;
+        // The caret at each of the five places, through the dialog, moves to the right. Where
+        // the first stands depends on how far the edit scrolled its text when last painted,
+        // which under load may have been before it had its width.
+        int x = std::numeric_limits<int>::min();
         for (int i = 0; i <= 4; ++i) {
             d->EditSetSelection(1013, i, i);
             const int now = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
