@@ -475,6 +475,41 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
         </message>
     </context>
     <context>
+        <name>QCommandLineParser</name>
+        <message>
+            <source>Usage: %1</source>
+            <translation>שימוש: %1</translation>
+        </message>
+        <message>
+            <source>[options]</source>
+            <translation>[אפשרויות]</translation>
+        </message>
+        <message>
+            <source>Options:</source>
+            <translation>אפשרויות:</translation>
+        </message>
+        <message>
+            <source>Arguments:</source>
+            <translation>ארגומנטים:</translation>
+        </message>
+        <message>
+            <source>Unknown option '%1'.</source>
+            <translation>אפשרות לא מוכרת '%1'.</translation>
+        </message>
+        <message>
+            <source>Unknown options: %1.</source>
+            <translation>אפשרויות לא מוכרות: %1.</translation>
+        </message>
+        <message>
+            <source>Missing value after '%1'.</source>
+            <translation>חסר ערך אחרי '%1'.</translation>
+        </message>
+        <message>
+            <source>Unexpected value after '%1'.</source>
+            <translation>ערך לא צפוי אחרי '%1'.</translation>
+        </message>
+    </context>
+    <context>
         <name>QPlatformTheme</name>
         <message>
             <source>OK</source>

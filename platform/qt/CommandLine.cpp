@@ -27,6 +27,20 @@ constexpr QtOption kQtOptions[] = {
     {"testability", false},
 };
 
+// Qt's own words in the help and in the parser's errors. Qt's catalogues leave them
+// untranslated in some languages (Hebrew among them); listed here, ours carry them, and Qt,
+// which looks each up under its own context, takes the first catalogue that translates it.
+[[maybe_unused]] const char* const kQtWords[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
 void AddQtOptions(QCommandLineParser& parser) {
     for (const QtOption& o : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(o.name));

@@ -35,7 +35,9 @@ expect bookwithoutfile 2 "Missing value after '--book'" -- "$reader" --book
 expect qtoptionwithoutvalue 2 "Missing value after '-platform'" -- "$reader" -platform
 expect twovolumes 2 "give one volume, not several" -- "$reader" a.orv b.orv
 expect bookandfile 2 "give one volume, not several" -- "$reader" --book a.orv b.orv
-expect help_hebrew 0 "הצגת עזרה זו ויציאה." -- env LANG=he_IL.UTF-8 "$reader" --help
+expect help_hebrew 0 "שימוש: orvanel [אפשרויות] [FILE]" -- env LANG=he_IL.UTF-8 "$reader" --help
+expect helpoption_hebrew 0 "הצגת עזרה זו ויציאה." -- env LANG=he_IL.UTF-8 "$reader" --help
+expect badargument_hebrew 2 "אפשרות לא מוכרת 'frob'." -- env LANG=he_IL.UTF-8 "$reader" --frob
 expect twovolumes_hebrew 2 "יש לתת כרך אחד, לא כמה" -- env LANG=he_IL.UTF-8 "$reader" a.orv b.orv
 expect emptyname 2 "file name is empty" -- "$reader" ""
 # A plain FILE is opened as --book FILE is (and refused the same way), Qt's options beside it.
