@@ -176,25 +176,34 @@ class DrawnAccessible final : public QAccessibleWidget {
     }
 
     // Makes the parts' objects again when the parts changed; whether the parts form a tree,
-    // and in *changed whether they were made again.
-    bool Refresh(bool* changed = nullptr) const {
+    // and in *changed whether they were made again. With `announce`, screen readers are told
+    // of each object gone and each made, as Qt's own views tell of rows that came and went.
+    bool Refresh(bool* changed = nullptr, bool announce = false) const {
         DrawnParts now = source_->Parts();
         bool same = now.Parts.size() == parts_.size();
         for (std::size_t k = 0; same && k < parts_.size(); ++k)
             same = parts_[k]->Part() == now.Parts[k];
         if (changed) *changed = !same;
         if (!same) {
+            if (announce) Announce(QAccessible::ObjectDestroyed);
             Drop();
             for (DrawnPart& part : now.Parts) {
                 auto* iface = new PartAccessible(widget(), source_, std::move(part), now.Tree);
                 QAccessible::registerAccessibleInterface(iface);
                 parts_.push_back(iface);
             }
+            if (announce) Announce(QAccessible::ObjectCreated);
         }
         return now.Tree;
     }
 
   private:
+    void Announce(QAccessible::Event type) const {
+        for (PartAccessible* part : parts_) {
+            QAccessibleEvent event(part, type);
+            Send(event);
+        }
+    }
     void Drop() const {
         for (PartAccessible* part : parts_)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(part));
@@ -287,11 +296,8 @@ void DrawnPartsMayHaveChanged(QWidget* widget) {
     if (!g_sink && !QAccessible::isActive()) return;
     auto* drawn = dynamic_cast<DrawnAccessible*>(QAccessible::queryAccessibleInterface(widget));
     bool changed = false;
-    if (drawn) drawn->Refresh(&changed);
+    if (drawn) drawn->Refresh(&changed, true);
     if (!changed) return;
-    // Its children are new: a screen reader reads them again, as it does a list that scrolled.
-    QAccessibleEvent reorder(widget, QAccessible::ObjectReorder);
-    Send(reorder);
     QAccessibleEvent visible(widget, QAccessible::VisibleDataChanged);
     Send(visible);
 }

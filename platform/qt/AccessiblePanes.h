@@ -52,7 +52,7 @@ class DrawnPartsSource {
 };
 
 // Called after a DrawnPartsSource widget painted: when its parts changed (the index scrolled,
-// a branch opened), screen readers are told that its children are new.
+// a branch opened), screen readers are told of the children that went and those that came.
 void DrawnPartsMayHaveChanged(QWidget* widget);
 
 // What a screen reader says for a control whose text is a sign: what the sign does.

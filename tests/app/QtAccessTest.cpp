@@ -337,26 +337,27 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
         // scrolling, and not when the same rows are painted again. (A row's object lasts until
         // the rows change: each is used before the next change.)
         QWidget* tree = d->findChild<QWidget*>("client");
-        const auto reorders = [&] {
+        // Rows told of as made (they have no QObject of their own).
+        const auto made = [&] {
             QApplication::processEvents();
             return std::count(
                 g_events.begin(), g_events.end(),
-                std::make_pair(QAccessible::ObjectReorder, static_cast<QObject*>(tree)));
+                std::make_pair(QAccessible::ObjectCreated, static_cast<QObject*>(nullptr)));
         };
-        const auto before = reorders();
+        const auto before = made();
         tree->repaint();
-        EXPECT_EQ(reorders(), before) << "after painting the same rows";
+        EXPECT_EQ(made(), before) << "after painting the same rows";
         const auto another = std::find_if(after.begin(), after.end(), [](QAccessibleInterface* r) {
             return r->state().collapsed;
         });
         ASSERT_NE(another, after.end());
         (*another)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        const auto opened = reorders();
+        const auto opened = made();
         EXPECT_GT(opened, before) << "after a branch opened";
         const QString top =
             DrawnChildren(d, QAccessible::TreeItem).front()->text(QAccessible::Name);
         QTest::keyClick(tree, Qt::Key_Down);
-        EXPECT_GT(reorders(), opened) << "after a scroll";
+        EXPECT_GT(made(), opened) << "after a scroll";
         const auto now = DrawnChildren(d, QAccessible::TreeItem);
         EXPECT_NE(now.front()->text(QAccessible::Name), top);
         // A page's row chooses the page.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a screen reader finds of the reader over the accessibility bus, on a virtual X display
 # with a window manager: the two panes by their names, the page's text in them (a word Copy
-# puts on the clipboard is found in what the bus reports), and the next page's after Right.
+# puts on the clipboard is found in what the bus reports), the next page's after Right, and the
+# index's rows as they scroll.
 # Usage: access_e2e.sh ORVANEL
 reader=$1
 here=$(dirname "$0")
@@ -55,6 +56,22 @@ second=$(pane_text "Main text")
 next=$(copied_word)
 check "after Right the bus reports another text" $([[ -n $second && $second != "$first" ]]; echo $?)
 check "a word of the next page ($next) is in it" $([[ -n $next && $second == *"$next"* ]]; echo $?)
+
+# The index's rows on the bus follow its scroll: in a window small enough that it scrolls,
+# Down in the index tells of rows gone and rows come.
+xdotool windowsize --sync "$window" 300 300
+/usr/bin/python3 "$here/access_events.py" orvanel 5 >"$work/events" 2>>"$work/atspi" &
+listener=$!
+within 5 grep -q listening "$work/events"
+xdotool key ctrl+d
+timeout 10 xdotool search --sync --onlyvisible --name '^Choose Section$' >/dev/null
+sleep 0.5
+xdotool key Down Down
+wait "$listener"
+added=$(grep -c $'^object:children-changed:add\tIndex\ttree$' "$work/events")
+check "after Down in the index the bus tells of its new rows ($added)" $([[ $added -gt 0 ]]; echo $?)
+xdotool key Escape
+xdotool windowfocus --sync "$window" 2>/dev/null
 
 quit_reader
 check "exit status 0" $?
