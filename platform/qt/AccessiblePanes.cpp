@@ -14,10 +14,6 @@
 namespace orvanel::platform::qt {
 namespace {
 
-QString Q(const std::u16string& s) {
-    return ToQString(s);
-}
-
 // A pane: a read-only document whose text interface answers from the pane's reading text.
 class PaneAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
   public:

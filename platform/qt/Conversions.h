@@ -13,7 +13,8 @@
 
 namespace orvanel::platform::qt {
 
-inline QString ToQString(std::u16string_view s) {
+// Text as Qt's; short, as every part of this layer converts text all the time.
+inline QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 

@@ -29,11 +29,6 @@ std::vector<Pattern>& Patterns() {
     return patterns;
 }
 
-// The short name for the one conversion of text to Qt's.
-QString Q(std::u16string_view s) {
-    return ToQString(s);
-}
-
 // "he_IL", "he-IL" and "iw" all name Hebrew; the catalogue's name is the bare language.
 QString BareLanguage(const QString& name) {
     const QLocale locale(name);

@@ -36,11 +36,6 @@ namespace {
 constexpr int kCommandBarHeight = 26;
 constexpr int kToolImage = 16;
 
-// The window code's short name for the one conversion of text to Qt's.
-QString Text(std::u16string_view s) {
-    return ToQString(s);
-}
-
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
     // Space pages as Page Down does, and back with Shift, as browsers and readers do.
@@ -452,9 +447,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::SetTitle(std::u16string_view title) {
     const std::u16string_view fixed = description_.Title;
     if (!fixed.empty() && title.substr(0, fixed.size()) == fixed)
-        setWindowTitle(Translated(TextContext::Dialog, fixed) + Text(title.substr(fixed.size())));
+        setWindowTitle(Translated(TextContext::Dialog, fixed) + Q(title.substr(fixed.size())));
     else
-        setWindowTitle(Text(title));
+        setWindowTitle(Q(title));
 }
 
 void MainWindow::SetFullScreen(bool on) {

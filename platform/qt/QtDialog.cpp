@@ -65,11 +65,6 @@ bool IsOrderMark(QChar c) {
 constexpr int kDefaultPixelSize = 16;  // as the drawing layer makes a font of height 0
 constexpr int kRowMargin = 4;
 
-// The dialog code's short name for the one conversion of text to Qt's.
-QString Q(std::u16string_view s) {
-    return ToQString(s);
-}
-
 // A text the template or the program shows on a control, in the interface's language.
 QString Shown(std::u16string_view s) {
     return Translated(TextContext::Dialog, s);

@@ -218,7 +218,7 @@ struct QtDeviceContext::Shared {
                 std::erase_if(faces, [](const auto& entry) {
                     return entry.second && entry.second.use_count() == 1;
                 });
-            face = std::make_shared<FontFace>(ToQString(name), pixels, weight, log.Underline);
+            face = std::make_shared<FontFace>(Q(name), pixels, weight, log.Underline);
         }
         return face;
     }

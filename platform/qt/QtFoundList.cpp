@@ -13,11 +13,6 @@
 namespace orvanel::platform::qt {
 namespace {
 
-// The list's short name for the one conversion of text to Qt's.
-QString Q(std::u16string_view s) {
-    return ToQString(s);
-}
-
 // The list's title, status and the names of the panes are strings of the interface.
 QString Shown(std::u16string_view s) {
     return Translated(TextContext::String, s);
