@@ -79,11 +79,8 @@ struct Descriptor {
 
 // One later start talking to the running reader: the descriptor closes when its notifier goes.
 struct Caller {
-    explicit Caller(int f) : fd(f) {}
-    ~Caller() { ::close(fd); }
-    Caller(const Caller&) = delete;
-    Caller& operator=(const Caller&) = delete;
-    int fd;
+    explicit Caller(int f) : socket(f) {}
+    Descriptor socket;
     std::size_t received = 0;
 };
 
@@ -232,7 +229,7 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
             // Hung up on at once, so the caller is not left waiting; the descriptor closes
             // with the notifier.
             const auto finish = [notifier, caller] {
-                ::shutdown(caller->fd, SHUT_RDWR);
+                ::shutdown(caller->socket.fd, SHUT_RDWR);
                 notifier->setEnabled(false);
                 notifier->deleteLater();
             };
@@ -241,7 +238,7 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
                     char buffer[kLineLimit];
                     bool line = false;
                     for (;;) {
-                        const ssize_t n = ::read(caller->fd, buffer, sizeof buffer);
+                        const ssize_t n = ::read(caller->socket.fd, buffer, sizeof buffer);
                         if (n > 0) {
                             caller->received += static_cast<std::size_t>(n);
                             line =
@@ -261,7 +258,7 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
                     // Five bytes into an empty socket buffer: written at once or not
                     // at all.
                     [[maybe_unused]] const ssize_t n =
-                        ::send(caller->fd, kDone, sizeof kDone - 1, MSG_NOSIGNAL);
+                        ::send(caller->socket.fd, kDone, sizeof kDone - 1, MSG_NOSIGNAL);
                     finish();
                     // The request may open a modal dialog: it runs from the event
                     // loop, not inside this slot, so that the second start has its
