@@ -60,23 +60,14 @@ PaneReading ReadPane(const TextView& view) {
 
 ReadingRange ShownRange(const TextView& view, const PaneReading& reading) {
     if (!view.LineTable || reading.StoredToReading.empty()) return {};
-    // The rows as the painter counts them: a line with an empty row after it takes two.
-    const LineEntry* line = view.LineTable.get();
-    int row = 0;
-    while (line->Style != 0 && row < view.FirstRow) {
-        row += (line->Style & Style::EmptyRowAfter) ? 2 : 1;
-        ++line;
-    }
-    std::int32_t y = view.Top + (row > view.FirstRow ? line[-1].Height : 0);
     std::int32_t low = -1, high = -1;
-    for (; line->Style != 0 && y + line->Height <= view.Top + view.Height; ++line) {
-        y += ((line->Style & Style::EmptyRowAfter) ? 2 : 1) * line->Height;
-        if (Style::IsSpacer(line->Style)) continue;
+    ForEachVisibleLine(view, [&](const LineEntry& line, std::int32_t) {
+        if (Style::IsSpacer(line.Style)) return;
         const ReadingRange r =
-            reading.Range(line->Offset, static_cast<std::uint16_t>(line->Offset + line->Length));
+            reading.Range(line.Offset, static_cast<std::uint16_t>(line.Offset + line.Length));
         low = low < 0 ? r.Begin : std::min(low, r.Begin);
         high = std::max(high, r.End);
-    }
+    });
     if (low < 0) return {};
     return {low, high};
 }

@@ -33,22 +33,6 @@ std::pair<int, int> ReadingKey(const Paragraph& p, std::uint16_t offset) {
     return {p.Index, p.RightToLeft ? p.End - offset : offset - p.Begin};
 }
 
-// The visible lines with their tops, as painting walks them.
-template <typename F>
-void ForEachVisibleLine(const TextView& v, F&& f) {
-    const LineEntry* line = v.LineTable.get();
-    int row = 0;
-    while (line->Style != 0 && row < v.FirstRow) {
-        row += (line->Style & Style::EmptyRowAfter) ? 2 : 1;
-        ++line;
-    }
-    std::int32_t y = v.Top + (row > v.FirstRow ? line[-1].Height : 0);
-    for (; line->Style != 0 && y + line->Height <= v.Top + v.Height; ++line) {
-        f(*line, y);
-        y += ((line->Style & Style::EmptyRowAfter) ? 2 : 1) * line->Height;
-    }
-}
-
 std::int32_t Width(TextView& v, const std::uint8_t* p, std::int32_t n) {
     std::int32_t fit = 0, width = 0;
     MeasureFit(*v.DeviceContext, *v.Letters, p, 0x7FFF, n, &fit, &width);

@@ -18,6 +18,7 @@
 
 #include "content/ArticleStore.h"
 #include "content/LetterCode.h"
+#include "content/Records.h"
 #include "platform/Drawing.h"
 #include "textview/LineView.h"
 
@@ -61,6 +62,23 @@ struct TextView : LineView {
 };
 
 using TextViewPtr = std::unique_ptr<TextView>;
+
+// Calls f(line, top) for each line wholly in view, top down, counting rows as painting does (a
+// line with an empty row after it takes two).
+template <typename F>
+void ForEachVisibleLine(const TextView& v, F&& f) {
+    const LineEntry* line = v.LineTable.get();
+    int row = 0;
+    while (line->Style != 0 && row < v.FirstRow) {
+        row += (line->Style & Style::EmptyRowAfter) ? 2 : 1;
+        ++line;
+    }
+    std::int32_t y = v.Top + (row > v.FirstRow ? line[-1].Height : 0);
+    for (; line->Style != 0 && y + line->Height <= v.Top + v.Height; ++line) {
+        f(*line, y);
+        y += ((line->Style & Style::EmptyRowAfter) ? 2 : 1) * line->Height;
+    }
+}
 
 // --- the object and its fonts ---------------------------------------------------------
 // Null without a device context or letter converter. With a rectangle, the view takes its
