@@ -50,10 +50,5 @@ endfunction()
 
 # The interface in each language on the offscreen platform.
 function(orvanel_language_tests)
-  add_executable(qt_language_tests tests/app/QtLanguageTest.cpp tests/app/QtTestMain.cpp)
-  orvanel_whole_tree(qt_language_tests)
-  target_link_libraries(qt_language_tests PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
-    orvanel_embedded_volume Qt6::Test GTest::gtest)
-  gtest_discover_tests(qt_language_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  orvanel_window_suite(qt_language_tests tests/app/QtLanguageTest.cpp)
 endfunction()
