@@ -261,17 +261,10 @@ void TypeText(QWidget* widget, const std::u16string& text) {
 
 // Presses the message box's default button once a message box shows.
 void AnswerMessageBox(bool* answered) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answered] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
+    WhenDialogShows<QMessageBox>([answered](QMessageBox* box) {
         *answered = true;
         QTest::keyClick(box, Qt::Key_Return);
     });
-    timer->start();
 }
 
 TEST_F(QtDialogs, AfterNotFoundTheNextKeyReplacesTheText) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "app/App.h"
 #include "app/ReaderWindow.h"
@@ -26,12 +27,14 @@ namespace orvanel::qttest {
 
 using platform::qt::MainWindow;
 
-// Runs act on the modal dialog once it shows, while the caller's code waits in it.
-inline void WhenDialogShows(std::function<void(QDialog*)> act) {
+// Runs act on the modal dialog (of type T: a message box, say) once it shows, while the
+// caller's code waits in it.
+template <typename T = QDialog>
+void WhenDialogShows(std::type_identity_t<std::function<void(T*)>> act) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
