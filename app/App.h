@@ -3,7 +3,7 @@
 //
 // Owns: AppState, the settings rules, the pane layout, painting and scroll bars, the commands
 // and keys. Uses every subsystem below it and the platform's interfaces (registry, shell,
-// drawing); the Qt window in platform/qt/ calls the handlers here for its messages.
+// drawing); the Qt window in shell/ calls the handlers here for its messages.
 //
 // Errors: a handler returns what its caller tests (bool done, or an int code as the commands'
 // rules give it) and tells the user through the shell's message boxes itself. The settings

@@ -24,14 +24,14 @@
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
 #include "platform/FileRegistry.h"
-#include "platform/qt/CommandLine.h"
-#include "platform/qt/Desktop.h"
-#include "platform/qt/Language.h"
-#include "platform/qt/Lifecycle.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtDialog.h"
-#include "platform/qt/QtMessages.h"
-#include "platform/qt/ReaderStyle.h"
+#include "shell/CommandLine.h"
+#include "shell/Desktop.h"
+#include "shell/Language.h"
+#include "shell/Lifecycle.h"
+#include "shell/MainWindow.h"
+#include "shell/QtDialog.h"
+#include "shell/QtMessages.h"
+#include "shell/ReaderStyle.h"
 
 namespace {
 

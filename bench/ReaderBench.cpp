@@ -15,7 +15,7 @@
 #include "app/ReaderWindow.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/qt/MainWindow.h"
+#include "shell/MainWindow.h"
 
 namespace orvanel {
 namespace {

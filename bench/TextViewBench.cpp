@@ -7,7 +7,7 @@
 
 #include "content/ArticleStore.h"
 #include "content/Volume.h"
-#include "platform/qt/Offscreen.h"
+#include "shell/Offscreen.h"
 #include "textview/TextView.h"
 
 namespace orvanel {

@@ -4,15 +4,15 @@
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
 file(GLOB ORVANEL_CATALOGUES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/orvanel_*.ts)
 set(ORVANEL_CATALOGUE_DIR ${PROJECT_SOURCE_DIR}/translations)
-qt_add_lrelease(orvanel_platform_qt TS_FILES ${ORVANEL_CATALOGUES}
+qt_add_lrelease(orvanel_shell TS_FILES ${ORVANEL_CATALOGUES}
   QM_FILES_OUTPUT_VARIABLE ORVANEL_QM_FILES)
-qt_add_resources(orvanel_platform_qt catalogues
+qt_add_resources(orvanel_shell catalogues
   PREFIX "/i18n" BASE ${CMAKE_CURRENT_BINARY_DIR} FILES ${ORVANEL_QM_FILES})
 
 # The tr() texts of the sources, as lupdate finds them: the check below wants each of them in
 # every catalogue.
 file(GLOB ORVANEL_TR_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/qt/*.cpp ${PROJECT_SOURCE_DIR}/platform/qt/*.h)
+  ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/shell/*.h)
 list(APPEND ORVANEL_TR_SOURCES ${PROJECT_SOURCE_DIR}/app/main.cpp)
 set(ORVANEL_TR_KEYS ${PROJECT_BINARY_DIR}/i18n/source-texts.ts)
 add_custom_command(OUTPUT ${ORVANEL_TR_KEYS}
@@ -26,7 +26,7 @@ add_custom_command(OUTPUT ${ORVANEL_TR_KEYS}
 # (scripts/translations runs it after lupdate).
 add_executable(orvanel-catalogue tools/catalogue/main.cpp)
 orvanel_whole_tree(orvanel-catalogue)
-target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
+target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_shell orvanel_platform
   orvanel_content)
 
 # Every text of the interface has a finished translation in every catalogue: a test per text,
@@ -34,7 +34,7 @@ target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_platform_qt 
 function(orvanel_catalogue_tests)
   add_executable(catalogue_tests tests/platform/CatalogueTest.cpp)
   orvanel_whole_tree(catalogue_tests)
-  target_link_libraries(catalogue_tests PRIVATE orvanel_app orvanel_platform_qt orvanel_platform
+  target_link_libraries(catalogue_tests PRIVATE orvanel_app orvanel_shell orvanel_platform
     orvanel_embedded_volume GTest::gtest_main)
   target_compile_definitions(catalogue_tests PRIVATE
     ORVANEL_CATALOGUE_DIR="${ORVANEL_CATALOGUE_DIR}" ORVANEL_TR_KEYS="${ORVANEL_TR_KEYS}")

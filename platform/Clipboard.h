@@ -1,7 +1,7 @@
 // The desktop's clipboard, as the export reads and writes it: Unicode text, and RTF under the
 // format other programs know as "Rich Text Format".
 //
-// Owns: the interface only. platform/qt/ implements it over the system clipboard, so that
+// Owns: the interface only. shell/ implements it over the system clipboard, so that
 // other programs read what the reader copies and the reader reads what they put there;
 // platform/MemoryClipboard.h keeps it in memory for tests.
 #pragma once

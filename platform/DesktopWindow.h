@@ -1,7 +1,7 @@
 // What a desktop window offers beyond the handheld's shell: a title that names the page, full
 // screen on request, its place and size between runs, and the colours of night reading.
 //
-// Owns: the interface only. platform/qt/ implements it with the main window; a run without it
+// Owns: the interface only. shell/ implements it with the main window; a run without it
 // (tests of the core) leaves these features doing nothing.
 #pragma once
 

@@ -3,7 +3,7 @@
 // the handler answers through. Beside them, the desktop services the dialogs use: the font
 // families of the display and the browser that opens web addresses.
 //
-// Owns: the interfaces only. platform/qt/ makes real dialogs from a layout; the test
+// Owns: the interfaces only. shell/ makes real dialogs from a layout; the test
 // implementation (platform/TestDialog.h) keeps the controls' state in memory and lets a test
 // act as the user. The app fills a DialogLayout from a dialog template of its interface
 // resources (content/DialogTemplate.h), whose kinds, style bits and options are these.

@@ -1,7 +1,7 @@
 // The drawing services the program asks for: a device context with fonts, text metrics and
 // extents, single-line text, colours, pens, brushes, rectangles, 1-bit bitmaps and blits.
 //
-// Owns: the interface only. platform/qt/ draws with QPainter into a QImage; the test
+// Owns: the interface only. shell/ draws with QPainter into a QImage; the test
 // implementation (platform/TestDrawing.h) has simple documented metrics and records every
 // call. Objects follow the model the program's logic is written for: a device context has
 // one selected font, pen, brush and bitmap at a time; selecting returns the previous one, and

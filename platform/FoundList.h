@@ -2,7 +2,7 @@
 // filled a slice at a time from the event loop so that the window never waits for the whole
 // book.
 //
-// Owns: the interface only. platform/qt/ shows it as a dockable pane of the main window; tests
+// Owns: the interface only. shell/ shows it as a dockable pane of the main window; tests
 // keep it in memory. The reader (app/FindAll) is its handler.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The platform's message boxes, as the program asks for them.
 //
-// Owns: the interface only; platform/qt/ shows real boxes, tests record what was asked.
+// Owns: the interface only; shell/ shows real boxes, tests record what was asked.
 #pragma once
 
 #include <string_view>

@@ -1,7 +1,7 @@
 // What assistive technology reads of the reader's panes: each pane's text in reading order,
 // the part of it shown, the search hit, and which pane the keyboard acts on.
 //
-// Owns: the interface only. The reader (app/) implements it over its panes; platform/qt/ turns
+// Owns: the interface only. The reader (app/) implements it over its panes; shell/ turns
 // it into the accessible objects screen readers walk. The text is asked for only when a screen
 // reader listens, so a run without one never converts a page for it.
 #pragma once

@@ -1,7 +1,7 @@
 // The main window's services, as the reader's logic asks for them: message boxes, the menu's
 // check marks, the scroll bars beside the panes, the client area and the end of the program.
 //
-// Owns: the interface only. platform/qt/ implements it with the real window; tests use a
+// Owns: the interface only. shell/ implements it with the real window; tests use a
 // recording implementation. Commands, keys and taps come the other way: the window calls the
 // reader's handlers (app/), which answer through this interface.
 #pragma once

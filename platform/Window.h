@@ -1,7 +1,7 @@
 // The main window as the reader describes it and the handler that receives its messages.
 //
 // Owns: the interface only. The reader (app/) fills a WindowDescription from its interface
-// resources and implements WindowHandler; platform/qt/ makes the real window from them.
+// resources and implements WindowHandler; shell/ makes the real window from them.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/qt/Lifecycle.h"
+#include "shell/Lifecycle.h"
 
 namespace orvanel {
 namespace {

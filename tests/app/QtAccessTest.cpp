@@ -28,10 +28,10 @@
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDialog.h"
-#include "platform/qt/AccessiblePanes.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtDialog.h"
-#include "platform/qt/QtFoundList.h"
+#include "shell/AccessiblePanes.h"
+#include "shell/MainWindow.h"
+#include "shell/QtDialog.h"
+#include "shell/QtFoundList.h"
 #include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {

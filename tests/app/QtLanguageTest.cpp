@@ -29,9 +29,9 @@
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDialog.h"
-#include "platform/qt/Language.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtDialog.h"
+#include "shell/Language.h"
+#include "shell/MainWindow.h"
+#include "shell/QtDialog.h"
 #include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {

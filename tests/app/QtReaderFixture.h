@@ -20,8 +20,8 @@
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDialog.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/QtDialog.h"
 
 namespace orvanel::qttest {
 

@@ -22,8 +22,8 @@
 #include "content/Records.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/qt/MainWindow.h"
-#include "platform/qt/QtFoundList.h"
+#include "shell/MainWindow.h"
+#include "shell/QtFoundList.h"
 #include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {

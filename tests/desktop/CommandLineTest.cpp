@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/CommandLine.h"
+#include "shell/CommandLine.h"
 
 namespace orvanel::platform::qt {
 namespace {

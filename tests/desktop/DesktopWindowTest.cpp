@@ -13,8 +13,8 @@
 #include "app/ReaderWindow.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/qt/Desktop.h"
-#include "platform/qt/MainWindow.h"
+#include "shell/Desktop.h"
+#include "shell/MainWindow.h"
 
 namespace orvanel {
 namespace {

@@ -16,7 +16,7 @@
 #include "app/InterfaceTexts.h"
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
-#include "platform/qt/CatalogueFile.h"
+#include "shell/CatalogueFile.h"
 
 namespace orvanel::platform::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/QtDrawing.h"
+#include "shell/QtDrawing.h"
 #include "tests/platform/PixelRules.h"
 
 #include <QFontDatabase>

@@ -11,7 +11,7 @@
 #include "base/Utf.h"
 #include "content/InterfaceResources.h"
 #include "content/Volume.h"
-#include "platform/qt/CatalogueFile.h"
+#include "shell/CatalogueFile.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

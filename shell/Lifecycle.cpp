@@ -1,4 +1,4 @@
-#include "platform/qt/Lifecycle.h"
+#include "shell/Lifecycle.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
-#include "platform/qt/QtDialog.h"
+#include "shell/QtDialog.h"
 
-#include "platform/qt/AccessiblePanes.h"
-#include "platform/qt/InputCodes.h"
+#include "shell/AccessiblePanes.h"
+#include "shell/InputCodes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,10 +38,10 @@
 
 #include "base/CharSet.h"
 #include "platform/TextContext.h"
-#include "platform/qt/Conversions.h"
-#include "platform/qt/Language.h"
-#include "platform/qt/QtDrawing.h"
-#include "platform/qt/QtMessages.h"
+#include "shell/Conversions.h"
+#include "shell/Language.h"
+#include "shell/QtDrawing.h"
+#include "shell/QtMessages.h"
 
 namespace orvanel::platform::qt {
 namespace {

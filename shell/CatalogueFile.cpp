@@ -1,4 +1,4 @@
-#include "platform/qt/CatalogueFile.h"
+#include "shell/CatalogueFile.h"
 
 #include <QFile>
 #include <QSaveFile>

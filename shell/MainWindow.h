@@ -13,7 +13,7 @@
 
 #include "platform/DesktopWindow.h"
 #include "platform/Window.h"
-#include "platform/qt/QtDrawing.h"
+#include "shell/QtDrawing.h"
 
 class QAction;
 class QScrollBar;

@@ -1,5 +1,5 @@
-#include "platform/qt/Language.h"
-#include "platform/qt/Conversions.h"
+#include "shell/Language.h"
+#include "shell/Conversions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/qt/AccessiblePanes.h"
+#include "shell/AccessiblePanes.h"
 
-#include "platform/qt/Conversions.h"
+#include "shell/Conversions.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

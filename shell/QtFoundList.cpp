@@ -1,5 +1,5 @@
-#include "platform/qt/QtFoundList.h"
-#include "platform/qt/Conversions.h"
+#include "shell/QtFoundList.h"
+#include "shell/Conversions.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/TextContext.h"
-#include "platform/qt/Language.h"
+#include "shell/Language.h"
 
 namespace orvanel::platform::qt {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/qt/QtDrawing.h"
+#include "shell/QtDrawing.h"
 
 #include "base/CharSet.h"
 #include "platform/DrawingObjects.h"
 #include "platform/NightColours.h"
-#include "platform/qt/Conversions.h"
+#include "shell/Conversions.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/qt/QtClipboard.h"
+#include "shell/QtClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 // holds text as it is read and typed, shown right to left.
 //
 // Texts of the template and of the program reach the widgets in the interface's language
-// (platform/qt/Language.h). When the interface runs right to left, the controls are mirrored:
+// (shell/Language.h). When the interface runs right to left, the controls are mirrored:
 // each stands as far from the right as the program placed it from the left, and the button
 // row starts at the left. The program still sees its own places (ControlRect, taps), and what
 // it draws (the client area, pictures, owner-drawn controls) is not turned round.

@@ -1,4 +1,4 @@
-#include "platform/qt/CommandLine.h"
+#include "shell/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/qt/ReaderStyle.h"
+#include "shell/ReaderStyle.h"
 
 #include <QApplication>
 #include <QPainter>

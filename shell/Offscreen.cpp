@@ -1,9 +1,9 @@
-#include "platform/qt/Offscreen.h"
+#include "shell/Offscreen.h"
 
 #include <QGuiApplication>
 #include <QImage>
 
-#include "platform/qt/QtDrawing.h"
+#include "shell/QtDrawing.h"
 
 namespace orvanel::platform::qt {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/qt/QtMessages.h"
+#include "shell/QtMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
 #include "platform/TextContext.h"
-#include "platform/qt/Desktop.h"
-#include "platform/qt/Language.h"
+#include "shell/Desktop.h"
+#include "shell/Language.h"
 
 namespace orvanel::platform::qt {
 int QtMessageBoxes::Show(std::u16string_view text, std::u16string_view caption, unsigned type) {

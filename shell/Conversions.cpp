@@ -1,4 +1,4 @@
-#include "platform/qt/Conversions.h"
+#include "shell/Conversions.h"
 
 namespace orvanel::platform::qt {
 

@@ -1,9 +1,9 @@
-#include "platform/qt/MainWindow.h"
+#include "shell/MainWindow.h"
 
-#include "platform/qt/AccessiblePanes.h"
-#include "platform/qt/Conversions.h"
-#include "platform/qt/InputCodes.h"
-#include "platform/qt/QtFoundList.h"
+#include "shell/AccessiblePanes.h"
+#include "shell/Conversions.h"
+#include "shell/InputCodes.h"
+#include "shell/QtFoundList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,11 +24,11 @@
 #include <utility>
 
 #include "platform/TextContext.h"
-#include "platform/qt/Desktop.h"
-#include "platform/qt/Language.h"
-#include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtDialog.h"
-#include "platform/qt/QtMessages.h"
+#include "shell/Desktop.h"
+#include "shell/Language.h"
+#include "shell/QtClipboard.h"
+#include "shell/QtDialog.h"
+#include "shell/QtMessages.h"
 
 namespace orvanel::platform::qt {
 namespace {

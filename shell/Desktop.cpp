@@ -1,7 +1,7 @@
-#include "platform/qt/Desktop.h"
+#include "shell/Desktop.h"
 
 #include "platform/TextContext.h"
-#include "platform/qt/Language.h"
+#include "shell/Language.h"
 
 #include <QApplication>
 #include <QIcon>
