@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "base/Json.h"
 #include "tools/book/Import.h"
-#include "tools/book/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    orvanel::JsonError error;
-    if (!orvanel::ParseJson(text, &error)) {
+    orvanel::base::JsonError error;
+    if (!orvanel::base::ParseJson(text, &error)) {
         if (error.Offset > size || error.What.empty()) std::abort();
         return 0;
     }

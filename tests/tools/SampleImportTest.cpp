@@ -7,12 +7,16 @@
 #include <regex>
 #include <sstream>
 
+#include "base/Json.h"
 #include "content/Volume.h"
 #include "tools/book/Commands.h"
-#include "tools/book/Json.h"
 
 namespace orvanel {
 namespace {
+
+using base::JsonError;
+using base::JsonValue;
+using base::ParseJson;
 
 const std::string kSampleDir = ORVANEL_SAMPLE_DIR;
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <map>
 
-#include "tools/book/Json.h"
+#include "base/Json.h"
 #include "tools/book/TextCoding.h"
 #include "tools/genbook/BookGenerator.h"
 
 namespace orvanel {
 namespace {
+
+using base::JsonError;
+using base::JsonValue;
+using base::ParseJson;
 
 constexpr char32_t kReplacement = U'?';
 

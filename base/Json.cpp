@@ -1,13 +1,13 @@
-#include "tools/book/Json.h"
+#include "base/Json.h"
 
 #include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
-#include "tools/book/TextCoding.h"
+#include "base/Utf.h"
 
-namespace orvanel {
+namespace orvanel::base {
 namespace {
 
 bool IsSpace(char c) {
@@ -163,7 +163,7 @@ class Reader {
                 return (Fail(at, "a high surrogate without its pair"), false);
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         }
-        out += base::Utf8Of(std::u32string_view(&c, 1));
+        out += Utf8Of(std::u32string_view(&c, 1));
         return true;
     }
 
@@ -191,7 +191,7 @@ class Reader {
             } else if (b < 0x20) {
                 return Failed("a control character inside a string must be escaped");
             } else {
-                const std::size_t n = base::DecodeUtf8(s_, pos_);
+                const std::size_t n = DecodeUtf8(s_, pos_);
                 if (n == 0) return Failed("the string is not valid UTF-8");
                 out.append(s_.data() + pos_, n);
                 pos_ += n;
@@ -261,4 +261,4 @@ std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
     return Reader(text, error).Run();
 }
 
-}  // namespace orvanel
+}  // namespace orvanel::base

@@ -1,4 +1,4 @@
-// A strict JSON reader for the texts the volume tool imports.
+// A strict JSON reader: the texts the volume tool imports and the notes exchange file.
 //
 // Owns: the grammar of RFC 8259 and nothing more (no comments, no trailing commas, no
 // duplicate keys, strings of valid UTF-8), with every value's byte offset so that a later
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvanel {
+namespace orvanel::base {
 
 struct JsonMember;
 
@@ -47,4 +47,4 @@ inline constexpr int kMaxJsonDepth = 200;
 
 std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error);
 
-}  // namespace orvanel
+}  // namespace orvanel::base

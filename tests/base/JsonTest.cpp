@@ -1,8 +1,8 @@
-#include "tools/book/Json.h"
+#include "base/Json.h"
 
 #include <gtest/gtest.h>
 
-namespace orvanel {
+namespace orvanel::base {
 namespace {
 
 TEST(JsonTest, ReadsNestingEscapesAndOffsets) {
@@ -83,4 +83,4 @@ TEST(JsonTest, DeepNestingIsRefusedNotFollowed) {
 }
 
 }  // namespace
-}  // namespace orvanel
+}  // namespace orvanel::base
