@@ -35,6 +35,11 @@ void Database::KeepFilesOnClose() {
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
 }
 
+void Database::Remember(int code, std::string message) {
+    lastCode_ = code;
+    lastError_ = std::move(message);
+}
+
 bool Database::LastFailureIsDamage() const {
     return lastCode_ == SQLITE_CORRUPT || lastCode_ == SQLITE_NOTADB;
 }

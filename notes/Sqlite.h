@@ -47,6 +47,7 @@ class Database {
 
     sqlite3* Handle() { return db_; }
     void Remember(int code);  // records the code and message of a failed call
+    void Remember(int code, std::string message);
 
   private:
     sqlite3* db_ = nullptr;

@@ -98,14 +98,8 @@ Opened Prepare(Database& db) {
     const auto mode = db.QueryText("PRAGMA journal_mode=WAL");
     if (!mode) return db.LastFailureIsDamage() ? Opened::Damaged : Opened::Failed;
     if (!db.Execute("PRAGMA synchronous=FULL")) return Opened::Failed;
-    // quick_check reads every page, so a truncated or overwritten file is caught here rather
-    // than as a failed save later; it costs a few milliseconds on a large database.
-    const auto check = db.QueryText("PRAGMA quick_check");
-    if (!check) return db.LastFailureIsDamage() ? Opened::Damaged : Opened::Failed;
-    if (*check != "ok") {
-        db.Remember(11);  // SQLITE_CORRUPT, with quick_check's first finding as the reason
-        return Opened::Damaged;
-    }
+    // Reading the header checks it and the file's length against it (a truncated file); the
+    // pages themselves are checked by Verify, after the first page is shown.
     const auto version = db.QueryNumber("PRAGMA user_version");
     if (!version) return db.LastFailureIsDamage() ? Opened::Damaged : Opened::Failed;
     if (*version == 0) {
@@ -138,6 +132,23 @@ auto Content(const Note& n) {
                     n.Place.Before, n.Place.After, n.Created);
 }
 
+// Closes the damaged database, renames its files aside and opens a new one in its place.
+std::unique_ptr<Database> StartAfresh(const std::string& path, std::unique_ptr<Database> db,
+                                      std::optional<SetAside>* aside, std::string* error) {
+    const std::string reason = CheckReason(*db);
+    db->KeepFilesOnClose();
+    db.reset();  // closed before its files are renamed
+    const auto kept = MoveAside(path, error);
+    if (!kept) return nullptr;
+    if (aside) *aside = SetAside{path, *kept, reason};
+    db = std::make_unique<Database>(path);
+    if (Prepare(*db) != Opened::Ready) {
+        *error = path + ": " + (db->LastError().empty() ? "cannot open it" : db->LastError());
+        return nullptr;
+    }
+    return db;
+}
+
 }  // namespace
 
 std::string DefaultNotesPath() {
@@ -158,22 +169,31 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::optional<SetAsi
     if (const fs::path folder = fs::path(path).parent_path(); !folder.empty())
         fs::create_directories(folder, ec);
     auto db = std::make_unique<Database>(path);
-    Opened opened = Prepare(*db);
-    if (opened == Opened::Damaged) {
-        const std::string reason = CheckReason(*db);
-        db->KeepFilesOnClose();
-        db.reset();  // closed before its files are renamed
-        const auto kept = MoveAside(path, error);
-        if (!kept) return nullptr;
-        if (aside) *aside = SetAside{path, *kept, reason};
-        db = std::make_unique<Database>(path);
-        opened = Prepare(*db);
-    }
-    if (opened != Opened::Ready) {
+    const Opened opened = Prepare(*db);
+    if (opened == Opened::Damaged) db = StartAfresh(path, std::move(db), aside, error);
+    if (opened == Opened::Failed) {
         *error = path + ": " + (db->LastError().empty() ? "cannot open it" : db->LastError());
-        return nullptr;
+        db.reset();
     }
+    if (!db) return nullptr;
     return std::unique_ptr<Store>(new Store(path, std::move(db)));
+}
+
+bool Store::Verify(std::optional<SetAside>* aside, std::string* error) {
+    const auto check = db_->QueryText("PRAGMA quick_check");
+    if (check == "ok") return true;
+    if (!check && !db_->LastFailureIsDamage()) {
+        *error = path_ + ": " + db_->LastError();
+        return false;
+    }
+    if (check) db_->Remember(11, *check);  // SQLITE_CORRUPT, with what quick_check found first
+    auto fresh = StartAfresh(path_, std::move(db_), aside, error);
+    const bool started = fresh != nullptr;
+    // Without a new database the store goes on with the file that is there (the damaged one,
+    // when it could not be renamed): its calls fail and say why.
+    db_ = started ? std::move(fresh) : std::make_unique<Database>(path_);
+    lastRemoved_.reset();
+    return started;
 }
 
 bool Store::Insert(const Note& note) {

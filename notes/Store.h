@@ -10,8 +10,8 @@
 // FULL, so a commit is also synced to the disk (see Open in Store.cpp for why).
 //
 // A file whose content is not a sound notes database (not SQLite, truncated, damaged pages) is
-// renamed aside with its -wal and -shm files, and a new database started; Open fails only when
-// no database can be made at all (the folder cannot be written).
+// renamed aside with its -wal and -shm files, and a new database started, by Open or by Verify;
+// Open fails only when no database can be made at all (the folder cannot be written).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +55,12 @@ class Store {
                                        std::string* error);
 
     const std::string& Path() const { return path_; }
+    // Reads every page of the file (SQLite's quick_check): a damaged page that Open did not
+    // meet is found here, and the file set aside as Open would (*aside set). Opening reads only
+    // the header and the schema, so that it stays fast; the reader verifies after its first
+    // page is shown. False with *error set when the file could not be checked (the store goes
+    // on with it) or no new database could be made (its calls then fail and say why).
+    bool Verify(std::optional<SetAside>* aside, std::string* error);
     // What the last failed call was told by SQLite.
     const std::string& LastError() const { return db_->LastError(); }
 

@@ -7,7 +7,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libfribidi-dev
+    libfribidi-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev zlib1g-dev liblz4-dev
     clang libclang-rt-14-dev clang-format
     culmus fonts-dejavu-core

@@ -39,8 +39,9 @@ check "cpack -G DEB" $?
 deb=$(ls "$work/package"/orvanel_*.deb 2>/dev/null | head -n 1)
 check "the package is there (${deb##*/})" $([[ -s $deb ]]; echo $?)
 depends=$(dpkg-deb -f "$deb" Depends)
-check "it depends on the Culmus fonts, Qt's libraries and Qt's translations ($depends)" \
-    $([[ $depends == *culmus* && $depends == *libqt6widgets6* && $depends == *qt6-translations-l10n* ]]; echo $?)
+check "it depends on the Culmus fonts, Qt's and SQLite's libraries and Qt's translations ($depends)" \
+    $([[ $depends == *culmus* && $depends == *libqt6widgets6* && $depends == *libsqlite3-0* &&
+        $depends == *qt6-translations-l10n* ]]; echo $?)
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>/dev/null
 errors=$(grep -c '^E:' "$work/lintian.log")
 check "lintian reports no error ($errors)" $([[ $errors -eq 0 ]]; echo $?)

@@ -84,6 +84,8 @@ TEST_F(KillTest, EveryReportedSaveSurvivesAKillAtAnyMoment) {
     auto store = Store::Open(database, &aside, &error);
     ASSERT_TRUE(store) << error;
     EXPECT_FALSE(aside);
+    EXPECT_TRUE(store->Verify(&aside, &error)) << error;
+    EXPECT_FALSE(aside);
     std::set<std::string> stored;
     for (const Note& n : store->ListAll()) stored.insert(n.Id);
     std::size_t missing = 0;

@@ -182,15 +182,18 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideWithItsLogAndANewOneWorks) {
     whole = ReadAll(path);
     ASSERT_GT(whole.size(), 16384u);
 
+    // Opening reads only the header and the schema; Verify, which the reader runs after its
+    // first page, reads every page.
     struct Case {
         const char* name;
         std::string bytes;
+        bool atOpen;  // found by Open already
     } cases[] = {
-        {"garbage", std::string(5000, '\x5A')},
-        {"truncated", whole.substr(0, whole.size() / 2)},
-        {"header overwritten", std::string(100, '\0') + whole.substr(100)},
+        {"garbage", std::string(5000, '\x5A'), true},
+        {"truncated", whole.substr(0, whole.size() / 2), true},
+        {"header overwritten", std::string(100, '\0') + whole.substr(100), true},
         {"a page overwritten",
-         whole.substr(0, 8192) + std::string(4096, '\x7F') + whole.substr(12288)},
+         whole.substr(0, 8192) + std::string(4096, '\x7F') + whole.substr(12288), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +203,9 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideWithItsLogAndANewOneWorks) {
         std::optional<SetAside> aside;
         auto store = OpenStore(&aside);
         ASSERT_TRUE(store);
+        EXPECT_EQ(aside.has_value(), c.atOpen);
+        std::string error;
+        EXPECT_TRUE(store->Verify(&aside, &error)) << error;
         ASSERT_TRUE(aside);
         EXPECT_EQ(aside->Damaged, path);
         EXPECT_TRUE(std::regex_match(aside->KeptAs,
@@ -216,6 +222,7 @@ TEST_F(StoreTest, ADamagedFileIsSetAsideWithItsLogAndANewOneWorks) {
         store.reset();
         aside.reset();
         store = OpenStore(&aside);
+        EXPECT_TRUE(store->Verify(&aside, &error)) << error;
         EXPECT_FALSE(aside);
         EXPECT_EQ(store->ListAll().size(), 1u);
     }

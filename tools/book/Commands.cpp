@@ -14,6 +14,8 @@
 #include "content/Records.h"
 #include "content/Volume.h"
 #include "export/ReadingOrder.h"
+#include "notes/Exchange.h"
+#include "notes/Store.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/Import.h"
 #include "tools/book/Interface.h"
@@ -62,9 +64,16 @@ constexpr const char* kHelp =
     "                         adds nothing (each hit is the rest of the pattern); with\n"
     "                         --all, every hit in reading order with its page, its pane and\n"
     "                         the words around it (the hit between \u2039 \u203A), then the count\n"
+    "  notes DATABASE --export md|txt|json [--book KEY] -o FILE\n"
+    "                         the notes and highlights of a notes database as Markdown,\n"
+    "                         plain text or the exchange file (docs/notes-format.md): every\n"
+    "                         book's, or with --book one book's (its key, title or label)\n"
+    "  notes DATABASE --import FILE\n"
+    "                         merge an exchange file into the database: a note it holds\n"
+    "                         already keeps its newer version; importing twice changes nothing\n"
     "\n"
-    "Exit status: 0 done, 1 check found damage or search found nothing, 2 bad arguments or\n"
-    "unreadable input.\n"
+    "Exit status: 0 done, 1 check found damage, search found nothing or notes has no notes\n"
+    "of that book, 2 bad arguments or unreadable input.\n"
     "The source format is described in docs/book-source.md.\n";
 
 std::string Hex2(unsigned v) {
@@ -436,6 +445,106 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     return 0;
 }
 
+struct NotesArguments {
+    std::string Database, Export, Book, Output, Import;
+};
+
+bool ParseNotesArguments(const std::vector<std::string>& a, NotesArguments* args) {
+    if (a.size() < 4 || a.size() % 2 != 0) return false;
+    args->Database = a[1];
+    for (std::size_t i = 2; i < a.size(); i += 2) {
+        std::string* option = a[i] == "--export"   ? &args->Export
+                              : a[i] == "--book"   ? &args->Book
+                              : a[i] == "-o"       ? &args->Output
+                              : a[i] == "--import" ? &args->Import
+                                                   : nullptr;
+        if (!option || !option->empty() || a[i + 1].empty()) return false;
+        *option = a[i + 1];
+    }
+    const bool exporting = !args->Export.empty() && !args->Output.empty() && args->Import.empty();
+    const bool importing =
+        !args->Import.empty() && args->Export.empty() && args->Output.empty() && args->Book.empty();
+    const bool known = args->Export.empty() || args->Export == "md" || args->Export == "txt" ||
+                       args->Export == "json";
+    return (exporting || importing) && known;
+}
+
+int NotesExport(notes::Store& store, const NotesArguments& args, std::ostream& out,
+                std::ostream& err) {
+    std::vector<notes::Note> all = store.ListAll(), chosen;
+    for (notes::Note& n : all)
+        if (args.Book.empty() || n.Book.Text() == args.Book || n.Book.Title == args.Book ||
+            (n.Book.Title.empty() && n.Book.Label == args.Book))
+            chosen.push_back(std::move(n));
+    if (!args.Book.empty() && chosen.empty()) {
+        err << "orvanel-book: " << args.Database << ": no notes of the book " << args.Book << "\n";
+        return kDamaged;
+    }
+    const std::string text = args.Export == "md" ? notes::ExportMarkdown(chosen)
+                             : args.Export == "txt"
+                                 ? notes::ExportText(chosen)
+                                 : notes::ExportJson(chosen, notes::NowMilliseconds());
+    std::string error;
+    if (!WriteAtomically(args.Output, text, &error)) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    out << args.Output << ": " << chosen.size() << " note" << (chosen.size() == 1 ? "" : "s")
+        << "\n";
+    return 0;
+}
+
+int NotesImport(notes::Store& store, const NotesArguments& args, std::ostream& out,
+                std::ostream& err) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(args.Import, ec);
+        !ec && size > notes::kMaxExchangeBytes) {
+        err << "orvanel-book: " << args.Import
+            << ": larger than any notes file this program writes\n";
+        return kUsage;
+    }
+    std::string text, error;
+    if (!ReadText(args.Import, &text, err)) return kUsage;
+    const auto incoming = notes::ReadExchange(text, &error);
+    if (!incoming) {
+        err << "orvanel-book: " << args.Import << ": " << error << "\n";
+        return kUsage;
+    }
+    const auto count = store.Merge(*incoming);
+    if (!count) {
+        err << "orvanel-book: " << args.Database << ": not saved: " << store.LastError() << "\n";
+        return kUsage;
+    }
+    out << args.Import << ": " << count->Added << " added, " << count->Updated << " updated, "
+        << count->Unchanged << " unchanged\n";
+    return 0;
+}
+
+int Notes(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    NotesArguments args;
+    if (!ParseNotesArguments(a, &args)) {
+        err << "usage: orvanel-book notes DATABASE --export md|txt|json [--book KEY] -o FILE\n"
+               "       orvanel-book notes DATABASE --import FILE\n";
+        return kUsage;
+    }
+    // An export reads a database that is there; only an import may start one.
+    std::error_code ec;
+    if (!args.Export.empty() && !std::filesystem::is_regular_file(args.Database, ec)) {
+        err << "orvanel-book: " << args.Database << ": no such notes database\n";
+        return kUsage;
+    }
+    std::optional<notes::SetAside> aside;
+    std::string error;
+    const auto store = notes::Store::Open(args.Database, &aside, &error);
+    if (aside) err << "orvanel-book: " << notes::SetAsideMessage(*aside) << "\n";
+    if (!store) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    return args.Export.empty() ? NotesImport(*store, args, out, err)
+                               : NotesExport(*store, args, out, err);
+}
+
 }  // namespace
 
 int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -456,6 +565,7 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (command == "check") return Check(args, out, err);
     if (command == "render") return RenderCommand(args, out, err);
     if (command == "search") return SearchCommand(args, out, err);
+    if (command == "notes") return Notes(args, out, err);
     err << "orvanel-book: unknown command '" << command << "'\n" << kHelp;
     return kUsage;
 }

@@ -1,4 +1,4 @@
-// The volume tool's commands: build, list, show, contents, check.
+// The volume tool's commands: build, import, list, show, contents, check, render, search, notes.
 #pragma once
 
 #include <iosfwd>
