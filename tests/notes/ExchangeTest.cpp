@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "notes/Store.h"
 #include "tests/notes/NotesFixture.h"
@@ -166,6 +167,59 @@ TEST(ExchangeReadTest, RefusesWhatIsNotANotesFile) {
     }
     std::string error;
     EXPECT_TRUE(ReadExchange(good, &error)) << error;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The file written by hand from the format's description, and the description's own example,
+// read as the description says.
+TEST(ExchangeReadTest, TheDocumentedFormReads) {
+    std::string error;
+    const auto notes = ReadExchange(ReadAll(ORVANEL_NOTES_DATA "/two-books.json"), &error);
+    ASSERT_TRUE(notes) << error;
+    ASSERT_EQ(notes->size(), 2u);
+    const Note& n = notes->front();
+    EXPECT_EQ(n.Id, "3f2a9c0e5b7d41e8a6c4b2d0f1e3a5c7");
+    EXPECT_EQ(n.Book.Text(), "book:Berakhot/2024");
+    EXPECT_EQ(n.Article, 1003);
+    EXPECT_EQ(n.Place, (Anchor{27, 38, "ברכות שחרית", "לאכול בתרומתן ", " ואחר כך"}));
+    EXPECT_EQ(n.Colour, NoteColour::Green);
+    EXPECT_EQ(n.Modified, *ParseIsoTime("2026-12-13T09:41:12.250Z"));
+    EXPECT_EQ(n.Modified - n.Created, 672'250);
+    EXPECT_EQ((*notes)[1].Book.Label, "my-book.orv");
+    EXPECT_TRUE((*notes)[1].IsHighlight());
+
+    const std::string doc = ReadAll(ORVANEL_NOTES_DOC);
+    const std::size_t begin = doc.find("```json\n"), end = doc.find("```\n", begin + 8);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(ReadExchange(doc.substr(begin + 8, end - begin - 8), &error)) << error;
+}
+
+TEST(IsoTimeTest, ReadsOnlyItsOneFormAndBack) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> ms;
+    } cases[] = {
+        {"1970-01-01T00:00:00.000Z", 0},
+        {"2026-12-13T09:30:00.000Z", 1'797'154'200'000},
+        {"2024-02-29T23:59:59.999Z", 1'709'251'199'999},
+        {"1969-12-31T23:59:59.999Z", -1},
+        {"2023-02-29T00:00:00.000Z", std::nullopt},  // not a leap year
+        {"2026-12-13T24:00:00.000Z", std::nullopt},
+        {"2026-12-13T09:30:00Z", std::nullopt},
+        {"2026-12-13 09:30:00.000Z", std::nullopt},
+        {"2026-12-13T09:30:00.000", std::nullopt},
+        {"2026-12-13T09:30:00.000Z ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseIsoTime(c.text), c.ms) << c.text;
+        if (c.ms) {
+            EXPECT_EQ(IsoTime(*c.ms), c.text);
+        }
+    }
 }
 
 // --- two computers ------------------------------------------------------------------------
