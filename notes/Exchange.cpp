@@ -115,49 +115,43 @@ void PutMember(std::string& out, std::string_view name, std::int64_t number) {
     out += ": " + std::to_string(number);
 }
 
+// Members of one line, "name": value, separated by ", ".
+template <class... Members>
+void PutLine(std::string& out, const Members&... members) {
+    bool first = true;
+    const auto put = [&](const auto& member) {
+        if (!first) out += ", ";
+        first = false;
+        PutMember(out, member.first, member.second);
+    };
+    (put(members), ...);
+}
+
+template <class Value>
+std::pair<std::string_view, Value> M(std::string_view name, Value value) {
+    return {name, value};
+}
+
 void PutBook(std::string& out, const BookKey& b) {
     out += "    {";
-    PutMember(out, "key", b.Text());
-    out += ", ";
-    PutMember(out, "title", b.Title);
-    out += ", ";
-    PutMember(out, "version", b.Version);
-    out += ", ";
-    PutMember(out, "volume", b.Volume);
-    out += ", ";
-    PutMember(out, "label", b.Label);
+    PutLine(out, M("key", b.Text()), M("title", b.Title), M("version", b.Version),
+            M("volume", b.Volume), M("label", b.Label));
     out += "}";
 }
 
 void PutNote(std::string& out, const Note& n) {
     out += "    {";
-    PutMember(out, "id", n.Id);
-    out += ", ";
-    PutMember(out, "book", n.Book.Text());
+    PutLine(out, M("id", n.Id), M("book", n.Book.Text()));
     out += ",\n     ";
-    PutMember(out, "article", n.Article);
-    out += ", ";
-    PutMember(out, "page", n.PageName);
-    out += ", ";
-    PutMember(out, "pane", n.Pane);
+    PutLine(out, M<std::int64_t>("article", n.Article), M("page", n.PageName),
+            M<std::int64_t>("pane", n.Pane));
     out += ",\n     \"anchor\": {";
-    PutMember(out, "begin", n.Place.Begin);
-    out += ", ";
-    PutMember(out, "end", n.Place.End);
-    out += ", ";
-    PutMember(out, "quote", n.Place.Quote);
-    out += ", ";
-    PutMember(out, "before", n.Place.Before);
-    out += ", ";
-    PutMember(out, "after", n.Place.After);
+    PutLine(out, M<std::int64_t>("begin", n.Place.Begin), M<std::int64_t>("end", n.Place.End),
+            M("quote", n.Place.Quote), M("before", n.Place.Before), M("after", n.Place.After));
     out += "},\n     ";
-    PutMember(out, "colour", ColourName(n.Colour));
-    out += ", ";
-    PutMember(out, "note", n.Text);
+    PutLine(out, M("colour", ColourName(n.Colour)), M("note", n.Text));
     out += ",\n     ";
-    PutMember(out, "created", IsoTime(n.Created));
-    out += ", ";
-    PutMember(out, "modified", IsoTime(n.Modified));
+    PutLine(out, M("created", IsoTime(n.Created)), M("modified", IsoTime(n.Modified)));
     out += "}";
 }
 

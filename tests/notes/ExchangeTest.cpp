@@ -99,20 +99,9 @@ TEST_F(ExchangeTest, TheExchangeFileReadsBackAsWritten) {
     ASSERT_TRUE(back) << error << "\n" << json;
     ASSERT_EQ(back->size(), notes.size());
     for (std::size_t k = 0; k < notes.size(); ++k) {
-        const Note &a = notes[k], &b = (*back)[k];
-        EXPECT_EQ(a.Id, b.Id);
-        EXPECT_EQ(a.Book.Text(), b.Book.Text());
-        EXPECT_EQ(a.Book.Label, b.Book.Label);
-        EXPECT_EQ(a.Article, b.Article);
-        EXPECT_EQ(a.PageName, b.PageName);
-        EXPECT_EQ(a.Pane, b.Pane);
-        EXPECT_EQ(a.Place, b.Place);
-        EXPECT_EQ(a.Colour, b.Colour);
-        EXPECT_EQ(a.Text, b.Text);
-        EXPECT_EQ(a.Created, b.Created);
-        EXPECT_EQ(a.Modified, b.Modified);
+        ExpectSameNote(notes[k], (*back)[k], false);
         // Whether a passage was found belongs to this computer's copy, not to the file.
-        EXPECT_EQ(b.State, Placement::Placed);
+        EXPECT_EQ((*back)[k].State, Placement::Placed);
     }
     // Written again, the same bytes.
     EXPECT_EQ(ExportJson(*back, kTime), ExportJson(

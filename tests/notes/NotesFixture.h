@@ -27,6 +27,24 @@ class TempFolder : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
+// Every field alike; the placement too unless a file carried the note (it is not in the file).
+inline void ExpectSameNote(const Note& a, const Note& b, bool samePlacement = true) {
+    EXPECT_EQ(a.Id, b.Id);
+    EXPECT_EQ(a.Book.Text(), b.Book.Text());
+    EXPECT_EQ(a.Book.Label, b.Book.Label);
+    EXPECT_EQ(a.Article, b.Article);
+    EXPECT_EQ(a.PageName, b.PageName);
+    EXPECT_EQ(a.Pane, b.Pane);
+    EXPECT_EQ(a.Place, b.Place);
+    EXPECT_EQ(a.Colour, b.Colour);
+    EXPECT_EQ(a.Text, b.Text);
+    EXPECT_EQ(a.Created, b.Created);
+    EXPECT_EQ(a.Modified, b.Modified);
+    if (samePlacement) {
+        EXPECT_EQ(a.State, b.State);
+    }
+}
+
 inline BookKey TitledBook(const std::string& title, const std::string& version = "1") {
     return BookKey{title, version, "", ""};
 }

@@ -23,21 +23,6 @@ class StoreTest : public TempFolder {
     }
 };
 
-void ExpectSameNote(const Note& a, const Note& b) {
-    EXPECT_EQ(a.Id, b.Id);
-    EXPECT_EQ(a.Book.Text(), b.Book.Text());
-    EXPECT_EQ(a.Book.Label, b.Book.Label);
-    EXPECT_EQ(a.Article, b.Article);
-    EXPECT_EQ(a.PageName, b.PageName);
-    EXPECT_EQ(a.Pane, b.Pane);
-    EXPECT_EQ(a.Place, b.Place);
-    EXPECT_EQ(a.Colour, b.Colour);
-    EXPECT_EQ(a.Text, b.Text);
-    EXPECT_EQ(a.Created, b.Created);
-    EXPECT_EQ(a.Modified, b.Modified);
-    EXPECT_EQ(a.State, b.State);
-}
-
 TEST_F(StoreTest, AddEditRemoveAndUndoAreOnTheDiskWhenTheyReturn) {
     const BookKey book = TitledBook("Berakhot");
     Note note = MakeNote(book, 1003, 10, "אמר רבי", "first thought");
