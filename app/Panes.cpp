@@ -93,13 +93,16 @@ void CreatePanes(App& app) {
     bool reported = false;
     ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text) {
-        if (!reported) SayResourceNotFound(app);
+        if (!reported && !s.quitPosted) SayResourceNotFound(app);
         return;
     }
     SetText(s.mainPane.get(), std::move(text));
     s.mainPane->FirstRow = s.lastPosition;
     if (s.commentaryPane) {
         LoadCommentary(app);
+        // The end the system asks for may come while a message about the commentary waits:
+        // it saves and takes the panes away.
+        if (!s.commentaryPane) return;
         s.commentaryPane->FirstRow = s.bottomSectionLastPosition;
     }
     UpdateScrollBars(app);
@@ -124,7 +127,7 @@ void LoadCommentary(App& app) {
     bool reported = false;
     ArticleText text = LoadArticleToShow(app, s.currentArticle + 1, &reported);
     if (!text) {
-        if (!reported) SayResourceNotFound(app);
+        if (!reported && !s.quitPosted) SayResourceNotFound(app);
         return;
     }
     if (!s.commentaryPane) return;
