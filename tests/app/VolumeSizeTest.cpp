@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/GoTo.h"
@@ -189,6 +190,36 @@ TEST_F(VolumeSizes, AnArticleWithUnclosedRecordsIsNamed) {
     EXPECT_NE(shell.messages[0].text.find(u"Article 3 (page 2)"), std::u16string::npos);
     EXPECT_EQ(app->state.currentArticle, 1);
     app.reset();
+}
+
+// The volume's file cut short under the open reader: the pages it no longer holds are
+// refused with a message naming the file, and the reader stays where it was.
+TEST_F(VolumeSizes, AFileCutShortWhileOpenIsNamedAndTheReaderGoesOn) {
+    const std::string file = ::testing::TempDir() + "orvanel-cut-short.orv";
+    std::filesystem::copy_file(SizedBook(3), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    auto v = Volume::OpenFile(file, &error);
+    ASSERT_TRUE(v) << error;
+    app.reset();
+    store = std::make_unique<ArticleStore>(v->Resources(), [](std::u16string_view) {});
+    Reset();
+    Store(u"Lesson", 1);
+    Start();
+    ASSERT_TRUE(shell.messages.empty());
+    std::filesystem::resize_file(file, 0);
+    EXPECT_TRUE(OnCommand(*app, Command::Next));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    const std::u16string& said = shell.messages[0].text;
+    EXPECT_NE(said.find(u"Article 3 (page 2) cannot be read"), std::u16string::npos);
+    EXPECT_NE(said.find(std::u16string(file.begin(), file.end())), std::u16string::npos)
+        << "the file is named";
+    EXPECT_EQ(app->state.currentArticle, 1);
+    ASSERT_TRUE(app->state.mainPane);
+    EXPECT_TRUE(OnCommand(*app, Command::Previous)) << "paging on asks again, and says so";
+    EXPECT_EQ(shell.messages.size(), 2u);
+    app.reset();
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -255,10 +255,10 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         err << "usage: orvanel-book check FILE\n";
         return kUsage;
     }
-    // Mapped, so that only what the index describes is ever read.
-    MappedFile file;
+    // Only what the index describes is read, so that a large file costs what its index says.
+    VolumeFileBytes file;
     std::string error;
-    if (!MapVolumeFile(a[1], &file, &error)) {
+    if (!ReadVolumeFile(a[1], &file, &error)) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
@@ -267,15 +267,14 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     std::vector<std::string> problems;
     const auto say = [&](const std::string& problem) { out << a[1] << ": " << problem << "\n"; };
     auto c = ResourceContainer::Salvage(bytes, &problems);
-    // Whatever makes the reader refuse the file is a problem too, though the salvage reads on.
-    if (c && problems.empty()) {
+    // Whatever makes the reader refuse the file is a problem too, though the salvage reads on:
+    // the strict reading's own complaint where the salvage saw nothing wrong (an index out of
+    // order, a gap), and what the book lacks, whatever else is wrong with the file.
+    if (c) {
         std::string structure;
-        if (auto strict = ResourceContainer::Parse(bytes, &structure)) {
-            int articles = 0;
-            if (!CheckBookResources(*strict, &articles, &structure)) problems.push_back(structure);
-        } else {
+        if (problems.empty() && !ResourceContainer::Parse(bytes, &structure))
             problems.push_back(structure);
-        }
+        for (std::string& p : BookResourceProblems(*c)) problems.push_back(std::move(p));
     }
     for (const std::string& p : problems) say(p);
     if (!c) return kUsage;
