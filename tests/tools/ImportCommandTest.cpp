@@ -196,5 +196,46 @@ TEST_F(ImportCommandTest, AHostileFileIsRefusedQuicklyInBoundedMemory) {
     }
 }
 
+// Names and titles from a file are printed with their control characters escaped, so that a
+// crafted file cannot retitle or clear the terminal; a file that is not one says so.
+TEST_F(ImportCommandTest, WhatTheFilesNameIsPrintedWithoutControlCharacters) {
+    const std::string retitle = R"(\u001b]2;owned\u0007)";
+    const std::string out = (dir_ / "out.orv").string();
+    struct Case {
+        const char* name;
+        std::string json;
+        int status;
+        std::string shown;  // in standard output or error
+    } cases[] = {
+        {"a member named twice",
+         R"({"text": [], ")" + retitle + R"(": 1, ")" + retitle + R"(": 2})", 2,
+         R"(the member "\x1B]2;owned\x07" appears twice)"},
+        {"sectionNames", R"({"sectionNames": [")" + retitle + R"("], "text": [["א"]]})", 2,
+         R"(laid out by "\x1B]2;owned\x07")"},
+        {"a title the letter code cannot hold",
+         R"({"title": ")" + retitle + R"(", "text": [["א"]]})", 0,
+         R"(the title "\x1B]2;owned\x07")"},
+        {"C1 and DEL", R"({"sectionNames": ["\u009b2J\u007f"], "text": []})", 2,
+         R"(by "\u009B2J\x7F")"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Write("names.json", c.json);
+        EXPECT_EQ(Run({"import", file, "-o", out}), c.status) << c.name << ": " << err_.str();
+        const std::string said = out_.str() + err_.str();
+        EXPECT_NE(said.find(c.shown), std::string::npos) << c.name << ": " << said;
+        EXPECT_TRUE(std::none_of(said.begin(), said.end(),
+                                 [](char ch) {
+                                     const auto b = static_cast<unsigned char>(ch);
+                                     return (b < 0x20 && b != '\n') || b == 0x7F;
+                                 }))
+            << c.name << ": " << said;
+        EXPECT_EQ(said.find("\xC2\x9B"), std::string::npos) << c.name;
+        std::filesystem::remove(out);
+    }
+    EXPECT_EQ(Run({"import", dir_.string(), "-o", out}), 2);
+    EXPECT_EQ(err_.str(),
+              "orvanel-book: " + dir_.string() + ": it is a directory, not a JSON file\n");
+}
+
 }  // namespace
 }  // namespace orvanel

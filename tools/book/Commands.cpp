@@ -137,7 +137,7 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!ReadFileBytes(a[1], &bytes, &error)) {
+    if (!ReadFileBytes(a[1], &bytes, &error, "a book source file")) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
@@ -370,8 +370,8 @@ bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r)
 bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!ReadFileBytes(path, &bytes, &error)) {
-        err << "orvanel-book: " << error << "\n";
+    if (!ReadFileBytes(path, &bytes, &error, "a JSON file")) {
+        err << "orvanel-book: " << PrintableText(error) << "\n";
         return false;
     }
     text->assign(bytes.begin(), bytes.end());
@@ -399,11 +399,12 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     std::string error;
     auto result = ImportBook(main, commentary ? &*commentary : nullptr, schema ? &*schema : nullptr,
                              args.Options, &error);
+    // What the import says quotes names and titles from the files, which may hold anything.
     if (!result) {
-        err << "orvanel-book: " << error << "\n";
+        err << "orvanel-book: " << PrintableText(error) << "\n";
         return kUsage;
     }
-    for (const std::string& note : result->Notes) out << "note: " << note << "\n";
+    for (const std::string& note : result->Notes) out << "note: " << PrintableText(note) << "\n";
     if (args.Options.Lossy)
         out << result->Replaced << " character" << (result->Replaced == 1 ? "" : "s")
             << " the letter code cannot hold replaced with '?'\n";
