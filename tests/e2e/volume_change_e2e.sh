@@ -89,8 +89,12 @@ page Left
 page Right
 expect_quiet "renamed over"
 rm -f "$book"
+before=$(xdotool getwindowname "$window")
 page Right
 expect_quiet "deleted"
+after=$(xdotool getwindowname "$window")
+check "the reader went on to the next page ($before, then $after)" \
+    $([[ -n $after && $after != "$before" ]]; echo $?)
 
 quit_reader
 check "exit status 0" $?
