@@ -33,6 +33,14 @@ class VolumeSizes : public testing::AppTest {
         ASSERT_EQ(store->ArticleCount(), 2 * pages);
         Reset();
     }
+    // The reader started on article lesson of a volume the test holds.
+    void StartOn(const Volume& v, std::uint32_t lesson) {
+        app.reset();
+        store = std::make_unique<ArticleStore>(v.Resources(), [](std::u16string_view) {});
+        Reset();
+        Store(u"Lesson", lesson);
+        Start();
+    }
     void TearDown() override { app.reset(); }  // the views go before the volume they came from
 
     std::optional<Volume> sized;
@@ -180,11 +188,7 @@ TEST_F(VolumeSizes, AnArticleWithUnclosedRecordsIsNamed) {
     std::string error;
     auto v = Volume::OpenBytes(bytes, "unclosed.orv", &error);
     ASSERT_TRUE(v) << error;
-    app.reset();
-    store = std::make_unique<ArticleStore>(v->Resources(), [](std::u16string_view) {});
-    Reset();
-    Store(u"Lesson", 1);
-    Start();
+    StartOn(*v, 1);
     EXPECT_TRUE(OnCommand(*app, Command::Next));
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_NE(shell.messages[0].text.find(u"Article 3 (page 2)"), std::u16string::npos);
@@ -201,11 +205,7 @@ TEST_F(VolumeSizes, AFileCutShortWhileOpenIsNamedAndTheReaderGoesOn) {
     std::string error;
     auto v = Volume::OpenFile(file, &error);
     ASSERT_TRUE(v) << error;
-    app.reset();
-    store = std::make_unique<ArticleStore>(v->Resources(), [](std::u16string_view) {});
-    Reset();
-    Store(u"Lesson", 1);
-    Start();
+    StartOn(*v, 1);
     ASSERT_TRUE(shell.messages.empty());
     std::filesystem::resize_file(file, 0);
     EXPECT_TRUE(OnCommand(*app, Command::Next));
