@@ -38,6 +38,10 @@ constexpr Message kMessages[] = {
      u"Article %1 (page %2) of this volume is damaged and cannot be shown. The rest of the "
      u"book can still be read.",
      "panes"},
+    {TextContext::Message,
+     u"Article %1 (page %2) cannot be read: the volume file was changed on disk after the book "
+     u"was opened. Open the book again to read it.",
+     "panes"},
     {TextContext::Message, kStreamErrorText.data(), "article store"},
     {TextContext::Message, kBrokenEstimateText, "plain text"},
     {TextContext::Dialog, u"No such page", "go to page"},

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Desktop.h"
+#include "base/Utf.h"
 
 namespace orvanel {
 namespace {
@@ -21,12 +22,29 @@ constexpr char16_t kDamagedArticle[] =
     u"Article %1 (page %2) of this volume is damaged and cannot be shown. The rest of the book "
     u"can still be read.";
 
+// %1 the article, %2 its page; the file's name follows on a line of its own.
+constexpr char16_t kChangedVolume[] =
+    u"Article %1 (page %2) cannot be read: the volume file was changed on disk after the book "
+    u"was opened. Open the book again to read it.";
+
 // Numerator and denominator of the commentary's share. A stored code whose units digit is 0
 // would divide by zero; it is taken as the default half.
 void Share(std::int32_t code, std::int32_t* numerator, std::int32_t* denominator) {
     if (code % 10 == 0) code = 12;
     *numerator = code / 10;
     *denominator = code % 10;
+}
+
+// A file's name as a message shows it: bytes that are not UTF-8 become U+FFFD.
+std::u16string FileNameText(std::string_view name) {
+    std::u16string out;
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t c = base::kReplacementCharacter;
+        const std::size_t n = base::DecodeUtf8(name, i, &c);
+        base::AppendUtf16(out, n ? c : base::kReplacementCharacter);
+        i += n ? n : 1;
+    }
+    return out;
 }
 
 void SayResourceNotFound(App& app) {
@@ -93,13 +111,16 @@ void CreatePanes(App& app) {
     bool reported = false;
     ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text) {
-        if (!reported) SayResourceNotFound(app);
+        if (!reported && !s.quitPosted) SayResourceNotFound(app);
         return;
     }
     SetText(s.mainPane.get(), std::move(text));
     s.mainPane->FirstRow = s.lastPosition;
     if (s.commentaryPane) {
         LoadCommentary(app);
+        // The end the system asks for may come while a message about the commentary waits:
+        // it saves and takes the panes away.
+        if (!s.commentaryPane) return;
         s.commentaryPane->FirstRow = s.bottomSectionLastPosition;
     }
     UpdateScrollBars(app);
@@ -110,12 +131,16 @@ ArticleText LoadArticleToShow(App& app, int number, bool* reported) {
     ArticleText text = app.store.LoadArticle(number, &code);
     // Damage that the volume's checks find only now, when the article is first read: the
     // user is told which one, and every other article still reads.
+    const bool changed = !text && code == LoadCode::Changed;
     const bool damaged =
         text ? !CheckArticleRecords(text.span()).empty() : code == LoadCode::Damaged;
-    *reported = damaged;
-    if (!damaged) return text;
-    app.shell.Show(Replace(Replace(kDamagedArticle, u"%1", number), u"%2", (number + 1) / 2),
-                   kErrorCaption, platform::Mb::IconExclamation);
+    *reported = damaged || changed;
+    if (!*reported) return text;
+    std::u16string message =
+        Replace(Replace(changed ? kChangedVolume : kDamagedArticle, u"%1", number), u"%2",
+                (number + 1) / 2);
+    if (changed) message += u"\n\n" + FileNameText(app.store.Resources().FileName());
+    app.shell.Show(message, kErrorCaption, platform::Mb::IconExclamation);
     return {};
 }
 
@@ -124,7 +149,7 @@ void LoadCommentary(App& app) {
     bool reported = false;
     ArticleText text = LoadArticleToShow(app, s.currentArticle + 1, &reported);
     if (!text) {
-        if (!reported) SayResourceNotFound(app);
+        if (!reported && !s.quitPosted) SayResourceNotFound(app);
         return;
     }
     if (!s.commentaryPane) return;

@@ -49,7 +49,9 @@ void BoundStoredNumbers(AppState& s) {
         s.fontSettings.Height = 0;
     if (static_cast<std::uint32_t>(s.fontSettings.LetterBase) > kMaxLetterBase)
         s.fontSettings.LetterBase = static_cast<std::int32_t>(kDefaultLetterBase);
-    if (s.bottomSection < 1 || s.bottomSection > kMaxShare) s.bottomSection = kDefaultShare;
+    // A code whose units digit is 0 would divide by zero.
+    if (s.bottomSection < 1 || s.bottomSection > kMaxShare || s.bottomSection % 10 == 0)
+        s.bottomSection = kDefaultShare;
 }
 
 }  // namespace

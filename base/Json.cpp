@@ -19,7 +19,8 @@ bool IsDigit(char c) {
 
 class Reader {
   public:
-    Reader(std::string_view text, JsonError* error) : s_(text), error_(error) {}
+    Reader(std::string_view text, JsonError* error, const JsonLimits& limits)
+        : s_(text), error_(error), limits_(limits) {}
 
     std::optional<JsonValue> Run() {
         JsonValue v;
@@ -46,9 +47,37 @@ class Reader {
     }
     bool At(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
 
+    static std::optional<JsonValue::Kind> KindAt(char c) {
+        switch (c) {
+            case '{':
+                return JsonValue::Kind::Object;
+            case '[':
+                return JsonValue::Kind::Array;
+            case '"':
+                return JsonValue::Kind::String;
+            case 't':
+            case 'f':
+                return JsonValue::Kind::Bool;
+            case 'n':
+                return JsonValue::Kind::Null;
+            default:
+                if (c == '-' || IsDigit(c)) return JsonValue::Kind::Number;
+                return std::nullopt;
+        }
+    }
+
     bool Value(JsonValue& v, int depth) {
         v.Offset = pos_;
         if (pos_ >= s_.size()) return Failed("the text ends where a value was expected");
+        if (++values_ > limits_.MaxValues)
+            return Failed("more than " + std::to_string(limits_.MaxValues) +
+                          " values, more than this reader holds in one text");
+        if (limits_.Check) {
+            if (const auto kind = KindAt(s_[pos_])) {
+                std::string refused = limits_.Check(path_, *kind);
+                if (!refused.empty()) return Failed(refused);
+            }
+        }
         switch (s_[pos_]) {
             case '{':
                 return Object(v, depth + 1);
@@ -207,7 +236,9 @@ class Reader {
         if (At(']')) return ++pos_, true;
         while (true) {
             v.Items.emplace_back();
+            path_.push_back({{}, v.Items.size() - 1, true});
             if (!Value(v.Items.back(), depth)) return false;
+            path_.pop_back();
             SkipSpace();
             if (At(']')) return ++pos_, true;
             if (!At(',')) return Failed("expected ',' or ']' after an array's item");
@@ -235,7 +266,9 @@ class Reader {
             ++pos_;
             SkipSpace();
             v.Members.push_back({std::move(name), JsonValue{}});
+            path_.push_back({v.Members.back().Name, 0, false});
             if (!Value(v.Members.back().Value, depth)) return false;
+            path_.pop_back();
             SkipSpace();
             if (At('}')) return ++pos_, true;
             if (!At(',')) return Failed("expected ',' or '}' after an object's member");
@@ -246,7 +279,10 @@ class Reader {
 
     std::string_view s_;
     JsonError* error_;
+    const JsonLimits& limits_;
     std::size_t pos_ = 0;
+    std::size_t values_ = 0;
+    std::vector<JsonStep> path_;  // to the value being read
 };
 
 }  // namespace
@@ -257,8 +293,24 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
-std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
-    return Reader(text, error).Run();
+std::string JsonPathText(std::span<const JsonStep> path) {
+    std::string out;
+    for (const JsonStep& step : path) {
+        if (step.IsItem) {
+            out += '[';
+            out += std::to_string(step.Index);
+            out += ']';
+        } else {
+            if (!out.empty()) out += '.';
+            out += step.Name;
+        }
+    }
+    return out;
+}
+
+std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error,
+                                   const JsonLimits& limits) {
+    return Reader(text, error, limits).Run();
 }
 
 }  // namespace orvanel::base

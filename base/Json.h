@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,29 @@ struct JsonError {
 // Nesting deeper than this is refused rather than followed (the reader recurses).
 inline constexpr int kMaxJsonDepth = 200;
 
-std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error);
+// A step on the way to a value: a member's name, or an item's index.
+struct JsonStep {
+    std::string_view Name;  // empty for an item
+    std::size_t Index = 0;
+    bool IsItem = false;
+};
+// The path as messages write it: text[3][0], alts.Chapters.
+std::string JsonPathText(std::span<const JsonStep> path);
+
+// Told of each value as it begins, before any of it is read or kept: returns an empty string
+// to go on, or why a value of that kind cannot stand there, which ends the reading at it. A
+// file of the wrong shape is refused at its first wrong value, not once all of it is held.
+using JsonCheck = std::function<std::string(std::span<const JsonStep> path, JsonValue::Kind kind)>;
+
+struct JsonLimits {
+    // A value held in memory takes some hundred bytes however short it is written ("1,"):
+    // past this many the text is refused, so that a hostile file costs a bounded amount. The
+    // export's largest texts hold some tens of thousands.
+    std::size_t MaxValues = 500'000;
+    JsonCheck Check;
+};
+
+std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error,
+                                   const JsonLimits& limits = {});
 
 }  // namespace orvanel::base

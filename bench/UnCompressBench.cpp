@@ -84,7 +84,7 @@ Corpus Load() {
         const orvanel::ArticleHeader h = orvanel::ReadArticleHeader(*resource);
         Article a;
         a.Text.assign(text.data(), text.data() + text.Size);
-        const auto stream = resource->subspan(orvanel::kArticleHeaderSize, h.CompressedSize);
+        const auto stream = resource->Span().subspan(orvanel::kArticleHeaderSize, h.CompressedSize);
         a.Ours.assign(stream.begin(), stream.end());
         a.Zlib = ZlibCompress(a.Text);
         a.Lz4 = Lz4Compress(a.Text);

@@ -36,6 +36,8 @@ const char* LoadCode::Meaning(int code) {
             return "the compressed stream ended or broke before the text was complete";
         case Damaged:
             return "the resource is damaged (checksum mismatch)";
+        case Changed:
+            return "the volume file was changed on disk since it was opened";
         default:
             return "unknown failure";
     }
@@ -191,10 +193,11 @@ ArticleText ArticleStore::LoadArticle(int number, int* code) const {
     if (number < 1) return {};
     const auto id =
         static_cast<std::uint16_t>((kArticleIdBase + static_cast<unsigned>(number)) & 0xFFFF);
-    std::span<const std::uint8_t> resource;
+    ResourceBytes resource;
     const Lookup lookup = volume_.Get(kRcData, id, &resource);
     if (lookup == Lookup::Missing) return Failed(code, LoadCode::NoResource);
     if (lookup == Lookup::Damaged) return Failed(code, LoadCode::Damaged);
+    if (lookup == Lookup::Changed) return Failed(code, LoadCode::Changed);
     return DecodeArticleResource(resource, code, alert_);
 }
 

@@ -26,6 +26,7 @@ inline constexpr int BadHeader = 3;    // record length below 5, or compressed s
 inline constexpr int BadSize = 4;      // uncompressed size 0
 inline constexpr int ShortStream = 5;  // the stream ended (or broke) before the output was full
 inline constexpr int Damaged = 6;      // the resource's checksum does not match its bytes
+inline constexpr int Changed = 7;      // the volume file was changed on disk since it was opened
 const char* Meaning(int code);
 }  // namespace LoadCode
 
@@ -114,6 +115,7 @@ class ArticleStore {
           articleCount_(CountArticles(volume)),
           contentsParts_(CountContentsParts(volume)) {}
 
+    const ResourceContainer& Resources() const { return volume_; }
     // The number of articles (twice the pages); paging wraps and searches circle at it.
     int ArticleCount() const { return articleCount_; }
 

@@ -31,9 +31,12 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
-bool ParseHeader(std::span<const std::uint8_t> b, std::uint32_t* count, std::string* error) {
-    if (b.size() < Container::HeaderSize)
-        return Fail(error, "the file is " + std::to_string(b.size()) +
+// Checks the header at the start of b against the size of the whole volume, which b may
+// hold only the start of.
+bool ParseHeader(std::span<const std::uint8_t> b, std::uint64_t size, std::uint32_t* count,
+                 std::string* error) {
+    if (size < Container::HeaderSize || b.size() < Container::HeaderSize)
+        return Fail(error, "the file is " + std::to_string(size) +
                                " bytes long, shorter than the 16-byte volume header");
     if (std::memcmp(b.data(), Container::Magic, 4) != 0)
         return Fail(error, "it is not an Orvanel volume (the first bytes are not \"ORVB\")");
@@ -43,18 +46,43 @@ bool ParseHeader(std::span<const std::uint8_t> b, std::uint32_t* count, std::str
                                " is not supported (this program reads version 1)");
     if (Get16(b.data() + 6) != Container::HeaderSize)
         return Fail(error, "the header size field is not 16");
+    if (size > 0xFFFFFFFFu)
+        return Fail(error,
+                    "it is " + std::to_string(size) + " bytes long, more than a volume can be");
     const std::uint32_t fileSize = Get32(b.data() + 12);
-    if (fileSize != b.size())
+    if (fileSize != size)
         return Fail(error, "the header says the volume is " + std::to_string(fileSize) +
-                               " bytes long, but the file has " + std::to_string(b.size()) +
-                               (fileSize > b.size() ? " (truncated)" : ""));
+                               " bytes long, but the file has " + std::to_string(size) +
+                               (fileSize > size ? " (truncated)" : ""));
     *count = Get32(b.data() + 8);
     const std::uint64_t indexEnd =
         Container::HeaderSize + std::uint64_t{*count} * Container::EntrySize;
-    if (indexEnd > b.size())
+    if (indexEnd > size)
         return Fail(error, "the index of " + std::to_string(*count) +
                                " resources does not fit in the file (truncated)");
     return true;
+}
+
+// A header that counts more resources than its index holds shows in the first entry: the
+// data follows the index, so the first resource then starts inside what the count takes for
+// the index. Returns how many entries the index holds by that, or nothing when the first
+// offset does not say so.
+std::optional<std::uint32_t> IndexHolds(const std::uint8_t* index, std::uint32_t count) {
+    if (count == 0) return std::nullopt;
+    const std::uint32_t first = Get32(index + 4);
+    const std::uint64_t dataStart =
+        Container::HeaderSize + std::uint64_t{count} * Container::EntrySize;
+    if (first < Container::HeaderSize || first >= dataStart ||
+        (first - Container::HeaderSize) % Container::EntrySize != 0)
+        return std::nullopt;
+    return (first - Container::HeaderSize) / Container::EntrySize;
+}
+
+std::string CountTooHigh(std::uint32_t count, std::uint32_t holds) {
+    return "the header counts " + std::to_string(count) + " resources, but the index holds " +
+           std::to_string(holds) + " (the first resource starts at offset " +
+           std::to_string(Container::HeaderSize + holds * Container::EntrySize) +
+           ", inside the index the count gives)";
 }
 
 bool CheckEntry(const ResourceEntry& e, std::uint64_t dataStart, std::uint64_t fileSize,
@@ -69,8 +97,43 @@ bool CheckEntry(const ResourceEntry& e, std::uint64_t dataStart, std::uint64_t f
 
 std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::uint8_t> bytes,
                                                           std::string* error) {
+    return ParseIndex(bytes, bytes.size(), error);
+}
+
+std::optional<ResourceContainer> ResourceContainer::Open(
+    std::shared_ptr<const ResourceSource> source, std::uint64_t size, std::string* error) {
+    std::vector<std::uint8_t> head(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, Container::HeaderSize)));
+    constexpr const char* kShrunk = "the file became shorter while it was read";
+    if (!source->Read(0, head)) {
+        Fail(error, kShrunk);
+        return std::nullopt;
+    }
     std::uint32_t count = 0;
-    if (!ParseHeader(bytes, &count, error)) return std::nullopt;
+    if (!ParseHeader(head, size, &count, error)) return std::nullopt;
+    // The index fits in the file (checked above), so this reads no more than the file holds.
+    head.resize(Container::HeaderSize + std::size_t{count} * Container::EntrySize);
+    if (!source->Read(Container::HeaderSize,
+                      std::span<std::uint8_t>(head).subspan(Container::HeaderSize))) {
+        Fail(error, kShrunk);
+        return std::nullopt;
+    }
+    auto c = ParseIndex(head, size, error);
+    if (!c) return std::nullopt;
+    c->head_ = std::move(head);  // the buffer moves with it, so bytes_ still views it
+    c->source_ = std::move(source);
+    return c;
+}
+
+std::optional<ResourceContainer> ResourceContainer::ParseIndex(std::span<const std::uint8_t> bytes,
+                                                               std::uint64_t size,
+                                                               std::string* error) {
+    std::uint32_t count = 0;
+    if (!ParseHeader(bytes, size, &count, error)) return std::nullopt;
+    if (const auto holds = IndexHolds(bytes.data() + Container::HeaderSize, count)) {
+        Fail(error, CountTooHigh(count, *holds));
+        return std::nullopt;
+    }
     ResourceContainer c;
     c.bytes_ = bytes;
     c.entries_.reserve(count);
@@ -79,7 +142,7 @@ std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::u
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* p = bytes.data() + Container::HeaderSize + i * Container::EntrySize;
         ResourceEntry e{Get16(p), Get16(p + 2), Get32(p + 4), Get32(p + 8), Get32(p + 12)};
-        if (!CheckEntry(e, dataStart, bytes.size(), error)) return std::nullopt;
+        if (!CheckEntry(e, dataStart, size, error)) return std::nullopt;
         // The data follows the index without gaps, so an index whose count is wrong, or
         // whose offsets do not belong to it, shows here.
         const std::uint64_t expected =
@@ -103,8 +166,8 @@ std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::u
     const std::uint64_t end =
         c.entries_.empty() ? dataStart
                            : std::uint64_t{c.entries_.back().Offset} + c.entries_.back().Size;
-    if (end != bytes.size()) {
-        Fail(error, std::to_string(bytes.size() - end) +
+    if (end != size) {
+        Fail(error, std::to_string(size - end) +
                         " bytes after the last resource belong to none (the index is short)");
         return std::nullopt;
     }
@@ -121,7 +184,7 @@ std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std:
                                                             std::vector<std::string>* problems) {
     std::string error;
     std::uint32_t count = 0;
-    if (!ParseHeader(bytes, &count, &error)) {
+    if (!ParseHeader(bytes, bytes.size(), &count, &error)) {
         const bool volume = bytes.size() >= Container::HeaderSize &&
                             std::memcmp(bytes.data(), Container::Magic, 4) == 0 &&
                             Get16(bytes.data() + 4) == Container::Version;
@@ -137,6 +200,11 @@ std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std:
         problems->push_back("only " + std::to_string(fitting) + " of the index's " +
                             std::to_string(count) + " entries are in the file");
         count = static_cast<std::uint32_t>(fitting);
+    }
+    // Entries read past the index would be data bytes taken for resources.
+    if (const auto holds = IndexHolds(bytes.data() + Container::HeaderSize, count)) {
+        problems->push_back(CountTooHigh(count, *holds));
+        count = *holds;
     }
     ResourceContainer c;
     c.bytes_ = bytes;
@@ -168,10 +236,24 @@ const ResourceEntry* ResourceContainer::Entry(std::uint16_t type, std::uint16_t 
     return &*it;
 }
 
-Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id,
-                              std::span<const std::uint8_t>* bytes) const {
+ResourceBytes ResourceContainer::Bytes(const ResourceEntry& e) const {
+    if (!source_) return ResourceBytes(bytes_.subspan(e.Offset, e.Size));
+    std::vector<std::uint8_t> owned(e.Size);
+    if (!source_->Read(e.Offset, owned)) return {};
+    return ResourceBytes(std::move(owned));
+}
+
+Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id, ResourceBytes* bytes) const {
     const ResourceEntry* e = Entry(type, id);
     if (!e) return Lookup::Missing;
+    if (source_) {
+        // Read afresh each time: what was read before says nothing of the file now.
+        std::vector<std::uint8_t> owned(e->Size);
+        if (!source_->Read(e->Offset, owned)) return Lookup::Changed;
+        if (Crc32(owned) != e->Crc) return source_->Changed() ? Lookup::Changed : Lookup::Damaged;
+        if (bytes) *bytes = ResourceBytes(std::move(owned));
+        return Lookup::Found;
+    }
     std::atomic<std::uint8_t>& state = checked_[static_cast<std::size_t>(e - entries_.data())];
     std::uint8_t known = state.load(std::memory_order_relaxed);
     if (known == 0) {
@@ -183,17 +265,18 @@ Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id,
     return Lookup::Found;
 }
 
-std::optional<std::span<const std::uint8_t>> ResourceContainer::Find(std::uint16_t type,
-                                                                     std::uint16_t id) const {
-    std::span<const std::uint8_t> bytes;
+std::optional<ResourceBytes> ResourceContainer::Find(std::uint16_t type, std::uint16_t id) const {
+    ResourceBytes bytes;
     if (Get(type, id, &bytes) != Lookup::Found) return std::nullopt;
     return bytes;
 }
 
 std::vector<ResourceEntry> ResourceContainer::CorruptEntries() const {
     std::vector<ResourceEntry> bad;
-    for (const ResourceEntry& e : entries_)
-        if (Crc32(Bytes(e)) != e.Crc) bad.push_back(e);
+    for (const ResourceEntry& e : entries_) {
+        const ResourceBytes b = Bytes(e);
+        if (b.size() != e.Size || Crc32(b) != e.Crc) bad.push_back(e);
+    }
     return bad;
 }
 

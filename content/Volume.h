@@ -1,6 +1,6 @@
 // Opening a volume: the default one inside the program, or a file the user names.
 //
-// Owns: mapping the file and checking, before anything is shown, that it is a book: the
+// Owns: opening the file and checking, before anything is shown, that it is a book: the
 // container's structure, article 1 and the contents present, the articles numbered without
 // gaps. Each resource's checksum is checked when it is first read (see ResourceContainer), so
 // opening costs the same for a volume of any size. Uses the resource container and the
@@ -14,10 +14,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ResourceContainer.h"
@@ -26,9 +28,10 @@ namespace orvanel {
 
 class Volume {
   public:
-    // Maps and checks a file. Only a regular file is taken, its header is read before
-    // anything else, and nothing past the index is read here. On failure returns nothing and
-    // sets *error to "FILE: what is wrong".
+    // Opens and checks a file. Only a regular file is taken, its header is read before
+    // anything else, and nothing past the index is read here; each article is read from the
+    // file when it is asked for, so a file changed on disk is refused, never read through. On
+    // failure returns nothing and sets *error to "FILE: what is wrong".
     static std::optional<Volume> OpenFile(const std::string& path, std::string* error);
     // The same over bytes that live as long as the program (the embedded volume).
     static std::optional<Volume> OpenBytes(std::span<const std::uint8_t> bytes,
@@ -44,11 +47,7 @@ class Volume {
 
   private:
     Volume() = default;
-    static std::optional<Volume> Open(std::shared_ptr<const void> mapping,
-                                      std::span<const std::uint8_t> bytes, const std::string& name,
-                                      std::string* error);
 
-    std::shared_ptr<const void> mapping_;  // the file's mapped bytes; null for the embedded one
     std::optional<ResourceContainer> container_;
     std::string name_;
     int articleCount_ = 0;
@@ -58,6 +57,8 @@ class Volume {
 // numbered from 1 without gaps, two to a page. Returns false and sets *error to what is
 // missing; *articles gets the number of articles.
 bool CheckBookResources(const ResourceContainer& resources, int* articles, std::string* error);
+// Every way in which the resources fall short of a book, one sentence each, in index order.
+std::vector<std::string> BookResourceProblems(const ResourceContainer& resources);
 
 // Something stable that tells volumes apart, for keeping settings per volume: 16 lower-case
 // hexadecimal digits, the 64-bit FNV-1a hash of the header and the index. The index holds
@@ -65,20 +66,22 @@ bool CheckBookResources(const ResourceContainer& resources, int* articles, std::
 // computing it reads only 16 + 16 N bytes, whatever the size of the volume.
 std::string VolumeIdentity(const Volume& volume);
 
-// A volume file mapped into memory; the bytes stay valid while Mapping is held.
-struct MappedFile {
-    std::shared_ptr<const void> Mapping;
+// A volume file's bytes as a check of it reads them: the header first, so that a large file
+// that is not a volume costs nothing, then the index and what it describes. The rest of the
+// file, which nothing describes, reads as zeros from memory the system never fills.
+struct VolumeFileBytes {
+    std::unique_ptr<std::uint8_t, void (*)(void*)> Memory{nullptr, std::free};
     std::span<const std::uint8_t> Bytes;
 };
-// Maps a regular file whose header starts as a volume's. Nothing of the file is read but its
-// header, so that a large file that is not a volume costs nothing. On failure sets *error to
-// "FILE: what is wrong".
-bool MapVolumeFile(const std::string& path, MappedFile* file, std::string* error);
+// On failure sets *error to "FILE: what is wrong".
+bool ReadVolumeFile(const std::string& path, VolumeFileBytes* file, std::string* error);
 
 // Reads a whole regular file, never more than its size when opened, and refuses directories,
 // devices and FIFOs (without waiting on them) and a file that shrinks while it is read. On
-// failure sets *error to "FILE: what is wrong".
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error);
+// failure sets *error to "FILE: what is wrong"; expected names what the file should have been
+// ("it is a directory, not a volume file").
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, std::string* error,
+                   std::string_view expected = "a volume file");
 
 // The default volume built into the program.
 std::span<const std::uint8_t> DefaultVolumeBytes();

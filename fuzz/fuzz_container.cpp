@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A resource is handed out only when its checksum holds.
     for (const orvanel::ResourceEntry& e : volume->Entries()) {
-        std::span<const std::uint8_t> found;
+        orvanel::ResourceBytes found;
         const orvanel::Lookup lookup = volume->Get(e.Type, e.Id, &found);
         const bool intact = orvanel::Crc32(volume->Bytes(e)) == e.Crc;
         Check(lookup == (intact ? orvanel::Lookup::Found : orvanel::Lookup::Damaged));

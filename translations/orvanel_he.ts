@@ -464,6 +464,11 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <translation>מאמר %1 (דף %2) בכרך זה פגום ולא ניתן להציגו. את שאר הספר אפשר עדיין לקרוא.</translation>
         </message>
         <message>
+            <source>Article %1 (page %2) cannot be read: the volume file was changed on disk after the book was opened. Open the book again to read it.</source>
+            <comment>panes</comment>
+            <translation>לא ניתן לקרוא את מאמר %1 (דף %2): קובץ הכרך השתנה בדיסק אחרי שהספר נפתח. פתחו את הספר מחדש כדי לקרוא בו.</translation>
+        </message>
+        <message>
             <source>UnCompress() buffer error!</source>
             <comment>article store</comment>
             <translation>שגיאת חוצץ בפריסת הדחיסה (UnCompress)!</translation>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ class TestShell final : public platform::Shell {
   public:
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override {
         messages.push_back({std::u16string(text), std::u16string(caption), type});
+        // What happens while the box waits, as the system's request to end does.
+        if (whileShown) whileShown();
         if (answers.empty()) return platform::Mb::IdOk;
         const int answer = answers.front();
         answers.pop_front();
@@ -81,6 +84,7 @@ class TestShell final : public platform::Shell {
     void Reset() {
         messages.clear();
         answers.clear();
+        whileShown = nullptr;
         checks.clear();
         radio = 0;
         bars.clear();
@@ -99,6 +103,7 @@ class TestShell final : public platform::Shell {
     std::int32_t menuBarHeight = 26;
     std::vector<Message> messages;
     std::deque<int> answers;
+    std::function<void()> whileShown;
     std::map<std::uint16_t, bool> checks;
     std::uint16_t radio = 0;
     std::map<platform::ScrollBarId, platform::Rect> bars;

@@ -95,6 +95,28 @@ TEST_F(Panes, ShareCodeWithUnitsZeroIsTakenAsAHalf) {
     EXPECT_EQ(app->state.commentaryPane->Height, 133);
 }
 
+// The system's request to end (logout, SIGTERM) may come while a start-up message about the
+// page waits; it saves and takes the panes away, and the start goes on without them.
+TEST_F(Panes, AnEndRequestedWhileAStartUpMessageWaitsLeavesNoPaneBehind) {
+    struct Case {
+        const char* name;
+        std::uint32_t lesson;
+    } cases[] = {
+        {"the main text is past the volume's end", 485},
+        {"only the commentary is past the volume's end", 484},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Store(u"Lesson", c.lesson);
+        shell.whileShown = [this] { SaveSettingsAndQuit(*app); };
+        Start();
+        EXPECT_EQ(shell.messages.size(), 1u) << c.name;
+        EXPECT_TRUE(app->state.quitPosted) << c.name;
+        EXPECT_FALSE(app->state.mainPane) << c.name;
+        EXPECT_FALSE(app->state.commentaryPane) << c.name;
+    }
+}
+
 TEST_F(Panes, TapsPageByHalvesAndAmounts) {
     struct Case {
         const char* name;

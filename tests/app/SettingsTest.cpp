@@ -109,6 +109,11 @@ TEST_F(Settings, StoredNumbersBeyondTheirUseAreTakenAsTheirDefaults) {
          nullptr, 12},
         {"negative share code", kProductKey, u"BottomSection", 0xFFFFFFF6, &AppState::bottomSection,
          nullptr, 12},
+        {"share code with units digit 0", kProductKey, u"BottomSection", 30,
+         &AppState::bottomSection, nullptr, 12},
+        {"share code 10", kProductKey, u"BottomSection", 10, &AppState::bottomSection, nullptr, 12},
+        {"a share code that divides is kept", kProductKey, u"BottomSection", 23,
+         &AppState::bottomSection, nullptr, 23},
         {"huge gutter", kSharedKey, u"SurroundingGutter", 0x7FFFFFFF, &AppState::gutter, nullptr,
          0},
         {"negative gutter", kSharedKey, u"SurroundingGutter", 0xFFFFFFFF, &AppState::gutter,
@@ -127,6 +132,12 @@ TEST_F(Settings, StoredNumbersBeyondTheirUseAreTakenAsTheirDefaults) {
         OnKeyDown(*app, Vk::Next);
         OnKeyDown(*app, Vk::Right);
         EXPECT_GE(s.mainPane->Height, 1) << c.name;
+        SaveSettingsAndQuit(*app);
+        const auto kept = registry.Read(c.key, c.value);
+        if (c.field && std::u16string_view(c.key) == kProductKey) {
+            EXPECT_EQ(kept, RegValue::Dword(static_cast<std::uint32_t>(c.expected)))
+                << c.name << ": written back as it was read";
+        }
     }
 }
 

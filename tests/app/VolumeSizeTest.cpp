@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/GoTo.h"
@@ -31,6 +32,14 @@ class VolumeSizes : public testing::AppTest {
         store = std::make_unique<ArticleStore>(sized->Resources(), [](std::u16string_view) {});
         ASSERT_EQ(store->ArticleCount(), 2 * pages);
         Reset();
+    }
+    // The reader started on article lesson of a volume the test holds.
+    void StartOn(const Volume& v, std::uint32_t lesson) {
+        app.reset();
+        store = std::make_unique<ArticleStore>(v.Resources(), [](std::u16string_view) {});
+        Reset();
+        Store(u"Lesson", lesson);
+        Start();
     }
     void TearDown() override { app.reset(); }  // the views go before the volume they came from
 
@@ -179,16 +188,38 @@ TEST_F(VolumeSizes, AnArticleWithUnclosedRecordsIsNamed) {
     std::string error;
     auto v = Volume::OpenBytes(bytes, "unclosed.orv", &error);
     ASSERT_TRUE(v) << error;
-    app.reset();
-    store = std::make_unique<ArticleStore>(v->Resources(), [](std::u16string_view) {});
-    Reset();
-    Store(u"Lesson", 1);
-    Start();
+    StartOn(*v, 1);
     EXPECT_TRUE(OnCommand(*app, Command::Next));
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_NE(shell.messages[0].text.find(u"Article 3 (page 2)"), std::u16string::npos);
     EXPECT_EQ(app->state.currentArticle, 1);
     app.reset();
+}
+
+// The volume's file cut short under the open reader: the pages it no longer holds are
+// refused with a message naming the file, and the reader stays where it was.
+TEST_F(VolumeSizes, AFileCutShortWhileOpenIsNamedAndTheReaderGoesOn) {
+    const std::string file = ::testing::TempDir() + "orvanel-cut-short.orv";
+    std::filesystem::copy_file(SizedBook(3), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    auto v = Volume::OpenFile(file, &error);
+    ASSERT_TRUE(v) << error;
+    StartOn(*v, 1);
+    ASSERT_TRUE(shell.messages.empty());
+    std::filesystem::resize_file(file, 0);
+    EXPECT_TRUE(OnCommand(*app, Command::Next));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    const std::u16string& said = shell.messages[0].text;
+    EXPECT_NE(said.find(u"Article 3 (page 2) cannot be read"), std::u16string::npos);
+    EXPECT_NE(said.find(std::u16string(file.begin(), file.end())), std::u16string::npos)
+        << "the file is named";
+    EXPECT_EQ(app->state.currentArticle, 1);
+    ASSERT_TRUE(app->state.mainPane);
+    EXPECT_TRUE(OnCommand(*app, Command::Previous)) << "paging on asks again, and says so";
+    EXPECT_EQ(shell.messages.size(), 2u);
+    app.reset();
+    std::filesystem::remove(file);
 }
 
 }  // namespace

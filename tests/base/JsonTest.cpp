@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace orvanel::base {
 namespace {
 
@@ -80,6 +83,38 @@ TEST(JsonTest, DeepNestingIsRefusedNotFollowed) {
     EXPECT_EQ(e.Offset, static_cast<std::size_t>(kMaxJsonDepth));
     const std::string fine = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
     EXPECT_TRUE(ParseJson(fine, &e)) << e.What;
+}
+
+// The caller's check sees each value as it begins, with its path, and a refusal ends the
+// reading at that value: nothing after it is read.
+TEST(JsonTest, ACheckStopsTheReadingAtTheFirstValueItRefuses) {
+    std::vector<std::string> seen;
+    JsonLimits limits;
+    limits.Check = [&seen](std::span<const JsonStep> path, JsonValue::Kind kind) {
+        seen.push_back(JsonPathText(path));
+        return kind == JsonValue::Kind::Number ? JsonPathText(path) + ": no numbers here"
+                                               : std::string();
+    };
+    const std::string text = R"({"a": {"b c": ["x", null, [7, "never read"]]}})";
+    JsonError e;
+    EXPECT_FALSE(ParseJson(text, &e, limits));
+    EXPECT_EQ(e.Offset, text.find('7'));
+    EXPECT_EQ(e.What, "a.b c[2][0]: no numbers here");
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "a", "a.b c", "a.b c[0]", "a.b c[1]", "a.b c[2]",
+                                              "a.b c[2][0]"}));
+}
+
+// However short each value is written, a text holds at most so many of them.
+TEST(JsonTest, ValuesPastTheLimitAreRefused) {
+    JsonLimits limits;
+    limits.MaxValues = 4;
+    JsonError e;
+    EXPECT_TRUE(ParseJson("[1, [], null]", &e, limits)) << e.What;
+    const std::string text = "[1, [], null, {}]";
+    EXPECT_FALSE(ParseJson(text, &e, limits));
+    EXPECT_EQ(e.Offset, text.find('{'));
+    EXPECT_NE(e.What.find("more than 4 values"), std::string::npos) << e.What;
+    EXPECT_TRUE(ParseJson(text, &e)) << "the default limit is far above that";
 }
 
 }  // namespace

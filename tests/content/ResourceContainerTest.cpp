@@ -124,7 +124,7 @@ TEST(ResourceContainer, ChecksumIsCheckedWhenAResourceIsFirstRead) {
     std::string error;
     auto v = Volume::OpenBytes(bytes, "flipped.orv", &error);
     ASSERT_TRUE(v) << "the structure is intact, and opening reads no resource: " << error;
-    std::span<const std::uint8_t> found;
+    ResourceBytes found;
     EXPECT_EQ(v->Resources().Get(kRcData, 1001, &found), Lookup::Damaged);
     EXPECT_EQ(v->Resources().Get(kRcData, 1001, &found), Lookup::Damaged) << "asked again";
     EXPECT_FALSE(v->Resources().Find(kRcData, 1001));

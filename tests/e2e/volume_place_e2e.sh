@@ -58,17 +58,21 @@ check "the built-in volume still exits 0" $?
 check "and keeps page 7" $([[ $(stored Lesson) == '"Lesson"=dword:0000000d' ]]; echo $?)
 
 # A stored article the built-in volume does not have: its message box shows at start-up;
-# SIGTERM then ends the reader in order, with its settings saved.
-settings '"Lesson"=dword:000001e5
-'
-"$reader" 2>>"$work/stderr" &
-reader_pid=$!
-pids+=("$reader_pid")
-box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
-check "the start-up message box shows" $([[ -n $box ]]; echo $?)
-kill -TERM "$reader_pid"
-wait_exit
-check "SIGTERM in the message box ends with 0" $?
-check "and the settings were saved" $([[ -n $(stored Flags) && -n $(stored Bookmarks) ]]; echo $?)
+# SIGTERM then ends the reader in order, with its settings saved. So too when the main text
+# is there and only its commentary is not (article 484 is the last one).
+for lesson in 000001e5 000001e4; do
+    settings "\"Lesson\"=dword:$lesson
+"
+    "$reader" 2>>"$work/stderr" &
+    reader_pid=$!
+    pids+=("$reader_pid")
+    box=$(timeout 15 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+    check "Lesson $lesson: the start-up message box shows" $([[ -n $box ]]; echo $?)
+    kill -TERM "$reader_pid"
+    wait_exit
+    check "Lesson $lesson: SIGTERM in the message box ends with 0" $?
+    check "Lesson $lesson: and the settings were saved" \
+        $([[ -n $(stored Flags) && -n $(stored Bookmarks) ]]; echo $?)
+done
 
 finish

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +90,28 @@ TEST_F(BookTool, BuildThenShowGivesTheTextBackWithoutPoints) {
     ToolRun contents = Tool({"contents", volume.string()});
     ASSERT_EQ(contents.status, 0) << contents.err;
     EXPECT_EQ(contents.out, "חלק ראשון\n  פתיחה  [1]\n");
+}
+
+// A rebuild over a volume a reader has open writes a new file renamed into place: the open
+// one reads on as it was, never a mixture of both.
+TEST_F(BookTool, ARebuildLeavesTheOpenVolumeAsItWas) {
+    const fs::path volume = dir_ / "rebuilt.orv";
+    ASSERT_EQ(Tool({"build", ORVANEL_TEST_DATA "/roundtrip.txt", "-o", volume.string()}).status, 0);
+    std::string error;
+    const auto open = Volume::OpenFile(volume.string(), &error);
+    ASSERT_TRUE(open) << error;
+    const ArticleStore store(open->Resources(), {});
+    const ArticleText before = store.LoadArticle(1);
+    ASSERT_TRUE(before);
+    const ToolRun rebuilt = Tool({"build", ORVANEL_BOOK_SOURCE, "-o", volume.string()});
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    int code = 0;
+    const ArticleText after = store.LoadArticle(1, &code);
+    ASSERT_TRUE(after) << "code " << code;
+    EXPECT_TRUE(std::equal(before.span().begin(), before.span().end(), after.span().begin(),
+                           after.span().end()));
+    EXPECT_TRUE(store.LoadArticle(2));
+    EXPECT_GT(fs::file_size(volume), 100000u) << "the new volume is in place";
 }
 
 TEST_F(BookTool, BuildErrorWritesNoVolume) {

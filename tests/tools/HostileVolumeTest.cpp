@@ -104,7 +104,8 @@ TEST_F(HostileVolumes, EachIsRefusedWithItsNameAndTheProblem) {
     struct Case {
         const char* name;
         std::function<fs::path(const fs::path& dir)> make;
-        const char* problem;  // part of the message
+        const char* problem;                // part of the message
+        const char* alsoChecked = nullptr;  // another problem check reports on a line of its own
     };
     const auto file = [](const char* name, std::function<Bytes()> bytes) {
         return [name, bytes](const fs::path& dir) {
@@ -154,6 +155,22 @@ TEST_F(HostileVolumes, EachIsRefusedWithItsNameAndTheProblem) {
                   return b;
               }),
          "the index does not match the data"},
+        {"CountOneTooHigh",
+         file("long.orv",
+              [] {
+                  Bytes b = ReadBytes(ORVANEL_DEFAULT_BOOK);
+                  Put32(b, 8, (b[8] | b[9] << 8) + 1);
+                  return b;
+              }),
+         "resources, but the index holds"},
+        {"TruncatedWithoutContents",
+         file("cut-no-contents.orv",
+              [] {
+                  Bytes b = Rebuilt([](std::vector<ResourceData>& r) { Without(r, 32767); });
+                  b.resize(b.size() / 2);
+                  return b;
+              }),
+         "(truncated)", "it holds no contents"},
         {"IdChanged",
          file("id.orv",
               [] {
@@ -200,6 +217,10 @@ TEST_F(HostileVolumes, EachIsRefusedWithItsNameAndTheProblem) {
         const Outcome check = RunProgram({ORVANEL_BOOK_TOOL, "check", p.string()});
         EXPECT_TRUE(check.status == 1 || check.status == 2) << c.name << check.output;
         EXPECT_NE(check.output.find(c.problem), std::string::npos) << c.name << check.output;
+        if (c.alsoChecked) {
+            EXPECT_NE(check.output.find(p.string() + ": " + c.alsoChecked), std::string::npos)
+                << c.name << check.output;
+        }
         EXPECT_LT(check.seconds, 5.0) << c.name;
         EXPECT_TRUE(Take(p) == before) << c.name << ": the file was written";
     }

@@ -146,7 +146,7 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!ReadFileBytes(a[1], &bytes, &error)) {
+    if (!ReadFileBytes(a[1], &bytes, &error, "a book source file")) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
@@ -264,10 +264,10 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         err << "usage: orvanel-book check FILE\n";
         return kUsage;
     }
-    // Mapped, so that only what the index describes is ever read.
-    MappedFile file;
+    // Only what the index describes is read, so that a large file costs what its index says.
+    VolumeFileBytes file;
     std::string error;
-    if (!MapVolumeFile(a[1], &file, &error)) {
+    if (!ReadVolumeFile(a[1], &file, &error)) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
@@ -276,15 +276,14 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     std::vector<std::string> problems;
     const auto say = [&](const std::string& problem) { out << a[1] << ": " << problem << "\n"; };
     auto c = ResourceContainer::Salvage(bytes, &problems);
-    // Whatever makes the reader refuse the file is a problem too, though the salvage reads on.
-    if (c && problems.empty()) {
+    // Whatever makes the reader refuse the file is a problem too, though the salvage reads on:
+    // the strict reading's own complaint where the salvage saw nothing wrong (an index out of
+    // order, a gap), and what the book lacks, whatever else is wrong with the file.
+    if (c) {
         std::string structure;
-        if (auto strict = ResourceContainer::Parse(bytes, &structure)) {
-            int articles = 0;
-            if (!CheckBookResources(*strict, &articles, &structure)) problems.push_back(structure);
-        } else {
+        if (problems.empty() && !ResourceContainer::Parse(bytes, &structure))
             problems.push_back(structure);
-        }
+        for (std::string& p : BookResourceProblems(*c)) problems.push_back(std::move(p));
     }
     for (const std::string& p : problems) say(p);
     if (!c) return kUsage;
@@ -380,8 +379,8 @@ bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r)
 bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!ReadFileBytes(path, &bytes, &error)) {
-        err << "orvanel-book: " << error << "\n";
+    if (!ReadFileBytes(path, &bytes, &error, "a JSON file")) {
+        err << "orvanel-book: " << PrintableText(error) << "\n";
         return false;
     }
     text->assign(bytes.begin(), bytes.end());
@@ -409,11 +408,12 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     std::string error;
     auto result = ImportBook(main, commentary ? &*commentary : nullptr, schema ? &*schema : nullptr,
                              args.Options, &error);
+    // What the import says quotes names and titles from the files, which may hold anything.
     if (!result) {
-        err << "orvanel-book: " << error << "\n";
+        err << "orvanel-book: " << PrintableText(error) << "\n";
         return kUsage;
     }
-    for (const std::string& note : result->Notes) out << "note: " << note << "\n";
+    for (const std::string& note : result->Notes) out << "note: " << PrintableText(note) << "\n";
     if (args.Options.Lossy)
         out << result->Replaced << " character" << (result->Replaced == 1 ? "" : "s")
             << " the letter code cannot hold replaced with '?'\n";

@@ -12,6 +12,9 @@ namespace {
 
 using base::JsonError;
 using base::JsonValue;
+using base::JsonLimits;
+using base::JsonPathText;
+using base::JsonStep;
 using base::ParseJson;
 
 constexpr char32_t kReplacement = U'?';
@@ -161,7 +164,7 @@ class Importer {
         if (!mainRoot) return std::nullopt;
         std::optional<JsonValue> commentaryRoot, schemaRoot;
         if (commentary && !(commentaryRoot = Parse(*commentary))) return std::nullopt;
-        if (schema && !(schemaRoot = Parse(*schema))) return std::nullopt;
+        if (schema && !(schemaRoot = Parse(*schema, false))) return std::nullopt;
 
         if (!ReadTitle(main.Name, *mainRoot, &title_)) return std::nullopt;
         if (commentary && !ReadTitle(commentary->Name, *commentaryRoot, &commentaryTitle_))
@@ -180,9 +183,26 @@ class Importer {
         return false;
     }
 
-    std::optional<JsonValue> Parse(const ImportFile& file) {
+    // The export's shape is checked while a text file is read, so that one of the wrong shape
+    // is refused at its first wrong value rather than after all of it is held in memory.
+    static std::string ExportShape(std::span<const JsonStep> path, JsonValue::Kind kind) {
+        using Kind = JsonValue::Kind;
+        if (path.empty())
+            return kind == Kind::Object ? "" : "the export's file is an object holding \"text\"";
+        if (path[0].Name != "text") return {};
+        if (path.size() == 1)
+            return kind == Kind::Array
+                       ? ""
+                       : "the export's \"text\" must be an array of the sides of leaves";
+        if (kind == Kind::String || kind == Kind::Null || kind == Kind::Array) return {};
+        return JsonPathText(path) + ": expected text or an array of texts";
+    }
+
+    std::optional<JsonValue> Parse(const ImportFile& file, bool text = true) {
         JsonError e;
-        auto v = ParseJson(file.Json, &e);
+        JsonLimits limits;
+        if (text) limits.Check = ExportShape;
+        auto v = ParseJson(file.Json, &e, limits);
         if (!v) Fail(file.Name + ": byte " + std::to_string(e.Offset) + ": " + e.What);
         if (v && !v->IsObject()) {
             Fail(file.Name + ": byte " + std::to_string(v->Offset) +

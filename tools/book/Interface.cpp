@@ -115,7 +115,7 @@ std::optional<std::vector<ResourceData>> CollectInterface(const std::string& dir
         }
         ResourceData r{k->Type, id, {}};
         std::string readError;
-        if (!ReadFileBytes(path.string(), &r.Bytes, &readError)) {
+        if (!ReadFileBytes(path.string(), &r.Bytes, &readError, "a resource file")) {
             Fail(error, readError);
             return std::nullopt;
         }

@@ -96,6 +96,33 @@ std::string DescribeChar(char32_t c) {
     return out;
 }
 
+std::string PrintableText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c = 0;
+        const std::size_t n = base::DecodeUtf8(s, i, &c);
+        char escaped[16];
+        if (n == 0) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(s[i]));
+            out += escaped;
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
+            out += escaped;
+        } else if (c >= 0x80 && c < 0xA0) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out.append(s.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
 std::optional<std::vector<SourceChar>> DecodeUtf8(std::string_view s, int firstColumn,
                                                   CodingError* error) {
     std::vector<SourceChar> out;

@@ -50,4 +50,9 @@ char32_t CharOfLetterCode(std::uint8_t byte);
 
 std::string DescribeChar(char32_t c);  // "U+05D0 'א'"
 
+// Text as a terminal may show it: control characters (C0, DEL and C1) written as \x1B or
+// \u009B, and bytes that are not UTF-8 as \xFF, so that a name read from a file cannot
+// retitle, recolour or clear the terminal it is printed to. Other text is kept as it is.
+std::string PrintableText(std::string_view utf8);
+
 }  // namespace orvanel
