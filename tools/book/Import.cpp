@@ -11,10 +11,10 @@ namespace orvanel {
 namespace {
 
 using base::JsonError;
-using base::JsonValue;
 using base::JsonLimits;
 using base::JsonPathText;
 using base::JsonStep;
+using base::JsonValue;
 using base::ParseJson;
 
 constexpr char32_t kReplacement = U'?';
