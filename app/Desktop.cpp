@@ -165,6 +165,14 @@ const std::vector<PageName>& PageNames(App& app) {
     return d.pages;
 }
 
+const std::vector<PageName>& PageNamesAndHeadings(App& app) {
+    PageNames(app);
+    DesktopState& d = app.desktop;
+    if (!d.headingsRead) ReadPageHeadings(app.store, d.pages);
+    d.headingsRead = true;
+    return d.pages;
+}
+
 bool IsDesktopCommand(std::uint16_t id) {
     return IsInCommandSet(id, CommandSet::Desktop);
 }

@@ -32,6 +32,8 @@ void OnFirstLayout(App& app);
 void AfterFirstPage(App& app);
 // The pages' names, read from the contents on first use.
 const std::vector<PageName>& PageNames(App& app);
+// The same with each page's heading, for Go to Page: read once, at its first use.
+const std::vector<PageName>& PageNamesAndHeadings(App& app);
 bool IsDesktopCommand(std::uint16_t id);
 bool OnDesktopCommand(App& app, std::uint16_t id);
 // rows > 0 scrolls forward; the pane under (x, y) scrolls, the active pane stays active.
