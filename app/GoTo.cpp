@@ -325,7 +325,10 @@ PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& page
     if (const std::uint16_t a = named([&](const std::u16string& n) { return Spaced(n) == exact; }))
         return {a};
     // 2. A leaf and side: the smallest leaf of that number unless the thousands are written.
+    // A number alone names a page by the contents (or its place); a leaf written with its
+    // side or with "דף" is looked for in the headings too.
     const auto leaf = ParseLeaf(text);
+    const bool written = leaf && (leaf->Side != 0 || Words(text).front() == u"דף");
     if (leaf) {
         const auto names = NameNumbers(pages, &PageName::Name);
         const auto headings = NameNumbers(pages, &PageName::Heading);
@@ -333,7 +336,9 @@ PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& page
             return NextMatching(pages, current, [&](const PageName& p) {
                 const std::size_t i = static_cast<std::size_t>(&p - pages.data());
                 for (const auto* n : {&names[i], &headings[i]})
-                    if (*n && (*n)->Value == leaf->Value && sideMatches((*n)->Side)) return true;
+                    if (*n && (n == &names[i] || written) && (*n)->Value == leaf->Value &&
+                        sideMatches((*n)->Side))
+                        return true;
                 return false;
             });
         };

@@ -45,9 +45,9 @@ struct PageRequest {
 // page's heading:
 // 1. a page whose name is the text as written (blanks at the ends ignored);
 // 2. a leaf (digits or a Hebrew numeral, "דף" before it or not) with an optional side ("ב.",
-//    "ב:", "ב ע"ב", "ב עמ' ב"): a page whose name ends in that leaf and side; without a side,
-//    the first side. A leaf is the smallest of its number unless the thousands are written
-//    ("ג'ב" is 3,002);
+//    "ב:", "ב ע"ב", "ב עמ' ב"): a page whose name ends in that leaf and side (or whose
+//    heading does, for a leaf written with its side or "דף"); without a side, the first side.
+//    A leaf is the smallest of its number unless the thousands are written ("ג'ב" is 3,002);
 // 3. a page whose name is the text with geresh and gershayim left out;
 // 4. a number alone: the page at that place in the book, counted from 1.
 PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& pages,
