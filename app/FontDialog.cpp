@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/Desktop.h"
 #include "app/Dialogs.h"
 
 namespace orvanel {
@@ -202,11 +203,9 @@ int RunFontDialog(App& app, FontSettings& settings) {
 }
 
 void ApplyFontSettings(App& app) {
-    AppState& s = app.state;
     // The panes draw their letters through the shared converter: the base goes there first.
     ApplyLetterSettings(app);
-    SetViewFonts(s.mainPane.get(), s.fontSettings);
-    SetViewFonts(s.commentaryPane.get(), s.fontSettings);
+    RefontPanes(app);
     RepaintPanes(app, PaintFlag::All);
 }
 
