@@ -111,9 +111,12 @@ TEST_F(SampleImportTest, PagesShowTheSegmentsInOrder) {
 // Their commentary: each comment's words before its first dash as the lead, the rest as the
 // gloss; a comment without a dash is all gloss.
 TEST_F(SampleImportTest, CommentaryIsLeadsAndGlosses) {
+    // Headed by the commentator, the book and the side, as the main text by the book and the side.
+    const char* titles[] = {"רש\"י ברכות דף ב עמ' א", "רש\"י ברכות דף ב עמ' ב",
+                            "רש\"י ברכות דף ג עמ' א"};
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2 * page + 2);
-        std::vector<std::string> expected = {"DC\tרש\"י על ברכות"};
+        std::vector<std::string> expected = {std::string("DC\t") + titles[page]};
         for (const JsonValue& line : Side(*commentary_, static_cast<std::size_t>(page) + 2).Items) {
             for (const JsonValue& comment : line.Items) {
                 const std::string& text = comment.Text;
