@@ -32,6 +32,7 @@ TEST_F(Selecting, CopyTakesTheSelectedWordInReadingOrder) {
     std::u16string word;
     for (std::uint16_t i = end; i > begin; --i)
         word += DisplayUnit(main.Text.data()[i - 1], kUnicodeLetterBase);
+    EXPECT_EQ(shell.clipboard.Selection, word) << "a desktop's primary selection holds it";
     EXPECT_TRUE(OnCommand(*app, Command::Copy));
     EXPECT_EQ(shell.clipboard.Text(), word);
     EXPECT_NE(shell.clipboard.Rtf().value_or("").find("\\rtf1"), std::string::npos);
@@ -84,7 +85,6 @@ TEST_F(Selecting, CopyWithSourceNamesTheBookAndThePage) {
     EXPECT_EQ(Stored(u"CopyWithSource"), 1u);
 }
 
-TEST_F(Selecting, CopyWithSourceIsNotStoredUntilUsed) {
 // On an imported volume the pages are headed by the book and the side, the commentary's by
 // its commentator too: Copy with Source and Find All's rows name the side by that heading, and
 // the program's name is no book's.
@@ -133,6 +133,7 @@ TEST_F(SampleVolume, CopyWithSourceAndFindAllNameTheSideOfACommentary) {
     }
 }
 
+TEST_F(Selecting, CopyWithSourceIsNotStoredUntilUsed) {
     Start();
     SaveSettingsAndQuit(*app);
     EXPECT_FALSE(Stored(u"CopyWithSource"));
