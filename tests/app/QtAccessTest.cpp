@@ -373,9 +373,12 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
     EXPECT_NE(app().state.currentArticle, article) << "the pressed page is shown";
 }
 
-// The index opens with the page's section open and every page of it shown (page 73 is the
-// first of the third section's twenty): no branch is drawn closed over pages of its own.
-TEST_F(QtAccess, TheIndexOpensThePagesSectionWhole) {
+// On a desktop the index opens with the page's section open and every page of it shown (page
+// 73 is the first of the third section's twenty): no branch is drawn closed over pages of its
+// own.
+TEST_F(QtAccess, OnADesktopTheIndexOpensThePagesSectionWhole) {
+    run_->Close();
+    Open({{320, 480}, std::u16string(kProductKey), true, true});
     std::vector<std::pair<bool, bool>> rows;  // a branch, open
     WhenDialogShows([&](QDialog* d) {
         for (QAccessibleInterface* r : DrawnChildren(d, QAccessible::TreeItem))
@@ -391,7 +394,7 @@ TEST_F(QtAccess, TheIndexOpensThePagesSectionWhole) {
     while (3 + pages < rows.size() && !rows[3 + pages].first) ++pages;
     EXPECT_EQ(pages, std::min<std::size_t>(20, rows.size() - 3)) << "with all its pages";
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-        if (rows[i].first && !rows[i].second) EXPECT_TRUE(rows[i + 1].first) << i;
+        EXPECT_TRUE(!rows[i].first || rows[i].second || rows[i + 1].first) << i;
 }
 
 TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
