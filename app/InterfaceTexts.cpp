@@ -46,6 +46,9 @@ constexpr Message kMessages[] = {
     {TextContext::Dialog, u"Size", "font dialog, spoken"},
     {TextContext::Dialog, u"Preview", "font dialog, spoken"},
 };
+    {TextContext::Dialog, kOldFontRangeName, "font dialog, spoken"},
+    {TextContext::Dialog, kUnicodeRangeName, "font dialog, spoken"},
+    {TextContext::Dialog, kFirstFontIntro, "font dialog, first start"},
 
 class Collector {
   public:

@@ -122,6 +122,11 @@ class Dialog : public MessageBoxes {
         (void)id;
         (void)name;
     }
+    // Shows or hides a control; a hidden one takes no input.
+    virtual void ShowItem(std::uint16_t id, bool shown) {
+        (void)id;
+        (void)shown;
+    }
 
     // --- buttons ------------------------------------------------------------------------
     // Checking a radio button clears the others of its group; clearing one leaves them.

@@ -206,6 +206,7 @@ class QtDialog final : public QDialog, public Dialog {
     void MoveControl(std::uint16_t id, const Rect& rect) override;
     void SetFocus(std::uint16_t id) override;
     void SetItemName(std::uint16_t id, std::u16string_view name) override;
+    void ShowItem(std::uint16_t id, bool shown) override;
 
     void CheckButton(std::uint16_t id, bool checked) override;
     bool IsButtonChecked(std::uint16_t id) const override;
@@ -979,6 +980,11 @@ void QtDialog::SetFocus(std::uint16_t id) {
 void QtDialog::SetItemName(std::uint16_t id, std::u16string_view name) {
     auto it = items_.find(id);
     if (it != items_.end()) it->second.widget->setAccessibleName(Q(name));
+}
+
+void QtDialog::ShowItem(std::uint16_t id, bool shown) {
+    auto it = items_.find(id);
+    if (it != items_.end()) it->second.widget->setVisible(shown);
 }
 
 void QtDialog::CheckButton(std::uint16_t id, bool checked) {
