@@ -211,8 +211,8 @@ class Dialogs {
 class WebBrowser {
   public:
     virtual ~WebBrowser() = default;
-    // Asks the desktop's browser to open the address; a failure is not reported.
-    virtual void Open(std::u16string_view address) = 0;
+    // Asks the desktop's browser to open the address; false when none could be started.
+    virtual bool Open(std::u16string_view address) = 0;
 };
 
 }  // namespace orvanel::platform

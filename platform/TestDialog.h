@@ -177,8 +177,12 @@ class TestDialogs final : public Dialogs {
 
 class TestWebBrowser final : public WebBrowser {
   public:
-    void Open(std::u16string_view address) override { opened.emplace_back(address); }
+    bool Open(std::u16string_view address) override {
+        opened.emplace_back(address);
+        return !fails;
+    }
     std::vector<std::u16string> opened;
+    bool fails = false;  // as a desktop without a browser
 };
 
 }  // namespace orvanel::platform

@@ -1028,8 +1028,11 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     }
     quiet_ = true;
     list->insertItem(at, s);
-    // A right-to-left item (a page's name) stands at the right, as its text reads.
-    if (s.isRightToLeft()) list->item(at)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A right-to-left item (a page's name) stands at the right, as its text reads; in a
+    // mirrored dialog that is the side it begins at.
+    if (s.isRightToLeft())
+        list->item(at)->setTextAlignment((mirrored_ ? Qt::AlignLeft : Qt::AlignRight) |
+                                         Qt::AlignVCenter);
     quiet_ = false;
     return at;
 }
@@ -1175,8 +1178,8 @@ std::u16string QtDialogs::DefaultFaceName() const {
     return QFontInfo(QFont(QString())).family().toStdU16String();
 }
 
-void QtWebBrowser::Open(std::u16string_view address) {
-    QDesktopServices::openUrl(QUrl(Q(address)));
+bool QtWebBrowser::Open(std::u16string_view address) {
+    return QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
 }  // namespace orvanel::platform::qt
