@@ -47,8 +47,8 @@ std::u16string UpdateAddress() {
            kProgramVersion;
 }
 
-void OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address) {
-    if (browser) browser->Open(address);
+bool OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address) {
+    return browser && browser->Open(address);
 }
 
 void OpenWebSite(platform::WebBrowser* browser) {
@@ -56,7 +56,9 @@ void OpenWebSite(platform::WebBrowser* browser) {
 }
 
 void CheckForUpdates(App& app) {
-    OpenWebAddress(app.browser, UpdateAddress());
+    // Nothing else would show that the command was taken.
+    if (app.browser && !OpenWebAddress(app.browser, UpdateAddress()))
+        app.shell.Show(kNoBrowserText, u"Error", platform::Mb::IconExclamation);
 }
 
 std::optional<platform::LogFont> SetUpLinkButton(Dialog& dialog) {

@@ -29,7 +29,10 @@ std::u16string EscapeQueryText(std::u16string_view text);
 // The site, "/cgi-bin/upgrade?p=arm/", the escaped product, "&v=" and the version.
 std::u16string UpdateAddress();
 
-void OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address);
+// False when no browser could be started.
+bool OpenWebAddress(platform::WebBrowser* browser, std::u16string_view address);
+inline constexpr char16_t kNoBrowserText[] =
+    u"No web browser could be started to look for a newer version.";
 void OpenWebSite(platform::WebBrowser* browser);
 // Command 129.
 void CheckForUpdates(App& app);

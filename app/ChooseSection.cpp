@@ -31,7 +31,12 @@ class ChooseSectionProc final : public platform::DialogHandler {
         if (view_) {
             SetContentsText(view_.get(),
                             PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
-            RevealArticle(view_.get(), result_);
+            // A branch drawn closed over some of its pages reads as a fault on a desktop:
+            // there the page's branches open whole.
+            if (app_.desktop.window)
+                OpenToArticle(view_.get(), result_);
+            else
+                RevealArticle(view_.get(), result_);
             // The page being read is marked, and the tree opens with it in sight.
             view_->MarkedArticle = result_;
             ScrollToArticle(view_.get(), result_);

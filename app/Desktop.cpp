@@ -65,13 +65,15 @@ std::int32_t ReadableLine(TextView& pane) {
     return kReadableCharacters * m.AveCharWidth;
 }
 
-void NarrowPane(TextView* pane, std::int32_t& left, std::int32_t& width) {
+// Keeps the text off the scroll bar and the window's edge (and so out of the active pane's
+// frame, drawn in that room), and with readable, to a comfortable line.
+void NarrowPane(TextView* pane, std::int32_t& left, std::int32_t& width, bool readable) {
     if (!pane) return;
     left = pane->Left;
     width = pane->Width;
     std::int32_t room = width;
     if (room > 4 * kEdgeRoom) room -= 2 * kEdgeRoom;
-    const std::int32_t line = ReadableLine(*pane);
+    const std::int32_t line = readable ? ReadableLine(*pane) : 0;
     if (line > 0 && room > line) room = line;
     if (room == width) return;
     pane->Left = left + (width - room) / 2;
@@ -162,6 +164,14 @@ const std::vector<PageName>& PageNames(App& app) {
     DesktopState& d = app.desktop;
     if (!d.pagesRead) d.pages = ReadPageNames(app.store);
     d.pagesRead = true;
+    return d.pages;
+}
+
+const std::vector<PageName>& PageNamesAndHeadings(App& app) {
+    PageNames(app);
+    DesktopState& d = app.desktop;
+    if (!d.headingsRead) ReadPageHeadings(app.store, d.pages);
+    d.headingsRead = true;
     return d.pages;
 }
 
@@ -276,6 +286,19 @@ void Zoom(App& app, int direction) {
     ShowPanes(app);
 }
 
+void RefontPanes(App& app) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (d.window) {
+        if (s.mainPane && !d.keepMain) d.keepMain = FirstVisibleOffset(*s.mainPane);
+        if (s.commentaryPane && !d.keepCommentary)
+            d.keepCommentary = FirstVisibleOffset(*s.commentaryPane);
+    }
+    SetViewFonts(s.mainPane.get(), s.fontSettings);
+    SetViewFonts(s.commentaryPane.get(), s.fontSettings);
+    if (d.window) LayoutPanes(app, kRelayoutMarker);
+}
+
 void RemoveReadableWidth(App& app) {
     AppState& s = app.state;
     DesktopState& d = app.desktop;
@@ -292,10 +315,10 @@ void RemoveReadableWidth(App& app) {
 void ApplyReadableWidth(App& app) {
     AppState& s = app.state;
     DesktopState& d = app.desktop;
-    if (d.readableWidth && d.window && !d.margins && s.mainPane) {
+    if (d.window && !d.margins && s.mainPane) {
         d.margins = true;
-        NarrowPane(s.mainPane.get(), d.mainLeft, d.mainWidth);
-        NarrowPane(s.commentaryPane.get(), d.commentaryLeft, d.commentaryWidth);
+        NarrowPane(s.mainPane.get(), d.mainLeft, d.mainWidth, d.readableWidth);
+        NarrowPane(s.commentaryPane.get(), d.commentaryLeft, d.commentaryWidth, d.readableWidth);
     }
     if (d.keepMain) ShowOffset(s.mainPane.get(), *d.keepMain);
     if (d.keepCommentary) ShowOffset(s.commentaryPane.get(), *d.keepCommentary);

@@ -18,6 +18,7 @@ inline constexpr std::uint16_t kDesktopKeys = 4;
 inline constexpr std::int32_t kDefaultTextHeight = 16;  // the height the font mapper gives 0
 inline constexpr int kReadableCharacters = 90;          // a comfortable line, at most
 inline constexpr std::int32_t kEdgeRoom = 6;            // between text and scroll bar or edge
+inline constexpr std::int32_t kFrameGap = 2;            // the active pane's frame, outside its text
 
 // --- settings ---------------------------------------------------------------------------
 void LoadDesktopSettings(App& app);
@@ -32,6 +33,8 @@ void OnFirstLayout(App& app);
 void AfterFirstPage(App& app);
 // The pages' names, read from the contents on first use.
 const std::vector<PageName>& PageNames(App& app);
+// The same with each page's heading, for Go to Page: read once, at its first use.
+const std::vector<PageName>& PageNamesAndHeadings(App& app);
 bool IsDesktopCommand(std::uint16_t id);
 bool OnDesktopCommand(App& app, std::uint16_t id);
 // rows > 0 scrolls forward; the pane under (x, y) scrolls, the active pane stays active.
@@ -47,6 +50,9 @@ void RefreshTitle(App& app);
 // direction +1 a size up, -1 a size down, 0 the default size; the first visible words stay.
 void Zoom(App& app, int direction);
 std::uint16_t FirstVisibleOffset(const TextView& pane);
+// The panes in the settings' font; in a window, laid out again at the same words, so that the
+// readable line is measured in the new font.
+void RefontPanes(App& app);
 // Around the handheld's layout: the panes' full widths back, then a margin when wider than a
 // comfortable line, and a little room between text and the scroll bar or the window's edge.
 void RemoveReadableWidth(App& app);

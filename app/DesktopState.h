@@ -24,6 +24,7 @@ struct DesktopState {
     History history;
     std::vector<PageName> pages;  // read after the first page shows, or when first needed
     bool pagesRead = false;
+    bool headingsRead = false;        // the pages' headings, read when Go to Page first needs them
     std::uint16_t titledArticle = 0;  // the page the title names
     bool night = false;
     bool readableWidth = true;

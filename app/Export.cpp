@@ -8,6 +8,9 @@ namespace orvanel {
 
 std::u16string CopySourceLine(App& app, const TextView* pane) {
     if (!app.state.copyWithSource || !pane || !pane->Text) return {};
+    // A volume of the user's has no name of its own but the one its pages are headed with
+    // ("ברכות דף ב עמ' א"); the program's name is no book's.
+    if (app.placeKey != kProductKey) return u"\r\n" + ArticleTitle(pane->Text.span()) + u"\r\n";
     std::u16string book = u"Orvanel";
     if (app.resources)
         if (auto name = app.resources->String(kBookNameString)) book = *name;

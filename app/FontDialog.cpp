@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "app/Desktop.h"
 #include "app/Dialogs.h"
 
 namespace orvanel {
@@ -136,6 +137,11 @@ void InitFontDialog(Dialog& dialog, FontDialogState& state, FontSettings& settin
 }
 
 void LayOutFontDialog(Dialog& dialog, std::int32_t width, std::int32_t height) {
+    // The line that says why the dialog asks, when it has one, over the rest.
+    const std::int32_t intro =
+        dialog.ItemText(FontControl::Intro).empty() ? 0 : dialog.BaseUnits().cy + 6;
+    dialog.MoveControl(FontControl::Intro, {7, 7, width - 7, 7 + std::max(intro - 6, 0)});
+    height -= intro;
     const std::int32_t u = width - 14, v = height - 14;
     const std::int32_t d = 2 * u / 3, f = 2 * v / 3;
     // x, y, width, height, as the controls stand from top left to bottom right.
@@ -150,15 +156,44 @@ void LayOutFontDialog(Dialog& dialog, std::int32_t width, std::int32_t height) {
         {FontControl::Base224, d + 7, 24, u - d, 10},
         {FontControl::Base1488, d + 7, 41, u - d, 10},
     };
-    for (const auto& p : places) dialog.MoveControl(p.id, {p.x, p.y, p.x + p.w, p.y + p.h});
+    for (const auto& p : places)
+        dialog.MoveControl(p.id, {p.x, p.y + intro, p.x + p.w, p.y + intro + p.h});
+}
+
+void OfferOldFontRange(Dialog& dialog, const FontDialogState& state) {
+    const int i = dialog.ListSelection(FontControl::Families);
+    const std::u16string face = i >= 0 ? dialog.ListText(FontControl::Families, i) : u"";
+    const auto family = std::find_if(state.families.begin(), state.families.end(),
+                                     [&](const FontFamilyEntry& e) { return e.FaceName == face; });
+    const bool withoutHebrew = family != state.families.end() && family->CharSet != kHebrewCharSet;
+    dialog.ShowItem(FontControl::Base224,
+                    withoutHebrew || dialog.IsButtonChecked(FontControl::Base224));
 }
 
 bool FontDialog::OnInit(Dialog& dialog) {
     InitFontDialog(dialog, state_, settings_, host_, fullScreen_);
+    if (firstStart_) {
+        dialog.SetItemText(FontControl::Intro, kFirstFontIntro);
+        // Only the families that draw the book's letters, when the display has any.
+        std::vector<FontFamilyEntry> hebrew;
+        for (const FontFamilyEntry& e : state_.families)
+            if (e.CharSet == kHebrewCharSet) hebrew.push_back(e);
+        if (!hebrew.empty()) {
+            state_.families = std::move(hebrew);
+            dialog.ListReset(FontControl::Families);
+            for (const FontFamilyEntry& e : state_.families)
+                dialog.ListAdd(FontControl::Families, e.FaceName);
+        }
+        const platform::Size client = dialog.ClientSize();
+        LayOutFontDialog(dialog, client.cx, client.cy);
+    }
+    OfferOldFontRange(dialog, state_);
     // The dialog has no labels: screen readers say what each box holds.
     dialog.SetItemName(FontControl::Families, u"Font");
     dialog.SetItemName(FontControl::Sizes, u"Size");
     dialog.SetItemName(FontControl::Preview, u"Preview");
+    dialog.SetItemName(FontControl::Base224, kOldFontRangeName);
+    dialog.SetItemName(FontControl::Base1488, kUnicodeRangeName);
     return false;
 }
 
@@ -179,6 +214,7 @@ void FontDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
         case FontControl::Families:
         case FontControl::Sizes:
             ReadFontChoice(dialog, state_, FontChoice::ListPreview);
+            OfferOldFontRange(dialog, state_);
             break;
         case FontControl::Base97:
         case FontControl::Base224:
@@ -195,18 +231,16 @@ void FontDialog::OnCommand(Dialog& dialog, std::uint16_t id, int) {
     }
 }
 
-int RunFontDialog(App& app, FontSettings& settings) {
+int RunFontDialog(App& app, FontSettings& settings, bool firstStart) {
     if (!app.dialogs) return -1;
-    FontDialog handler(settings, *app.dialogs, app.state.fullScreen);
+    FontDialog handler(settings, *app.dialogs, app.state.fullScreen, firstStart);
     return RunDialog(app, kFontDialog, handler);
 }
 
 void ApplyFontSettings(App& app) {
-    AppState& s = app.state;
     // The panes draw their letters through the shared converter: the base goes there first.
     ApplyLetterSettings(app);
-    SetViewFonts(s.mainPane.get(), s.fontSettings);
-    SetViewFonts(s.commentaryPane.get(), s.fontSettings);
+    RefontPanes(app);
     RepaintPanes(app, PaintFlag::All);
 }
 
@@ -216,7 +250,7 @@ void ChooseFont(App& app) {
 
 void AskForFontAtFirstStart(App& app) {
     if (!app.state.fontSettings.FaceName.empty()) return;
-    RunFontDialog(app, app.state.fontSettings);
+    RunFontDialog(app, app.state.fontSettings, true);
     ApplyFontSettings(app);
 }
 

@@ -27,7 +27,15 @@ inline constexpr std::uint16_t Base97 = 1003;  // not in template 105: calls on 
 inline constexpr std::uint16_t Base224 = 1004;
 inline constexpr std::uint16_t Base1488 = 1005;
 inline constexpr std::uint16_t Sizes = 1006;
+inline constexpr std::uint16_t Intro = 1007;  // a line saying why, at the first start
 }  // namespace FontControl
+
+// What screen readers call the two letter ranges.
+inline constexpr char16_t kOldFontRangeName[] =
+    u"Hebrew letters at the Latin-1 places, for old Hebrew fonts";
+inline constexpr char16_t kUnicodeRangeName[] = u"Hebrew letters at their Unicode places";
+inline constexpr char16_t kFirstFontIntro[] =
+    u"The book is in Hebrew: choose a font that has Hebrew letters.";
 
 inline constexpr std::array<std::int32_t, 14> kFontSizeChoices = {10, 11, 12, 14, 16, 18, 20,
                                                                   22, 24, 26, 28, 32, 52, 72};
@@ -75,8 +83,11 @@ void LayOutFontDialog(platform::Dialog& dialog, std::int32_t width, std::int32_t
 
 class FontDialog final : public platform::DialogHandler {
   public:
-    FontDialog(FontSettings& settings, platform::Dialogs& host, bool fullScreen)
-        : settings_(settings), host_(host), fullScreen_(fullScreen) {}
+    // firstStart: the question at the first start, which says why it asks and lists only
+    // the families that have Hebrew letters.
+    FontDialog(FontSettings& settings, platform::Dialogs& host, bool fullScreen,
+               bool firstStart = false)
+        : settings_(settings), host_(host), fullScreen_(fullScreen), firstStart_(firstStart) {}
 
     bool OnInit(platform::Dialog& dialog) override;
     void OnCommand(platform::Dialog& dialog, std::uint16_t id, int notification) override;
@@ -90,10 +101,16 @@ class FontDialog final : public platform::DialogHandler {
     FontSettings& settings_;
     platform::Dialogs& host_;
     bool fullScreen_;
+    bool firstStart_;
 };
 
+// Offers the old fonts' letter range only where it can be meant: for a family without the
+// Unicode Hebrew letters (an old font may draw them at the Latin-1 places), or while it is the
+// range chosen. On a desktop every Hebrew font has them, and the range shows Latin letters.
+void OfferOldFontRange(platform::Dialog& dialog, const FontDialogState& state);
+
 // Runs the dialog on the settings: 1 after OK, 2 after Cancel, -1 when it cannot open.
-int RunFontDialog(App& app, FontSettings& settings);
+int RunFontDialog(App& app, FontSettings& settings, bool firstStart = false);
 // The application's font settings to both panes: letters, fonts, layout, and a repaint.
 void ApplyFontSettings(App& app);
 // The Font command (40006).

@@ -5,6 +5,7 @@
 
 #include "content/LetterCode.h"
 #include "contents/ContentsRecords.h"
+#include "export/HitContext.h"
 #include "export/ReadingOrder.h"
 
 namespace orvanel {
@@ -41,6 +42,20 @@ std::u16string Normal(std::u16string_view s) {
     return out;
 }
 
+// The text with its blanks as one space and its quote marks as the keyboard types them, so
+// that a name matches as written.
+std::u16string Spaced(std::u16string_view s) {
+    std::u16string out;
+    for (char16_t c : Trim(s)) {
+        if (IsBlank(c)) {
+            if (!out.empty() && out.back() == u' ') continue;
+            c = u' ';
+        }
+        out += c == kGeresh ? u'\'' : c == kGershayim ? u'"' : c;
+    }
+    return out;
+}
+
 // The value of a letter as a numeral; 0 for a final form or anything else.
 int LetterValue(char16_t c) {
     static constexpr struct {
@@ -68,7 +83,28 @@ std::optional<int> ParseDigits(std::u16string_view s) {
 struct Numbered {
     int Value = 0;
     int Side = 0;  // 0 none, 1 '.', 2 ':'
+    // A single letter with a geresh ("ג'"): three, or in a name three thousand where the leaves
+    // before it are past a thousand.
+    bool Marked = false;
 };
+
+bool IsGeresh(char16_t c) {
+    return c == kGeresh || c == u'\'';
+}
+
+// A Hebrew numeral that may write its thousands before a geresh ("ב'ה" is 2,005).
+std::optional<Numbered> ParseLongNumeral(std::u16string_view s) {
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        if (!IsGeresh(s[i])) continue;
+        const auto thousands = ParseHebrewNumeral(s.substr(0, i));
+        const auto rest = ParseHebrewNumeral(s.substr(i + 1));
+        if (!thousands || !rest || *thousands > 9) return std::nullopt;
+        return Numbered{*thousands * 1000 + *rest, 0, false};
+    }
+    const auto value = ParseHebrewNumeral(s);
+    if (!value) return std::nullopt;
+    return Numbered{*value, 0, s.size() == 2 && IsGeresh(s.back())};
+}
 
 // A number with an optional side mark after it.
 std::optional<Numbered> ParseNumbered(std::u16string_view s) {
@@ -80,8 +116,9 @@ std::optional<Numbered> ParseNumbered(std::u16string_view s) {
     }
     if (const auto digits = ParseDigits(s)) {
         n.Value = *digits;
-    } else if (const auto hebrew = ParseHebrewNumeral(s)) {
-        n.Value = *hebrew;
+    } else if (const auto hebrew = ParseLongNumeral(s)) {
+        n.Value = hebrew->Value;
+        n.Marked = hebrew->Marked;
     } else {
         return std::nullopt;
     }
@@ -105,19 +142,69 @@ bool IsSideWord(std::u16string_view w) {
     return w == u"עמ'" || w == u"עמ׳" || w == u"עמ" || w == u"עמוד";
 }
 
-// The numeral and side a name ends in: "ב." or "ב:", or a leaf and its side written out
-// ("דף ב עמ' א" is the first side of leaf 2), or else its last word as a number.
-std::optional<Numbered> NameNumber(const std::u16string& name) {
+// The side a word names: "א" or "ב" (with or without a geresh) after a side word, or the short
+// "ע"א" and "ע"ב" alone.
+int SideOf(std::u16string_view w, bool afterSideWord) {
+    std::u16string letters;
+    for (char16_t c : w)
+        if (!IsQuoteMark(c)) letters += c;
+    if (!afterSideWord) {
+        if (letters.size() != 2 || letters[0] != u'ע') return 0;
+        letters.erase(0, 1);
+    }
+    return letters == u"א" ? 1 : letters == u"ב" ? 2 : 0;
+}
+
+// A leaf and its side as written: "ב", "ב.", "ב:", "ב ע"ב", "ב' ע"א", "ב עמ' ב", each with
+// "דף" before it or not.
+std::optional<Numbered> ParseLeaf(std::u16string_view text) {
+    std::vector<std::u16string_view> w = Words(text);
+    const bool leafWord = !w.empty() && w.front() == u"דף";
+    if (leafWord) w.erase(w.begin());
+    if (w.empty() || w.size() > 3) return std::nullopt;
+    auto leaf = ParseNumbered(w[0]);
+    if (!leaf) return std::nullopt;
+    if (w.size() == 1) return leaf;
+    if (leaf->Side != 0) return std::nullopt;
+    int side = 0;
+    if (w.size() == 2 && (w[1] == u"." || w[1] == u":"))
+        side = w[1] == u"." ? 1 : 2;
+    else if (w.size() == 2)
+        side = SideOf(w[1], false);
+    else if (IsSideWord(w[1]))
+        side = SideOf(w[2], true);
+    if (side == 0) return std::nullopt;
+    leaf->Side = side;
+    return leaf;
+}
+
+// The numeral and side a name ends in: a leaf from "דף" on ("ברכות דף ב עמ' א" is the first
+// side of leaf 2), or the whole name as a leaf ("ב:"), or else its last word as a number.
+std::optional<Numbered> NameNumber(std::u16string_view name) {
     const std::vector<std::u16string_view> w = Words(name);
     if (w.empty()) return std::nullopt;
-    const std::size_t n = w.size();
-    if (n >= 3 && IsSideWord(w[n - 2])) {
-        const auto side = ParseHebrewNumeral(w[n - 1]);
-        const auto leaf = ParseNumbered(w[n - 3]);
-        if (side && (*side == 1 || *side == 2) && leaf && leaf->Side == 0)
-            return Numbered{leaf->Value, *side};
+    for (std::size_t i = w.size(); i-- > 0;)
+        if (w[i] == u"דף") {
+            const std::size_t at = static_cast<std::size_t>(w[i].data() - name.data());
+            if (auto leaf = ParseLeaf(name.substr(at))) return leaf;
+        }
+    if (auto leaf = ParseLeaf(name)) return leaf;
+    return ParseNumbered(w.back());
+}
+
+// The numbers the names (or headings) end in, in book order. Leaves rise through a book, so a
+// single letter with a geresh after a larger leaf counts thousands ("א'" after leaf 999).
+std::vector<std::optional<Numbered>> NameNumbers(const std::vector<PageName>& pages,
+                                                 std::u16string PageName::*text) {
+    std::vector<std::optional<Numbered>> numbers(pages.size());
+    int previous = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto& n = numbers[i] = NameNumber(pages[i].*text);
+        if (!n) continue;
+        if (n->Marked && previous > n->Value) n->Value *= 1000;
+        previous = n->Value;
     }
-    return ParseNumbered(w[n - 1]);
+    return numbers;
 }
 
 // The index of the first page after current's that satisfies match, round the book.
@@ -208,6 +295,12 @@ std::vector<PageName> ReadPageNames(const ArticleStore& store) {
     return pages;
 }
 
+void ReadPageHeadings(const ArticleStore& store, std::vector<PageName>& pages) {
+    for (PageName& p : pages)
+        if (const ArticleText text = store.LoadArticle(p.Article))
+            p.Heading = ArticleTitle(text.span());
+}
+
 std::u16string ReadPageName(const ArticleStore& store, std::uint16_t article) {
     std::u16string name;
     std::vector<std::uint8_t> scratch;
@@ -221,20 +314,49 @@ std::u16string ReadPageName(const ArticleStore& store, std::uint16_t article) {
 
 PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& pages,
                      std::uint16_t current) {
+    if (Normal(text).empty() || pages.empty()) return {};
+    // 1. The name or heading as written: "דף ג עמ' ב" is not "דף ג' עמ' ב" (leaf 3,000).
+    const std::u16string exact = Spaced(text);
+    auto named = [&](auto&& same) {
+        return NextMatching(pages, current, [&](const PageName& p) {
+            return same(p.Name) || (!p.Heading.empty() && same(p.Heading));
+        });
+    };
+    if (const std::uint16_t a = named([&](const std::u16string& n) { return Spaced(n) == exact; }))
+        return {a};
+    // 2. A leaf and side: the smallest leaf of that number unless the thousands are written.
+    // A number alone names a page by the contents (or its place); a leaf written with its
+    // side or with "דף" is looked for in the headings too.
+    const auto leaf = ParseLeaf(text);
+    const bool written = leaf && (leaf->Side != 0 || Words(text).front() == u"דף");
+    if (leaf) {
+        const auto names = NameNumbers(pages, &PageName::Name);
+        const auto headings = NameNumbers(pages, &PageName::Heading);
+        auto onSide = [&](auto sideMatches) {
+            return NextMatching(pages, current, [&](const PageName& p) {
+                const std::size_t i = static_cast<std::size_t>(&p - pages.data());
+                for (const auto* n : {&names[i], &headings[i]})
+                    if (*n && (n == &names[i] || written) && (*n)->Value == leaf->Value &&
+                        sideMatches((*n)->Side))
+                        return true;
+                return false;
+            });
+        };
+        if (const std::uint16_t a = onSide(
+                [&](int side) { return side == leaf->Side || (leaf->Side == 0 && side == 1); }))
+            return {a};
+        // A leaf whose first side has no text is its second.
+        if (leaf->Side == 0)
+            if (const std::uint16_t a = onSide([](int) { return true; })) return {a};
+    }
+    // 3. The name with its quote marks left out.
     const std::u16string wanted = Normal(text);
-    if (wanted.empty() || pages.empty()) return {};
-    if (const std::uint16_t a = NextMatching(
-            pages, current, [&](const PageName& p) { return Normal(p.Name) == wanted; }))
+    if (const std::uint16_t a = named([&](const std::u16string& n) { return Normal(n) == wanted; }))
         return {a};
+    // 4. A number alone: the page at that place.
     const auto number = ParseNumbered(text);
-    if (!number) return {};
-    if (const std::uint16_t a = NextMatching(pages, current, [&](const PageName& p) {
-            const auto n = NameNumber(p.Name);
-            return n && n->Value == number->Value &&
-                   (n->Side == number->Side || (number->Side == 0 && n->Side == 1));
-        }))
-        return {a};
-    if (number->Side == 0 && static_cast<std::size_t>(number->Value) <= pages.size())
+    if (number && number->Side == 0 && Words(text).size() == 1 &&
+        static_cast<std::size_t>(number->Value) <= pages.size())
         return {pages[static_cast<std::size_t>(number->Value) - 1].Article};
     return {};
 }

@@ -16,13 +16,17 @@
 namespace orvanel {
 
 struct PageName {
-    std::uint16_t Article = 0;  // the page's main-text article (odd)
-    std::u16string Name;        // in reading order, Unicode letters
+    std::uint16_t Article = 0;    // the page's main-text article (odd)
+    std::u16string Name;          // in reading order, Unicode letters
+    std::u16string Heading = {};  // the page's title as drawn over it; empty until read
 };
 
 // The pages of the contents in book order, with their names; empty when the volume has no
 // readable contents.
 std::vector<PageName> ReadPageNames(const ArticleStore& store);
+// Reads the heading of each page (its main text's title) into pages: the contents may name
+// a page by its first words while the page is headed by its leaf.
+void ReadPageHeadings(const ArticleStore& store, std::vector<PageName>& pages);
 // The name of the page holding article (main text or commentary), read from the contents
 // without listing the others; empty when no page holds it.
 std::u16string ReadPageName(const ArticleStore& store, std::uint16_t article);
@@ -37,12 +41,15 @@ struct PageRequest {
 };
 
 // The page the text asks for, searching from the page after current (so a name that several
-// pages share goes to the next of them, round the book):
-// 1. a page whose name is the text (blanks at the ends, geresh and gershayim ignored);
-// 2. a number (digits or a Hebrew numeral) with an optional side ('.' the first, ':' the
-//    second): a page whose name ends in that numeral and side, written "ב." and "ב:" or
-//    "ב עמ' א" and "ב עמ' ב"; without a side, the first side;
-// 3. a number alone: the page at that place in the book, counted from 1.
+// pages share goes to the next of them, round the book); a name is the contents' or the
+// page's heading:
+// 1. a page whose name is the text as written (blanks at the ends ignored);
+// 2. a leaf (digits or a Hebrew numeral, "דף" before it or not) with an optional side ("ב.",
+//    "ב:", "ב ע"ב", "ב עמ' ב"): a page whose name ends in that leaf and side (or whose
+//    heading does, for a leaf written with its side or "דף"); without a side, the first side.
+//    A leaf is the smallest of its number unless the thousands are written ("ג'ב" is 3,002);
+// 3. a page whose name is the text with geresh and gershayim left out;
+// 4. a number alone: the page at that place in the book, counted from 1.
 PageRequest FindPage(std::u16string_view text, const std::vector<PageName>& pages,
                      std::uint16_t current);
 

@@ -58,7 +58,7 @@ class GoToProc final : public platform::DialogHandler {
 
     void Choose(Dialog& d) {
         const std::u16string text = d.ItemText(GoToControl::Text);
-        const PageRequest r = FindPage(text, PageNames(app_), app_.state.currentArticle);
+        const PageRequest r = FindPage(text, PageNamesAndHeadings(app_), app_.state.currentArticle);
         if (r.Article == 0) {
             d.SetItemText(GoToControl::Message, kNoSuchPage);
             d.EditSetSelection(GoToControl::Text, 0, -1);

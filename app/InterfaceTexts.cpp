@@ -45,10 +45,14 @@ constexpr Message kMessages[] = {
     {TextContext::Message, kStreamErrorText.data(), "article store"},
     {TextContext::Message, kBrokenEstimateText, "plain text"},
     {TextContext::Dialog, u"No such page", "go to page"},
+    {TextContext::Message, kNoBrowserText, "check for updates"},
     // The names screen readers give the font dialog's boxes, which have no labels.
     {TextContext::Dialog, u"Font", "font dialog, spoken"},
     {TextContext::Dialog, u"Size", "font dialog, spoken"},
     {TextContext::Dialog, u"Preview", "font dialog, spoken"},
+    {TextContext::Dialog, kOldFontRangeName, "font dialog, spoken"},
+    {TextContext::Dialog, kUnicodeRangeName, "font dialog, spoken"},
+    {TextContext::Dialog, kFirstFontIntro, "font dialog, first start"},
 };
 
 class Collector {

@@ -83,7 +83,10 @@ bool ReaderWindow::ActivePaneRect(platform::Rect* rect) const {
     // With the commentary hidden there is one pane, and nothing to tell apart.
     if (!s.mainPane || !s.commentaryPane || s.bottomSection < 10) return false;
     const TextView& pane = s.activePane ? *s.activePane : *s.mainPane;
-    *rect = {pane.Left, pane.Top, pane.Left + pane.Width, pane.Top + pane.Height};
+    // In the room the desktop keeps beside the text, a pixel clear of it: a right-to-left
+    // line ends at the pane's right edge.
+    const std::int32_t gap = app_.desktop.margins ? kFrameGap : 0;
+    *rect = {pane.Left - gap, pane.Top, pane.Left + pane.Width + gap, pane.Top + pane.Height};
     return true;
 }
 

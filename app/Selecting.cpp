@@ -34,6 +34,7 @@ void Select(App& app, TextView* pane, TextSelection selection) {
     s.activePane = pane;
     s.activeScrollBar =
         pane == s.mainPane.get() ? platform::ScrollBarId::Main : platform::ScrollBarId::Commentary;
+    app.shell.TheClipboard().SetSelectionText(SelectedText(*pane, selection));
     unsigned flags = PaintFlagOf(app, pane);
     if (old && old != pane) flags |= PaintFlagOf(app, old);
     PaintPanes(app, flags);

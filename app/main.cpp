@@ -99,11 +99,19 @@ int main(int argc, char** argv) {
     const orvanel::Volume* volume =
         ownBook ? (book ? &*book : nullptr) : (builtIn ? &*builtIn : nullptr);
     if (!volume) {
-        std::cerr << "orvanel: " << error << "\n";
+        // In the locale's language, as the window would speak.
+        QString problem = QString::fromStdString(error);
+        {
+            QCoreApplication core(argc, argv);
+            pq::UseLanguage(pq::ChooseLanguage(QString()));
+            problem = pq::TranslatedFileProblem(problem);
+            pq::UseLanguage(QStringLiteral("en"));
+        }
+        std::cerr << "orvanel: " << problem.toLocal8Bit().toStdString() << "\n";
         // Started from a menu or a file manager, nobody reads standard error.
         pq::ShowProblemBeforeStart(
             argc, argv, QCoreApplication::translate("Reader", "The volume cannot be opened."),
-            QString::fromStdString(error));
+            problem);
         return pq::kUsageStatus;
     }
 

@@ -254,27 +254,38 @@ int ScrollContents(ContentsView* view, int delta) {
     return PaintContents(view);
 }
 
-int ToggleBranch(ContentsView* view, std::size_t index) {
-    ContentsView& v = *view;
+namespace {
+
+// Expands the branch whose record holds the line, or collapses it: expanding shows its
+// children, collapsing hides every line beneath it.
+void SetBranch(ContentsView& v, std::size_t index, bool expand) {
     std::vector<ContentsLine>& t = v.LineTable;
     const std::uint16_t key = t[index].Key;
-    const bool wasExpanded = t[index].Flags & ContentsFlag::Expanded;
     std::size_t first = index, last = index;
     while (first > 0 && t[first - 1].Key == key && !IsEnd(t[first - 1])) --first;
     while (!IsEnd(t[last + 1]) && t[last + 1].Key == key) ++last;
-    for (std::size_t k = first; k <= last; ++k) t[k].Flags ^= ContentsFlag::Expanded;
+    for (std::size_t k = first; k <= last; ++k)
+        t[k].Flags = static_cast<std::uint8_t>(expand ? t[k].Flags | ContentsFlag::Expanded
+                                                      : t[k].Flags & ~ContentsFlag::Expanded);
     const std::int32_t childIndent = LineIndent(v, t[last + 1]);
     const std::uint16_t before = v.ShownRows;
     for (std::size_t k = last + 1; !IsEnd(t[k]) && LineIndent(v, t[k]) >= childIndent; ++k) {
-        if (wasExpanded && IsShown(t[k])) {
+        if (!expand && IsShown(t[k])) {
             t[k].Flags &= ~ContentsFlag::Shown;
             --v.ShownRows;
-        } else if (!wasExpanded && !IsShown(t[k]) && LineIndent(v, t[k]) == childIndent) {
+        } else if (expand && !IsShown(t[k]) && LineIndent(v, t[k]) == childIndent) {
             t[k].Flags |= ContentsFlag::Shown;
             ++v.ShownRows;
         }
     }
-    if (v.ShownRows != before) ComputeContentsMaxFirstRow(view);
+    if (v.ShownRows != before) ComputeContentsMaxFirstRow(&v);
+}
+
+}  // namespace
+
+int ToggleBranch(ContentsView* view, std::size_t index) {
+    const std::uint16_t key = view->LineTable[index].Key;
+    SetBranch(*view, index, !(view->LineTable[index].Flags & ContentsFlag::Expanded));
     PaintContents(view);
     return -static_cast<std::int32_t>(key & kKeyNumberMask);
 }
@@ -330,6 +341,22 @@ void RevealArticle(ContentsView* view, std::uint16_t article) {
         }
     }
     if (view->ShownRows != before) ComputeContentsMaxFirstRow(view);
+}
+
+void OpenToArticle(ContentsView* view, std::uint16_t article) {
+    if (!view || !view->Text || view->LineTable.empty() || article == 0) return;
+    RevealArticle(view, article);
+    const std::vector<ContentsLine>& t = view->LineTable;
+    std::size_t found = 0;
+    while (!IsEnd(t[found]) && (KeyArticle(t[found].Key) != article || IsBranch(t[found]))) ++found;
+    if (IsEnd(t[found])) return;
+    // Each branch above the page, nearest first, open with all its children.
+    std::int32_t indent = LineIndent(*view, t[found]);
+    for (std::size_t k = found; k-- > 0;) {
+        if (LineIndent(*view, t[k]) >= indent) continue;
+        indent = LineIndent(*view, t[k]);
+        if (IsBranch(t[k])) SetBranch(*view, k, true);
+    }
 }
 
 void ScrollToArticle(ContentsView* view, std::uint16_t article) {

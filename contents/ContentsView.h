@@ -60,6 +60,9 @@ int ResizeContentsView(ContentsView* view, std::int32_t width, std::int32_t heig
 std::unique_ptr<BranchState> SaveBranchState(ContentsView* view);
 int RestoreBranchState(ContentsView* view, const BranchState* state);
 void RevealArticle(ContentsView* view, std::uint16_t article);
+// Reveals the article as RevealArticle does, and opens every branch above it with all its
+// children, so that no branch drawn closed shows some of its pages.
+void OpenToArticle(ContentsView* view, std::uint16_t article);
 // Scrolls a shown line of the article into the middle of the view when it is outside it.
 void ScrollToArticle(ContentsView* view, std::uint16_t article);
 std::int32_t HitTestContents(ContentsView* view, std::int32_t x, std::int32_t y);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace orvanel::platform {
@@ -34,6 +35,9 @@ class Clipboard {
     // no terminator), so that a program that takes only text can paste it too.
     virtual bool ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
                                    std::span<const std::uint8_t> text) = 0;
+    // The text just selected, for a desktop that pastes the selection with the middle button
+    // (the primary selection); nothing where there is none.
+    virtual void SetSelectionText(std::u16string_view) {}
 };
 
 }  // namespace orvanel::platform

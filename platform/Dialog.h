@@ -122,6 +122,11 @@ class Dialog : public MessageBoxes {
         (void)id;
         (void)name;
     }
+    // Shows or hides a control; a hidden one takes no input.
+    virtual void ShowItem(std::uint16_t id, bool shown) {
+        (void)id;
+        (void)shown;
+    }
 
     // --- buttons ------------------------------------------------------------------------
     // Checking a radio button clears the others of its group; clearing one leaves them.
@@ -206,8 +211,8 @@ class Dialogs {
 class WebBrowser {
   public:
     virtual ~WebBrowser() = default;
-    // Asks the desktop's browser to open the address; a failure is not reported.
-    virtual void Open(std::u16string_view address) = 0;
+    // Asks the desktop's browser to open the address; false when none could be started.
+    virtual bool Open(std::u16string_view address) = 0;
 };
 
 }  // namespace orvanel::platform

@@ -61,13 +61,17 @@ class MemoryClipboard final : public Clipboard {
         return std::string(it->second.begin(), it->second.end());
     }
 
+    void SetSelectionText(std::u16string_view text) override { Selection = text; }
+
     void Clear() {
+        Selection.clear();
         Data.clear();
         Replacements = 0;
         Locked = false;
     }
 
     std::map<ClipboardFormat, std::vector<std::uint8_t>> Data;
+    std::u16string Selection;  // the primary selection
     int Replacements = 0;
     bool Locked = false;  // neither read nor written
 };

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class TestDialog final : public Dialog {
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
 
     bool HasControl(std::uint16_t id) const override { return Find(id) != nullptr; }
+    void ShowItem(std::uint16_t id, bool shown) override {
+        if (shown)
+            hidden_.erase(id);
+        else
+            hidden_.insert(id);
+    }
+    bool IsItemShown(std::uint16_t id) const { return HasControl(id) && !hidden_.count(id); }
     void SetItemText(std::uint16_t id, std::u16string_view text) override;
     std::u16string ItemText(std::uint16_t id) const override;
     bool SetItemFont(std::uint16_t id, const LogFont& font) override;
@@ -125,6 +133,7 @@ class TestDialog final : public Dialog {
         int selection = -1;
         int selStart = 0, selEnd = 0, limit = 0;
     };
+    std::set<std::uint16_t> hidden_;
     Control* Find(std::uint16_t id);
     const Control* Find(std::uint16_t id) const;
     Control* FindKind(std::uint16_t id, ControlKind kind);
@@ -168,8 +177,12 @@ class TestDialogs final : public Dialogs {
 
 class TestWebBrowser final : public WebBrowser {
   public:
-    void Open(std::u16string_view address) override { opened.emplace_back(address); }
+    bool Open(std::u16string_view address) override {
+        opened.emplace_back(address);
+        return !fails;
+    }
     std::vector<std::u16string> opened;
+    bool fails = false;  // as a desktop without a browser
 };
 
 }  // namespace orvanel::platform

@@ -145,6 +145,81 @@ QString Translated(const char* context, std::u16string_view text) {
     return out != source ? out : FromPattern(context, source);
 }
 
+namespace {
+
+// The problems the volume's reader says of a file, after the file's name and ": ". "%n" stands
+// for a number, a name or what the system said.
+constexpr const char* kFileProblems[] = {
+    QT_TRANSLATE_NOOP("FileProblem", "cannot open it (%1)"),
+    QT_TRANSLATE_NOOP("FileProblem", "cannot read it (%1)"),
+    QT_TRANSLATE_NOOP("FileProblem", "cannot map it (%1)"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is a directory, not a volume file"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is a FIFO (named pipe), not a volume file"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is a device, not a volume file"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is a socket, not a volume file"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is not a regular file, not a volume file"),
+    QT_TRANSLATE_NOOP("FileProblem", "the file became shorter while it was read"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is too large to read (%1 bytes)"),
+    QT_TRANSLATE_NOOP("FileProblem", "it is %1 bytes long, more than a volume can be"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "it holds no article 1 (resource 1001), so there is no book in it"),
+    QT_TRANSLATE_NOOP("FileProblem", "it holds no contents (resource 32767)"),
+    QT_TRANSLATE_NOOP("FileProblem", "resource %1 is not an article or the contents"),
+    QT_TRANSLATE_NOOP("FileProblem", "article %1 (resource %2) is missing"),
+    QT_TRANSLATE_NOOP("FileProblem", "article %1, the commentary of the last page, is missing"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "the file is %1 bytes long, shorter than the 16-byte volume header"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "it is not an Orvanel volume (the first bytes are not \"ORVB\")"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "volume format version %1 is not supported (this program reads version 1)"),
+    QT_TRANSLATE_NOOP("FileProblem", "the header size field is not 16"),
+    QT_TRANSLATE_NOOP(
+        "FileProblem",
+        "the header says the volume is %1 bytes long, but the file has %2 (truncated)"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "the header says the volume is %1 bytes long, but the file has %2"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "the index of %1 resources does not fit in the file (truncated)"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "resource %1 (type %2) at offset %3 with %4 bytes lies outside the file"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "resource %1 (type %2) starts at offset %3 instead of %4 "
+                      "(the index does not match the data after it)"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "the index is out of order or lists resource %1 (type %2) "
+                      "twice"),
+    QT_TRANSLATE_NOOP("FileProblem",
+                      "%1 bytes after the last resource belong to none (the index is short)"),
+};
+
+}  // namespace
+
+QString TranslatedFileProblem(const QString& error) {
+    if (gLanguage == QLatin1String("en")) return error;
+    static const QRegularExpression marker("%([1-9])");
+    for (const char* problem : kFileProblems) {
+        const QString text = QString::fromLatin1(problem);
+        // The file's name first, then the problem to the end; each %n any text.
+        QString expression = "^(.*): ";
+        qsizetype at = 0;
+        for (auto it = marker.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            expression += QRegularExpression::escape(text.mid(at, m.capturedStart() - at));
+            expression += "(.+?)";
+            at = m.capturedEnd();
+        }
+        expression += QRegularExpression::escape(text.mid(at)) + "$";
+        const auto m = QRegularExpression(expression).match(error);
+        if (!m.hasMatch()) continue;
+        QString out = QCoreApplication::translate("FileProblem", problem);
+        for (int i = 2; i <= m.lastCapturedIndex(); ++i)
+            out.replace(QStringLiteral("%%1").arg(i - 1), m.captured(i));
+        return m.captured(1) + QStringLiteral(": ") + out;
+    }
+    return error;
+}
+
 void AddPatterns(const std::vector<TextPattern>& patterns) {
     for (const TextPattern& p : patterns) {
         const QString text = Q(p.Text);

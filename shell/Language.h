@@ -38,6 +38,11 @@ QString CurrentLanguage();
 // AddPatterns) are also found filled in: the numbers are carried over into the translation.
 QString Translated(const char* context, std::u16string_view text);
 
+// A problem with a file as the volume's reader words it in English ("PATH: cannot open it
+// (No such file or directory)"), in the current language: the path and what the system said
+// are kept, the rest is translated (context "FileProblem"). A wording not known is kept.
+QString TranslatedFileProblem(const QString& error);
+
 // Texts of the catalogue that are shown filled in, by context.
 struct TextPattern {
     const char* Context;

@@ -21,9 +21,9 @@ std::vector<std::uint8_t> Bytes(const char* data, qsizetype size) {
 }
 
 void PutText(QMimeData& mime, std::span<const std::uint8_t> data) {
-    QString text(static_cast<qsizetype>(data.size() / 2), Qt::Uninitialized);
-    if (!text.isEmpty())
-        std::memcpy(text.data(), data.data(), static_cast<std::size_t>(text.size()) * 2);
+    std::u16string units(data.size() / 2, u'\0');
+    if (!units.empty()) std::memcpy(units.data(), data.data(), units.size() * 2);
+    const QString text = SystemText(units);
     mime.setText(text);
     mime.setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
 }
@@ -36,6 +36,29 @@ void PutRtf(QMimeData& mime, std::span<const std::uint8_t> data) {
 
 }  // namespace
 
+QString SystemText(std::u16string_view text) {
+    QString out = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+#ifndef Q_OS_WIN
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return out;
+}
+
+std::u16string ReaderText(const QString& text) {
+    QString out = text;
+#ifndef Q_OS_WIN
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+#endif
+    return {reinterpret_cast<const char16_t*>(out.utf16()), static_cast<std::size_t>(out.size())};
+}
+
+void QtClipboard::SetSelectionText(std::u16string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->supportsSelection() || text.empty()) return;
+    clipboard->setText(SystemText(text), QClipboard::Selection);
+}
+
 std::optional<std::vector<std::uint8_t>> QtClipboard::Read(ClipboardFormat format) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     // With another program owning the clipboard, Qt fetches its data here and waits for it.
@@ -43,8 +66,10 @@ std::optional<std::vector<std::uint8_t>> QtClipboard::Read(ClipboardFormat forma
     if (!mime) return std::nullopt;
     if (format == ClipboardFormat::UnicodeText) {
         if (!mime->hasText()) return std::nullopt;
-        const QString text = mime->text();
-        return Bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        // The reader's own line ends, whoever wrote the text.
+        const std::u16string text = ReaderText(mime->text());
+        return Bytes(reinterpret_cast<const char*>(text.data()),
+                     static_cast<qsizetype>(text.size() * 2));
     }
     for (const QString& type : RtfTypes()) {
         if (!mime->hasFormat(type)) continue;

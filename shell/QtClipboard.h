@@ -3,6 +3,10 @@
 // that other programs on the desktop read what the reader places and the reader reads theirs.
 #pragma once
 
+#include <QString>
+
+#include <string>
+
 #include "platform/Clipboard.h"
 
 namespace orvanel::platform::qt {
@@ -13,6 +17,12 @@ class QtClipboard final : public Clipboard {
     bool Replace(ClipboardFormat format, std::span<const std::uint8_t> data) override;
     bool ReplaceRtfAndText(std::span<const std::uint8_t> rtf,
                            std::span<const std::uint8_t> text) override;
+    void SetSelectionText(std::u16string_view text) override;
 };
+
+// Text as the system's programs write it: the reader's CR LF line ends as LF where lines end
+// so (everywhere but Windows), and back.
+QString SystemText(std::u16string_view text);
+std::u16string ReaderText(const QString& text);
 
 }  // namespace orvanel::platform::qt

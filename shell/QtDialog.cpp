@@ -206,6 +206,7 @@ class QtDialog final : public QDialog, public Dialog {
     void MoveControl(std::uint16_t id, const Rect& rect) override;
     void SetFocus(std::uint16_t id) override;
     void SetItemName(std::uint16_t id, std::u16string_view name) override;
+    void ShowItem(std::uint16_t id, bool shown) override;
 
     void CheckButton(std::uint16_t id, bool checked) override;
     bool IsButtonChecked(std::uint16_t id) const override;
@@ -981,6 +982,11 @@ void QtDialog::SetItemName(std::uint16_t id, std::u16string_view name) {
     if (it != items_.end()) it->second.widget->setAccessibleName(Q(name));
 }
 
+void QtDialog::ShowItem(std::uint16_t id, bool shown) {
+    auto it = items_.find(id);
+    if (it != items_.end()) it->second.widget->setVisible(shown);
+}
+
 void QtDialog::CheckButton(std::uint16_t id, bool checked) {
     Item* item = Find(id, ControlKind::Radio);
     if (!item) item = Find(id, ControlKind::CheckBox);
@@ -1022,8 +1028,11 @@ int QtDialog::ListAdd(std::uint16_t id, std::u16string_view text) {
     }
     quiet_ = true;
     list->insertItem(at, s);
-    // A right-to-left item (a page's name) stands at the right, as its text reads.
-    if (s.isRightToLeft()) list->item(at)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A right-to-left item (a page's name) stands at the right, as its text reads; in a
+    // mirrored dialog that is the side it begins at.
+    if (s.isRightToLeft())
+        list->item(at)->setTextAlignment((mirrored_ ? Qt::AlignLeft : Qt::AlignRight) |
+                                         Qt::AlignVCenter);
     quiet_ = false;
     return at;
 }
@@ -1169,8 +1178,8 @@ std::u16string QtDialogs::DefaultFaceName() const {
     return QFontInfo(QFont(QString())).family().toStdU16String();
 }
 
-void QtWebBrowser::Open(std::u16string_view address) {
-    QDesktopServices::openUrl(QUrl(Q(address)));
+bool QtWebBrowser::Open(std::u16string_view address) {
+    return QDesktopServices::openUrl(QUrl(Q(address)));
 }
 
 }  // namespace orvanel::platform::qt

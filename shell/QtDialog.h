@@ -46,7 +46,7 @@ class QtDialogs final : public Dialogs {
 
 class QtWebBrowser final : public WebBrowser {
   public:
-    void Open(std::u16string_view address) override;
+    bool Open(std::u16string_view address) override;
 };
 
 }  // namespace orvanel::platform::qt

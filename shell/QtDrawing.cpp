@@ -34,6 +34,9 @@ namespace orvanel::platform::qt {
 namespace {
 
 constexpr int kDefaultPixelSize = 16;
+// Text smaller than this is hard to read on a desktop screen (a small style of a small size
+// came to 7 pixels): every font is made at least this high, larger ones as asked.
+constexpr int kSmallestPixelSize = 12;
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 constexpr ColorRef kBlack = 0;
 constexpr std::uint8_t kNoFace = 0xFF;  // nothing to draw for the unit
@@ -209,7 +212,8 @@ struct QtDeviceContext::Shared {
 
     std::shared_ptr<FontFace> Face(const LogFont& log) {
         const std::u16string name = log.FaceName.substr(0, 31);
-        const int pixels = log.Height == 0 ? kDefaultPixelSize : std::abs(log.Height);
+        const int pixels = log.Height == 0 ? kDefaultPixelSize
+                                           : std::max(std::abs(log.Height), kSmallestPixelSize);
         const int weight = log.Weight <= 0 ? 400 : std::min(log.Weight, 1000);
         auto& face = faces[{name, pixels, weight, log.Underline}];
         if (!face) {

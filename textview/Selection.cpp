@@ -1,6 +1,7 @@
 #include "textview/Selection.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "content/Records.h"
 
@@ -76,6 +77,16 @@ TextSelection WordAt(const TextView& v, std::uint16_t offset) {
         --begin, --end;
     while (begin > p.Begin && text[begin - 1] != ' ') --begin;
     while (end < p.End && text[end] != ' ') ++end;
+    // The marks that end a sentence or enclose a word are not the word's ("הכלל." is "הכלל");
+    // a run of marks alone stays whole.
+    auto mark = [&](std::uint16_t i) {
+        return std::string_view(".,;:!?()[]<>").find(static_cast<char>(text[i])) !=
+               std::string_view::npos;
+    };
+    std::uint16_t b = begin, e = end;
+    while (b < e && mark(b)) ++b;
+    while (e > b && mark(static_cast<std::uint16_t>(e - 1))) --e;
+    if (b < e) begin = b, end = e;
     return {begin, end};
 }
 

@@ -82,12 +82,12 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
         <message>
             <source>Orvanel</source>
             <comment>window title</comment>
-            <translation>אורוואנל</translation>
+            <translation>אורוונל</translation>
         </message>
         <message>
             <source>Dunmeret (with Glossan) Orvanel</source>
             <comment>dialog 103</comment>
-            <translation>דונמרת (עם גלוסן) אורוואנל</translation>
+            <translation>דונמרת (עם גלוסן) אורוונל</translation>
         </message>
         <message>
             <source>Version 1.84a</source>
@@ -103,16 +103,6 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>Choose Font</source>
             <comment>dialog 105</comment>
             <translation>בחירת גופן</translation>
-        </message>
-        <message>
-            <source>224</source>
-            <comment>dialog 105</comment>
-            <translation>224</translation>
-        </message>
-        <message>
-            <source>5D0</source>
-            <comment>dialog 105</comment>
-            <translation>5D0</translation>
         </message>
         <message>
             <source>Search</source>
@@ -183,6 +173,142 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>Preview</source>
             <comment>font dialog, spoken</comment>
             <translation>תצוגה מקדימה</translation>
+        </message>
+        <message>
+            <source>Old Hebrew font</source>
+            <comment>dialog 105</comment>
+            <translation>גופן עברי ישן</translation>
+        </message>
+        <message>
+            <source>Unicode letters</source>
+            <comment>dialog 105</comment>
+            <translation>אותיות יוניקוד</translation>
+        </message>
+        <message>
+            <source>Hebrew letters at the Latin-1 places, for old Hebrew fonts</source>
+            <comment>font dialog, spoken</comment>
+            <translation>אותיות עבריות במקומות של Latin-1, לגופנים עבריים ישנים</translation>
+        </message>
+        <message>
+            <source>Hebrew letters at their Unicode places</source>
+            <comment>font dialog, spoken</comment>
+            <translation>אותיות עבריות במקומן ביוניקוד</translation>
+        </message>
+        <message>
+            <source>The book is in Hebrew: choose a font that has Hebrew letters.</source>
+            <comment>font dialog, first start</comment>
+            <translation>הספר כתוב עברית: בחרו גופן שיש בו אותיות עבריות.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileProblem</name>
+        <message>
+            <source>cannot open it (%1)</source>
+            <translation>לא ניתן לפתוח אותו (%1)</translation>
+        </message>
+        <message>
+            <source>cannot read it (%1)</source>
+            <translation>לא ניתן לקרוא אותו (%1)</translation>
+        </message>
+        <message>
+            <source>cannot map it (%1)</source>
+            <translation>לא ניתן למפות אותו לזיכרון (%1)</translation>
+        </message>
+        <message>
+            <source>it is a directory, not a volume file</source>
+            <translation>זו תיקייה, לא קובץ כרך</translation>
+        </message>
+        <message>
+            <source>it is a FIFO (named pipe), not a volume file</source>
+            <translation>זה FIFO (צינור בעל שם), לא קובץ כרך</translation>
+        </message>
+        <message>
+            <source>it is a device, not a volume file</source>
+            <translation>זה התקן, לא קובץ כרך</translation>
+        </message>
+        <message>
+            <source>it is a socket, not a volume file</source>
+            <translation>זה שקע (socket), לא קובץ כרך</translation>
+        </message>
+        <message>
+            <source>it is not a regular file, not a volume file</source>
+            <translation>זה אינו קובץ רגיל, לא קובץ כרך</translation>
+        </message>
+        <message>
+            <source>the file became shorter while it was read</source>
+            <translation>הקובץ התקצר בזמן שנקרא</translation>
+        </message>
+        <message>
+            <source>it is too large to read (%1 bytes)</source>
+            <translation>הוא גדול מכדי לקרוא אותו (%1 בתים)</translation>
+        </message>
+        <message>
+            <source>it is %1 bytes long, more than a volume can be</source>
+            <translation>אורכו %1 בתים, יותר ממה שכרך יכול להיות</translation>
+        </message>
+        <message>
+            <source>it holds no article 1 (resource 1001), so there is no book in it</source>
+            <translation>אין בו מאמר 1 (משאב 1001), ולכן אין בו ספר</translation>
+        </message>
+        <message>
+            <source>it holds no contents (resource 32767)</source>
+            <translation>אין בו תוכן עניינים (משאב 32767)</translation>
+        </message>
+        <message>
+            <source>resource %1 is not an article or the contents</source>
+            <translation>משאב %1 אינו מאמר ואינו תוכן העניינים</translation>
+        </message>
+        <message>
+            <source>article %1 (resource %2) is missing</source>
+            <translation>מאמר %1 (משאב %2) חסר</translation>
+        </message>
+        <message>
+            <source>article %1, the commentary of the last page, is missing</source>
+            <translation>מאמר %1, הפירוש של הדף האחרון, חסר</translation>
+        </message>
+        <message>
+            <source>the file is %1 bytes long, shorter than the 16-byte volume header</source>
+            <translation>אורך הקובץ %1 בתים, קצר מכותרת הכרך בת 16 הבתים</translation>
+        </message>
+        <message>
+            <source>it is not an Orvanel volume (the first bytes are not &quot;ORVB&quot;)</source>
+            <translation>זה אינו כרך של אורוונל (הבתים הראשונים אינם &quot;ORVB&quot;)</translation>
+        </message>
+        <message>
+            <source>volume format version %1 is not supported (this program reads version 1)</source>
+            <translation>גרסה %1 של תבנית הכרך אינה נתמכת (התוכנה קוראת גרסה 1)</translation>
+        </message>
+        <message>
+            <source>the header size field is not 16</source>
+            <translation>שדה גודל הכותרת אינו 16</translation>
+        </message>
+        <message>
+            <source>the header says the volume is %1 bytes long, but the file has %2 (truncated)</source>
+            <translation>לפי הכותרת אורך הכרך %1 בתים, אבל בקובץ יש %2 (קטוע)</translation>
+        </message>
+        <message>
+            <source>the header says the volume is %1 bytes long, but the file has %2</source>
+            <translation>לפי הכותרת אורך הכרך %1 בתים, אבל בקובץ יש %2</translation>
+        </message>
+        <message>
+            <source>the index of %1 resources does not fit in the file (truncated)</source>
+            <translation>המפתח של %1 משאבים אינו נכנס בקובץ (קטוע)</translation>
+        </message>
+        <message>
+            <source>resource %1 (type %2) at offset %3 with %4 bytes lies outside the file</source>
+            <translation>משאב %1 (סוג %2) במקום %3 עם %4 בתים נמצא מחוץ לקובץ</translation>
+        </message>
+        <message>
+            <source>resource %1 (type %2) starts at offset %3 instead of %4 (the index does not match the data after it)</source>
+            <translation>משאב %1 (סוג %2) מתחיל במקום %3 במקום %4 (המפתח אינו מתאים לנתונים שאחריו)</translation>
+        </message>
+        <message>
+            <source>the index is out of order or lists resource %1 (type %2) twice</source>
+            <translation>המפתח אינו מסודר או שמשאב %1 (סוג %2) מופיע בו פעמיים</translation>
+        </message>
+        <message>
+            <source>%1 bytes after the last resource belong to none (the index is short)</source>
+            <translation>%1 בתים אחרי המשאב האחרון אינם שייכים לאף משאב (המפתח קצר)</translation>
         </message>
     </context>
     <context>
@@ -291,9 +417,9 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <translation>&amp;גופן</translation>
         </message>
         <message>
-            <source>Re&amp;verse</source>
+            <source>Re&amp;verse Letters for Displays Without Right-to-Left</source>
             <comment>menu item 122</comment>
-            <translation>ה&amp;פוך</translation>
+            <translation>ה&amp;פיכת סדר האותיות (לצגים בלי כתיבה מימין לשמאל)</translation>
         </message>
         <message>
             <source>&amp;Index</source>
@@ -441,7 +567,7 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
         <message>
             <source>Orvanel</source>
             <comment>message caption</comment>
-            <translation>אורוואנל</translation>
+            <translation>אורוונל</translation>
         </message>
         <message>
             <source>Error</source>
@@ -477,6 +603,11 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>(obuf &gt; (start + size))</source>
             <comment>plain text</comment>
             <translation>שגיאה פנימית בהעתקה (obuf &gt; (start + size))</translation>
+        </message>
+        <message>
+            <source>No web browser could be started to look for a newer version.</source>
+            <comment>check for updates</comment>
+            <translation>לא ניתן היה להפעיל דפדפן כדי לחפש גרסה חדשה יותר.</translation>
         </message>
     </context>
     <context>

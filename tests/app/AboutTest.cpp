@@ -59,6 +59,12 @@ TEST_F(About, CheckForUpdatesOpensTheUpdatePage) {
     ASSERT_TRUE(IsCommandAvailable(Command::CheckForUpdates));
     EXPECT_TRUE(OnCommand(*app, Command::CheckForUpdates));
     EXPECT_EQ(browser.opened, std::vector<std::u16string>{UpdateAddress()});
+    EXPECT_TRUE(shell.messages.empty());
+    // Without a browser to start, the command says so instead of doing nothing.
+    browser.fails = true;
+    EXPECT_TRUE(OnCommand(*app, Command::CheckForUpdates));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text, kNoBrowserText);
 }
 
 TEST_F(About, TheBoxShowsTheVersionTheUpdatePageIsAskedFor) {

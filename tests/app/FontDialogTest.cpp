@@ -303,6 +303,66 @@ TEST_F(FontDialogTest, TheFirstStartAsksOnceAndRefontsWhateverTheAnswer) {
     }
 }
 
+// The range of old fonts (Hebrew at the Latin-1 places) shows Latin letters with any font a
+// desktop has: it is named for what it is and offered only for a family without the Unicode
+// Hebrew letters, or while it is the range stored.
+TEST_F(FontDialogTest, TheOldFontRangeIsOfferedOnlyWhereItCanBeMeant) {
+    const struct {
+        const char* name;
+        const char16_t* stored;
+        std::int32_t base;
+        const char16_t* chosen;  // a family chosen after the dialog opens; null: none
+        bool offered;
+    } cases[] = {
+        {"a Hebrew family", u"David CLM", kUnicodeLetterBase, nullptr, false},
+        {"no family", u"", kUnicodeLetterBase, nullptr, false},
+        {"a family without Hebrew", u"Nimbus Sans", kUnicodeLetterBase, nullptr, true},
+        {"the range stored", u"David CLM", 224, nullptr, true},
+        {"a family without Hebrew chosen", u"David CLM", kUnicodeLetterBase, u"courier", true},
+        {"a Hebrew family chosen", u"courier", kUnicodeLetterBase, u"Frank Ruehl CLM", false},
+        {"a Hebrew family chosen over the stored range", u"courier", 224, u"David CLM", false},
+    };
+    for (const auto& c : cases) {
+        FontSettings settings{c.stored, 0, c.base};
+        Run(settings, [&](TestDialog& d) {
+            EXPECT_EQ(d.ItemText(fc::Base224), u"Old Hebrew font") << c.name;
+            EXPECT_EQ(d.ItemText(fc::Base1488), u"Unicode letters") << c.name;
+            if (c.chosen) {
+                ASSERT_TRUE(d.ChooseListItem(fc::Families, std::u16string(c.chosen)));
+            }
+            EXPECT_EQ(d.IsItemShown(fc::Base224), c.offered) << c.name;
+            EXPECT_TRUE(d.IsItemShown(fc::Base1488)) << c.name;
+            d.Cancel();
+        });
+    }
+}
+
+// At the first start the question says in a line why it asks, over the lists, and lists only
+// the families that draw Hebrew letters; the Font command lists them all, without the line.
+TEST_F(FontDialogTest, TheFirstStartSaysWhyAndListsTheHebrewFamilies) {
+    StartReader();
+    std::vector<std::u16string> families;
+    std::u16string intro;
+    platform::Rect introRect, familiesRect;
+    host.user = [&](TestDialog& d) {
+        families = d.ListItems(fc::Families);
+        intro = d.ItemText(fc::Intro);
+        introRect = d.ControlRect(fc::Intro);
+        familiesRect = d.ControlRect(fc::Families);
+        d.Cancel();
+    };
+    AskForFontAtFirstStart(*app);
+    EXPECT_EQ(families, (std::vector<std::u16string>{u"David CLM", u"Frank Ruehl CLM"}));
+    EXPECT_EQ(intro, kFirstFontIntro);
+    EXPECT_GT(introRect.bottom, introRect.top);
+    EXPECT_GE(familiesRect.top, introRect.bottom) << "the line stands over the lists";
+
+    OnCommand(*app, Command::Font);
+    EXPECT_EQ(families.size(), 4u) << "the Font command lists every family";
+    EXPECT_EQ(intro, u"");
+    EXPECT_EQ(familiesRect.top, 7);
+}
+
 TEST_F(FontDialogTest, TheFontCommandCancelledLeavesThePanesAlone) {
     Store(u"FontAsciiBase", 0);
     registry.Write(kProductKey, u"FontName", platform::RegValue::String(u"Nimbus Sans"));

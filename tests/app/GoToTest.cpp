@@ -4,6 +4,7 @@
 
 #include "app/GoTo.h"
 #include "app/History.h"
+#include "base/Utf.h"
 #include "content/Volume.h"
 
 namespace orvanel {
@@ -111,6 +112,90 @@ TEST(FindPage, TheBuiltInVolumesNamesAndPlaces) {
     for (const std::uint16_t article : {1, 2, 245, 483, 484})
         EXPECT_EQ(ReadPageName(store, article), PageNameOf(pages, article)) << article;
     EXPECT_EQ(ReadPageName(store, 485), u"") << "past the last page";
+}
+
+// What a reader types on three real volumes: the built-in one (named by first words, headed by
+// leaves), the imported sample (leaves 2a to 3a) and a generated one of 6,000 pages (leaves to
+// 3,001, those past 999 written with their thousands: "ג'" is leaf 3,000).
+TEST(FindPage, TheFormsOfALeafOnThreeVolumes) {
+    struct Book {
+        std::optional<Volume> volume;
+        std::unique_ptr<ArticleStore> store;
+        std::vector<PageName> pages;
+    };
+    auto load = [](std::optional<Volume> v, const std::string& error) {
+        Book b;
+        b.volume = std::move(v);
+        if (!b.volume) {
+            ADD_FAILURE() << error;
+            return b;
+        }
+        b.store = std::make_unique<ArticleStore>(b.volume->Resources(), [](std::u16string_view) {});
+        b.pages = ReadPageNames(*b.store);
+        ReadPageHeadings(*b.store, b.pages);  // as Go to Page does
+        return b;
+    };
+    std::string error;
+    Book builtIn = load(Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error), error);
+    Book sample = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error), error);
+    Book big = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/pages-6000.orv", &error), error);
+    ASSERT_EQ(builtIn.pages.size(), 242u);
+    ASSERT_EQ(sample.pages.size(), 3u);
+    ASSERT_EQ(big.pages.size(), 6000u);
+    ASSERT_EQ(big.pages[5997].Name, u"דף ג' עמ' ב") << "leaf 3,000's second side";
+
+    struct Case {
+        const Book& book;
+        std::u16string text;
+        std::uint16_t article;  // 0: no such page
+    } cases[] = {
+        // The built-in volume's contents name pages by their first words; its pages are headed
+        // by their leaves.
+        {builtIn, u"ב:", 3},
+        {builtIn, u"ב.", 1},
+        {builtIn, u"ב ע\"ב", 3},
+        {builtIn, u"ב' ע\"א", 1},
+        {builtIn, u"ב׳ ע״ב", 3},
+        {builtIn, u"דף ב:", 3},
+        {builtIn, u"דף ב עמ' ב", 3},
+        {builtIn, u"ג:", 7},
+        {builtIn, u"דף ג עמ' ב", 7},
+        {builtIn, u"דף קכב", 481},
+        {builtIn, u"דף קכג", 0},  // leaf 123 is past the book; a leaf is not a place
+        {builtIn, u"קכג", 245},   // a number alone still is
+        {builtIn, u"1", 1},
+        {sample, u"ב:", 3},
+        {sample, u"ב ע\"ב", 3},
+        {sample, u"ב' ע\"א", 1},
+        {sample, u"דף ב:", 3},
+        {sample, u"ג", 5},
+        {sample, u"דף ג", 5},
+        {sample, u"ג:", 0},
+        {sample, u"דף ג עמ' ב", 0},
+        {sample, u"דף קכג", 0},
+        {sample, u"1", 1},
+        // Past a thousand: a leaf is the smallest of its number unless the thousands are
+        // written.
+        {big, u"ג:", 7},
+        {big, u"דף ג עמ' ב", 7},
+        {big, u"דף ג' עמ' ב", 11995},
+        {big, u"3000:", 11995},
+        {big, u"ג'א.", 11997},
+        {big, u"1", 1},
+        {big, u"דף קכג", 485},
+        {big, u"ב ע\"ב", 3},
+        {big, u"ב' ע\"א", 1},
+        {big, u"דף ב:", 3},
+    };
+    for (const Case& c : cases) {
+        // From the last page, so that a match found only by going round the book shows.
+        const std::uint16_t last = c.book.pages.back().Article;
+        EXPECT_EQ(FindPage(c.text, c.book.pages, last).Article, c.article)
+            << (&c.book == &builtIn  ? "built-in"
+                : &c.book == &sample ? "sample"
+                                     : "6,000 pages")
+            << ": " << base::Utf8Of(c.text);
+    }
 }
 
 TEST(History, BackAndForwardThroughJumps) {

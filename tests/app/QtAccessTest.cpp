@@ -373,6 +373,30 @@ TEST_F(QtAccess, TheIndexIsATreeOfItsShownRowsThatOpenWhenPressed) {
     EXPECT_NE(app().state.currentArticle, article) << "the pressed page is shown";
 }
 
+// On a desktop the index opens with the page's section open and every page of it shown (page
+// 73 is the first of the third section's twenty): no branch is drawn closed over pages of its
+// own.
+TEST_F(QtAccess, OnADesktopTheIndexOpensThePagesSectionWhole) {
+    run_->Close();
+    Open({{320, 480}, std::u16string(kProductKey), true, true});
+    std::vector<std::pair<bool, bool>> rows;  // a branch, open
+    WhenDialogShows([&](QDialog* d) {
+        for (QAccessibleInterface* r : DrawnChildren(d, QAccessible::TreeItem))
+            rows.push_back({r->state().expandable, r->state().expanded});
+        d->reject();
+    });
+    window().CommandAction(Command::Index)->trigger();
+    ASSERT_GT(rows.size(), 5u);
+    EXPECT_EQ(rows[0], std::make_pair(true, false));
+    EXPECT_EQ(rows[1], std::make_pair(true, false));
+    EXPECT_EQ(rows[2], std::make_pair(true, true)) << "the third section is open";
+    std::size_t pages = 0;
+    while (3 + pages < rows.size() && !rows[3 + pages].first) ++pages;
+    EXPECT_EQ(pages, std::min<std::size_t>(20, rows.size() - 3)) << "with all its pages";
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        EXPECT_TRUE(!rows[i].first || rows[i].second || rows[i + 1].first) << i;
+}
+
 TEST_F(QtAccess, TheKeyboardPicturesKeysAreButtonsNamedByTheirLetters) {
     bool shown = false;
     WhenDialogShows([&](QDialog* d) {

@@ -22,6 +22,7 @@
 
 #include "app/App.h"
 #include "app/Desktop.h"
+#include "app/FontDialog.h"
 #include "app/GoToDialog.h"
 #include "app/ReaderWindow.h"
 #include "content/Volume.h"
@@ -390,6 +391,56 @@ TEST_F(QtDesktop, AWideWindowKeepsAReadableLine) {
     EXPECT_EQ(left - fullLeft, (fullWidth - width) / 2) << "the margin is shared by both sides";
     run_->Close();
     EXPECT_EQ(Stored(u"ReadableWidth"), 0u);
+}
+
+// A font or size chosen in the font dialog measures the readable line again at once, as a
+// zoom does, not at the next resize.
+TEST_F(QtDesktop, ANewFontSizeMeasuresTheReadableLineAgain) {
+    Open({790, 400});
+    auto line = [&] {
+        platform::TextMetrics m;
+        SelectStyleFont(&Main(), 0x11);
+        EXPECT_TRUE(Main().DeviceContext->GetTextMetrics(&m));
+        return kReadableCharacters * m.AveCharWidth;
+    };
+    const std::int32_t before = Main().Width;
+    ASSERT_EQ(before, line()) << "the window is wider than a comfortable line at 16 pixels";
+    app().state.fontSettings.Height = 12;
+    ApplyFontSettings(app());  // as OK in the font dialog does
+    EXPECT_LT(Main().Width, before);
+    EXPECT_EQ(Main().Width, line());
+    EXPECT_EQ(Commentary().Width, Main().Width);
+}
+
+// The frame of the active pane stands clear of its text: a right-to-left line ends at the
+// pane's right edge, and a pixel is left between it and the frame on both sides, with the
+// readable line and without it.
+TEST_F(QtDesktop, TheActivePanesFrameDoesNotTouchItsText) {
+    Open({790, 400});
+    for (const bool readable : {true, false}) {
+        if (!readable) window().CommandAction(Command::ReadableWidth)->trigger();
+        const TextView& pane = Main();
+        const QColor highlight = window().palette().color(QPalette::Highlight);
+        const QImage screen = window().grab().toImage();
+        auto inked = [&](int x, int y) { return screen.pixelColor(x, y).lightness() < 128; };
+        // The text reaches the pane's right edge.
+        bool reaches = false;
+        for (int y = pane.Top; y < pane.Top + pane.Height; ++y)
+            for (int x = pane.Left + pane.Width - 2; x < pane.Left + pane.Width; ++x)
+                reaches = reaches || inked(x, y);
+        EXPECT_TRUE(reaches) << readable;
+        // Left and right of the text, the frame's lines are apart from it.
+        int left = -1, right = -1;
+        const int y = pane.Top + pane.Height / 2;
+        for (int x = pane.Left - 4; x <= pane.Left + pane.Width + 4; ++x)
+            if (screen.pixelColor(x, y) == highlight) (left < 0 ? left : right) = x;
+        ASSERT_GE(left, 0) << readable;
+        ASSERT_GT(right, left) << readable;
+        for (int row = pane.Top + 1; row < pane.Top + pane.Height - 1; ++row) {
+            EXPECT_FALSE(inked(left + 1, row)) << readable << " at " << row;
+            EXPECT_FALSE(inked(right - 1, row)) << readable << " at " << row;
+        }
+    }
 }
 
 }  // namespace

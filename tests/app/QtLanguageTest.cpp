@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -18,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/FontDialog.h"
@@ -119,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"English", "en", Qt::LeftToRight, "Orvanel",
                    QStringList{"&Go", "&Glossan", "Search", "Search Again"}, kPlainKey},
         // Hebrew mirrored: the first menu at the right end, the buttons' order turned round.
-        WindowCase{"Hebrew", "he", Qt::RightToLeft, QString::fromUtf8("אורוואנל"),
+        WindowCase{"Hebrew", "he", Qt::RightToLeft, QString::fromUtf8("אורוונל"),
                    QStringList{QString::fromUtf8("חיפוש חוזר"), QString::fromUtf8("חיפוש"),
                                QString::fromUtf8("&פירוש"), QString::fromUtf8("&עבור")},
                    kHebrewKey}),
@@ -260,6 +267,73 @@ TEST(MessagesInLanguage, PatternsCarryNumbersAndWhatFollowsAndLeaveOtherTextsAlo
         {"a volume's own text", "Menu", u"&Chapters", "&Chapters"},
     };
     for (const auto& c : cases) EXPECT_EQ(pq::Translated(c.context, c.text), c.expected) << c.name;
+}
+
+// What the volume's reader says of a file it cannot open is said in the language, the file's
+// name and the system's own words kept: the wordings are the reader's own, from real files.
+TEST(MessagesInLanguage, ProblemsWithAFileAreSaidInTheLanguage) {
+    const QString dir = QDir::tempPath() + "/orvanel-language-" + QString::number(getpid());
+    ASSERT_TRUE(QDir().mkpath(dir));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString paths[] = {
+        dir + "/missing.orv",
+        dir,
+        write("short.orv", "ORV"),
+        write("text.orv", QByteArray("plain words, not a volume at all").repeated(4)),
+    };
+    ASSERT_TRUE(pq::UseLanguage("he"));
+    for (const QString& path : paths) {
+        std::string error;
+        ASSERT_FALSE(Volume::OpenFile(path.toStdString(), &error)) << path.toStdString();
+        const QString english = QString::fromStdString(error);
+        const QString hebrew = pq::TranslatedFileProblem(english);
+        EXPECT_TRUE(hebrew.startsWith(path + ": ")) << hebrew.toStdString();
+        EXPECT_TRUE(hebrew.contains(QChar(0x05D0)) || hebrew.contains(QChar(0x05D4)))
+            << english.toStdString() << " -> " << hebrew.toStdString();
+        EXPECT_NE(hebrew, english);
+    }
+    std::string error;
+    Volume::OpenFile(paths[0].toStdString(), &error);
+    const QString system = QString::fromLocal8Bit(std::strerror(ENOENT));
+    EXPECT_TRUE(pq::TranslatedFileProblem(QString::fromStdString(error)).contains(system))
+        << "what the system said is kept";
+    EXPECT_EQ(pq::TranslatedFileProblem("x.orv: a wording not known"),
+              "x.orv: a wording not known");
+    pq::UseLanguage("en");
+    EXPECT_EQ(pq::TranslatedFileProblem(QString::fromStdString(error)),
+              QString::fromStdString(error))
+        << "English is said as it is";
+    QDir(dir).removeRecursively();
+}
+
+// A page's name in a Hebrew list stands at the right of the list, as it reads; a mirrored
+// dialog must not turn that into the left.
+TEST(MirroredDialogs, HebrewNamesInAListStandAtItsRight) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        Reader reader(language);
+        std::vector<int> sides;
+        WhenDialogShows([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>(QString("control-%1").arg(1202));
+            ASSERT_TRUE(list);
+            ASSERT_GT(list->count(), 0);
+            for (int i = 0; i < std::min(list->count(), 5); ++i) {
+                const Qt::Alignment shown = QStyle::visualAlignment(
+                    list->layoutDirection(),
+                    Qt::Alignment(list->item(i)->data(Qt::TextAlignmentRole).toInt()));
+                sides.push_back((shown & Qt::AlignRight) ? 1 : (shown & Qt::AlignHCenter) ? 0 : -1);
+            }
+            d->reject();
+        });
+        reader.window().CommandAction(Command::GoToPage)->trigger();
+        EXPECT_EQ(sides, std::vector<int>(sides.size(), 1));
+        EXPECT_FALSE(sides.empty());
+    }
 }
 
 // An edit box's menu is Qt's own, in Qt's Hebrew.

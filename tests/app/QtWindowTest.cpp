@@ -68,6 +68,23 @@ TEST_F(QtWindow, MenusButtonsAndMarks) {
     EXPECT_TRUE(IsBookmarked(app().state.bookmarks, 73));
 }
 
+// Reverse shows every page mirrored on a display that lays text out right to left, as a
+// desktop's does: it stands with the view options, after Readable Width, not beside Font, and
+// its name says what it is for.
+TEST_F(QtWindow, ReverseStandsWithTheViewOptionsAndSaysWhatItDoes) {
+    QAction* reverse = window().CommandAction(Command::Reverse);
+    ASSERT_TRUE(reverse);
+    EXPECT_TRUE(reverse->text().contains("Right-to-Left")) << reverse->text().toStdString();
+    QMenu* menu = nullptr;
+    for (QMenu* m : window().findChildren<QMenu*>())
+        if (m->actions().contains(reverse)) menu = m;
+    ASSERT_TRUE(menu);
+    const QList<QAction*> actions = menu->actions();
+    const auto at = actions.indexOf(reverse);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(actions[at - 1], window().CommandAction(Command::ReadableWidth));
+}
+
 // The heavier half of a 16 x 16 picture of the tool strip: an arrow's head is its heavy end.
 int HeavierSide(const platform::MonoImage& strip, int image) {
     const std::size_t stride = (static_cast<std::size_t>(strip.Width) + 7) / 8;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "app/FindAll.h"
 #include "content/Records.h"
+#include "search/Search.h"
 #include "tests/app/AppFixture.h"
 
 namespace orvanel::testing {
@@ -30,6 +32,7 @@ TEST_F(Selecting, CopyTakesTheSelectedWordInReadingOrder) {
     std::u16string word;
     for (std::uint16_t i = end; i > begin; --i)
         word += DisplayUnit(main.Text.data()[i - 1], kUnicodeLetterBase);
+    EXPECT_EQ(shell.clipboard.Selection, word) << "a desktop's primary selection holds it";
     EXPECT_TRUE(OnCommand(*app, Command::Copy));
     EXPECT_EQ(shell.clipboard.Text(), word);
     EXPECT_NE(shell.clipboard.Rtf().value_or("").find("\\rtf1"), std::string::npos);
@@ -80,6 +83,54 @@ TEST_F(Selecting, CopyWithSourceNamesTheBookAndThePage) {
 
     SaveSettingsAndQuit(*app);
     EXPECT_EQ(Stored(u"CopyWithSource"), 1u);
+}
+
+// On an imported volume the pages are headed by the book and the side, the commentary's by
+// its commentator too: Copy with Source and Find All's rows name the side by that heading, and
+// the program's name is no book's.
+class SampleVolume : public Selecting {
+  protected:
+    SampleVolume() {
+        std::string error;
+        volume = Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error);
+        EXPECT_TRUE(volume) << error;
+        store = std::make_unique<ArticleStore>(volume->Resources(), [](std::u16string_view) {});
+        Reset();
+        app->placeKey = PlaceKey("sample");
+    }
+};
+
+TEST_F(SampleVolume, CopyWithSourceAndFindAllNameTheSideOfACommentary) {
+    Store(u"Lesson", 1);
+    Start();
+    ASSERT_TRUE(OnCommand(*app, Command::CopyWithSource));
+    const std::u16string mainHeading = u"ברכות דף ב עמ' א";
+    const std::u16string commentaryHeading = u"רש\"י ברכות דף ב עמ' א";
+    app->state.activePane = app->state.mainPane.get();
+    ASSERT_TRUE(OnCommand(*app, Command::Copy));
+    EXPECT_TRUE(shell.clipboard.Text().value_or(u"").ends_with(u"\r\n" + mainHeading + u"\r\n"));
+    app->state.activePane = app->state.commentaryPane.get();
+    ASSERT_TRUE(OnCommand(*app, Command::Copy));
+    const std::u16string copied = shell.clipboard.Text().value_or(u"");
+    EXPECT_TRUE(copied.ends_with(u"\r\n" + commentaryHeading + u"\r\n"));
+    EXPECT_EQ(copied.find(u"Orvanel"), std::u16string::npos);
+
+    // Every letter is a hit of "?": the first row of each commentary page names its side.
+    app->state.searchPattern.fill(0);
+    app->state.searchPattern[0] = kAnyChar;
+    ASSERT_TRUE(OnCommand(*app, Command::FindAll));
+    while (shell.foundList.Step()) {
+    }
+    auto& run = *static_cast<FindAllRun*>(shell.foundList.handler);
+    const char16_t* const sides[] = {u"ב עמ' א", u"ב עמ' ב", u"ג עמ' א"};
+    for (int page = 0; page < 3; ++page) {
+        const auto& hits = run.Hits();
+        const auto hit = std::find_if(hits.begin(), hits.end(),
+                                      [&](const FoundHit& h) { return h.Article == 2 * page + 2; });
+        ASSERT_NE(hit, hits.end()) << page;
+        EXPECT_EQ(run.Row(static_cast<int>(hit - hits.begin())).Page,
+                  std::u16string(u"רש\"י ברכות דף ") + sides[page]);
+    }
 }
 
 TEST_F(Selecting, CopyWithSourceIsNotStoredUntilUsed) {

@@ -141,6 +141,50 @@ TEST_F(Contents, OpenedOnAnArticleRevealsItAndTheNext) {
     EXPECT_EQ(icons, 15);
 }
 
+// As the reader's index opens: the page's section is open with every page of it, not closed
+// over the page and the next (the first section holds three pages: none may be missing).
+TEST_F(Contents, OpenedToAnArticleShowsItsWholeSectionOpen) {
+    for (const std::uint16_t current : {1, 45}) {
+        ContentsView& v = Open({}, 0);
+        OpenToArticle(&v, current);
+        std::vector<int> expected;
+        bool inside = false;
+        for (std::size_t i = 0; i < v.LineCount; ++i) {
+            const ContentsLine& l = v.LineTable[i];
+            const bool branch = IsBranchKey(l.Key);
+            if (branch) {
+                inside = false;
+                expected.push_back(Number(l.Key));
+            } else if (inside || KeyArticle(l.Key) == current) {
+                // The section's pages from its first one on.
+                if (!inside) {
+                    std::size_t first = i;
+                    while (first > 0 && !IsBranchKey(v.LineTable[first - 1].Key)) --first;
+                    for (std::size_t k = first; k < i; ++k)
+                        expected.push_back(Number(v.LineTable[k].Key));
+                }
+                inside = true;
+                expected.push_back(Number(l.Key));
+            }
+        }
+        EXPECT_EQ(Shown(), expected) << current;
+        EXPECT_EQ(v.ShownRows, expected.size());
+        for (std::size_t i = 0; i < v.LineCount; ++i) {
+            const ContentsLine& l = v.LineTable[i];
+            if (!IsBranchKey(l.Key) || !(l.Flags & ContentsFlag::Shown)) continue;
+            const std::size_t next = i + 1;
+            const bool open = next < v.LineCount && !IsBranchKey(v.LineTable[next].Key) &&
+                              (v.LineTable[next].Flags & ContentsFlag::Shown);
+            EXPECT_EQ((l.Flags & ContentsFlag::Expanded) != 0, open)
+                << current << ": a section drawn open shows its pages, one drawn closed none";
+        }
+        // One tap closes it whole.
+        const auto [x, y] = Where(current == 1 ? -16382 : -16381);
+        HitTestContents(&v, x, y);
+        for (int n : Shown()) EXPECT_LT(n, 0) << current;
+    }
+}
+
 TEST_F(Contents, TapsOnASectionExpandAndCollapse) {
     ContentsView& v = Open({}, 45);
     auto [x, y] = Where(-16381);

@@ -37,6 +37,8 @@ check "RTF offered as text/rtf" $(grep -qx 'text/rtf' "$work/targets"; echo $?)
 check "RTF offered as application/rtf" $(grep -qx 'application/rtf' "$work/targets"; echo $?)
 clip text/rtf >"$work/copy.rtf"
 clip text/plain | words >"$work/copy-text.words"
+# Text on this desktop ends its lines with LF alone; the RTF keeps its own.
+check "the plain text has no CR" $(clip text/plain >"$work/copy.txt"; [[ $(wc -l <"$work/copy.txt") -gt 2 ]] && ! grep -q $'\r' "$work/copy.txt"; echo $?)
 check "copy is an RTF document" $([[ $(head -c 6 "$work/copy.rtf") == '{\rtf1' ]]; echo $?)
 key Right
 key ctrl+e
@@ -80,6 +82,9 @@ xdotool mousemove --window "$window" 30 200 mouseup 1
 sleep 0.5
 key ctrl+c
 clip text/plain | words >"$work/drag.words"
+timeout 10 xclip -o -selection primary 2>/dev/null | words >"$work/primary.words"
+check "the selection is the primary selection too (a middle click pastes it)" \
+    $([[ -s $work/primary.words ]] && cmp -s "$work/primary.words" "$work/drag.words"; echo $?)
 n=$(wc -l <"$work/drag.words")
 # The selected words stand in the page one after another, in the same order.
 in_order() { tr '\n' ' ' <"$1"; }

@@ -82,7 +82,7 @@ run_language C.UTF-8 '^Orvanel( – .*)?$' '^Orvanel$' '^Choose Font$'
 english_search=$search_middle english_font=$font_middle
 quit_reader
 
-run_language he_IL.UTF-8 '^אורוואנל( – .*)?$' '^אורוואנל$' '^בחירת גופן$'
+run_language he_IL.UTF-8 '^אורוונל( – .*)?$' '^אורוונל$' '^בחירת גופן$'
 echo "ink middles: search $english_search -> $search_middle, font $english_font -> $font_middle"
 check "the search dialog is mirrored: its ink moves to the right" \
     $(mirrored "$english_search" "$search_middle"; echo $?)

@@ -37,14 +37,15 @@ tap_line() {  # tap_line INDEX: the middle of that line of the tree, on its text
     xdotool mousemove --window "$dialog" $((WIDTH - 80)) "$y" click 1
 }
 
-# Page 45: open the index, which shows the sections with pages 45 and 47 under the second;
-# tap page 47.
+# Page 45: open the index, which shows the sections with the second open, all its twenty
+# pages (33 to 71) under it; tap page 47, the tenth line.
 start_reader
 open_index
-check "index shows 15 lines (${#top[@]})" $([[ ${#top[@]} -eq 15 ]]; echo $?)
+check "index shows the second section whole (${#top[@]} lines)" $([[ ${#top[@]} -ge 22 ]]; echo $?)
 check "the first line is a section" $(is_blue_line 0; echo $?)
-check "the page lines are not" $(! is_blue_line 3; echo $?)
-tap_line 3
+check "and the second" $(is_blue_line 1; echo $?)
+check "the page lines are not" $(! is_blue_line 2 && ! is_blue_line 9 && ! is_blue_line 21; echo $?)
+tap_line 9
 sleep 0.7
 gone=$(xdotool search --onlyvisible --name '^Choose Section$' | wc -l)
 check "a tap on a page closes the index" $([[ $gone -eq 0 ]]; echo $?)

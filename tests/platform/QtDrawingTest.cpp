@@ -228,6 +228,26 @@ TEST_F(QtText, FontsFromLogFonts) {
     }
 }
 
+// A desktop floor: no font is made smaller than 12 pixels, and the sizes above it are as asked.
+TEST_F(QtText, NoFontIsSmallerThanTwelvePixels) {
+    QImage image = WhiteImage(10, 10);
+    QtDeviceContext dc(&image);
+    auto height = [&](std::int32_t pixels) {
+        const Handle h = dc.CreateFontIndirect({u"David CLM", pixels});
+        const Handle old = dc.SelectObject(h);
+        TextMetrics tm;
+        EXPECT_TRUE(dc.GetTextMetrics(&tm));
+        const std::int32_t width = Extent(dc, u"\u05D0\u05D1\u05D2", 3);
+        dc.SelectObject(old);
+        EXPECT_TRUE(dc.DeleteObject(h));
+        return std::make_pair(tm.Height, width);
+    };
+    const auto at12 = height(12);
+    for (const std::int32_t small : {7, 9, 11, -9}) EXPECT_EQ(height(small), at12) << small;
+    EXPECT_GT(height(14).first, at12.first);
+    EXPECT_GT(height(16).first, height(14).first);
+}
+
 TEST_F(QtText, BoldIsHeavier) {
     const std::u16string text = u"בראשית ברא";
     QImage regular = WhiteImage(400, 60), bold = WhiteImage(400, 60);

@@ -92,6 +92,22 @@ TEST_F(SelectionTest, ADoubleTapSelectsAWord) {
     }
 }
 
+// The marks that end a sentence or enclose a word are left out of it; marks inside a word, and
+// a run of marks alone, stay.
+TEST_F(SelectionTest, ADoubleTapLeavesAWordsPunctuationOut) {
+    const std::string text = "abc. (def) g,h ...";
+    ASSERT_EQ(SetText(view.get(), MakeText({{0xB1, 0, text}})), 0);
+    const struct {
+        std::string at, word;
+    } cases[] = {{"abc", "abc"}, {"def", "def"}, {"g,h", "g,h"}, {"...", "..."}};
+    for (const auto& c : cases) {
+        const auto offset = static_cast<std::uint16_t>(2 + text.find(c.at) + 1);
+        const auto pieces = SelectedPieces(*view, WordAt(*view, offset));
+        ASSERT_EQ(pieces.size(), 1u) << c.at;
+        EXPECT_EQ(Bytes(pieces[0]), c.word) << c.at;
+    }
+}
+
 TEST_F(SelectionTest, AcrossParagraphsInReadingOrder) {
     const std::vector<Para> two = {{0xB1, 0, "abc def"}, {0xB1, 0, "ghi jkl"}};
     ASSERT_EQ(SetText(view.get(), MakeText(two)), 0);

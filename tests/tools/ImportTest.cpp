@@ -98,12 +98,15 @@ TEST(ImportTest, CommentaryLeadsGlossesAndSidesBeyondTheMainText) {
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(Body(r->Volumes[0].Source),
               "section דפים ב-ד\n"
-              "page דף ב עמ' א\ntitle ברכות דף ב עמ' א\npara א\ncommentary\ntitle רש\"י\n"
+              "page דף ב עמ' א\ntitle ברכות דף ב עמ' א\npara א\ncommentary\ntitle רש\"י ברכות דף ב "
+              "עמ' א\n"
               "lead מאימתי\ngloss קורין – עד\nlead עד סוף\ngloss שליש\ngloss בלי ראש\n"
-              "page דף ב עמ' ב\ntitle ברכות דף ב עמ' ב\npara ב\ncommentary\ntitle רש\"י\n"
-              "page דף ג עמ' א\ntitle ברכות דף ג עמ' א\ncommentary\ntitle רש\"י\n"
+              "page דף ב עמ' ב\ntitle ברכות דף ב עמ' ב\npara ב\ncommentary\ntitle רש\"י ברכות דף ב "
+              "עמ' ב\n"
+              "page דף ג עמ' א\ntitle ברכות דף ג עמ' א\ncommentary\ntitle רש\"י ברכות דף ג עמ' א\n"
               "lead בחדתי.\ngloss שנפלה\n"
-              "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י\nlead ראש\n");
+              "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י ברכות דף ד עמ' "
+              "א\nlead ראש\n");
     ASSERT_EQ(r->Notes.size(), 2u);
     EXPECT_EQ(r->Notes[0], "3 empty sides skipped: 1a, 1b, 3b");
     EXPECT_EQ(r->Notes[1],

@@ -490,7 +490,7 @@ class Importer {
         auto record = [](const std::string& text) { return LetterCodeLength(text) + 3; };
         std::size_t main = 3 + record(title_.empty() ? name : title_ + " " + name);
         for (const std::string& p : s.Main) main += record(p);
-        std::size_t commentary = 3 + record(commentaryTitle_.empty() ? name : commentaryTitle_);
+        std::size_t commentary = 3 + record(CommentaryHeading(name));
         for (const Comment& c : s.Commentary)
             commentary +=
                 (c.Lead.empty() ? 0 : record(c.Lead)) + (c.Gloss.empty() ? 0 : record(c.Gloss));
@@ -506,6 +506,19 @@ class Importer {
         return true;
     }
 
+    // A commentary page is headed by its commentator, the book and the side, as the main text
+    // by the book and the side: "רש"י על ברכות" heads leaf 2a as "רש"י ברכות דף ב עמ' א".
+    std::string CommentaryHeading(const std::string& name) const {
+        if (commentaryTitle_.empty()) return name;
+        std::string who = commentaryTitle_;
+        if (!title_.empty()) {
+            const std::string on = " על " + title_;
+            if (who.size() > on.size() && who.ends_with(on)) who.resize(who.size() - on.size());
+            if (who.find(title_) == std::string::npos) who += " " + title_;
+        }
+        return who + " " + name;
+    }
+
     void WritePage(std::string& out, int side) const {
         const Side& s = sides_[static_cast<std::size_t>(side)];
         const std::string name = SideName(side, options_.Names);
@@ -513,7 +526,7 @@ class Importer {
         out += "title " + (title_.empty() ? name : title_ + " " + name) + "\n";
         for (const std::string& p : s.Main) out += "para " + p + "\n";
         out += "commentary\n";
-        out += "title " + (commentaryTitle_.empty() ? name : commentaryTitle_) + "\n";
+        out += "title " + CommentaryHeading(name) + "\n";
         for (const Comment& c : s.Commentary) {
             if (!c.Lead.empty()) out += "lead " + c.Lead + "\n";
             if (!c.Gloss.empty()) out += "gloss " + c.Gloss + "\n";
