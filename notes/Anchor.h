@@ -56,6 +56,8 @@ std::optional<Relocation> Relocate(const Note& note, const PageSource& pages,
 
 // The note as the relocation leaves it: moved to its new place (State Placed), or NotFound
 // with its old place kept. Its text and times do not change: finding a passage is no edit.
+// When the article changed, the caller names the new page (PageName) before saving it with
+// Store::Replace.
 Note Relocated(Note note, const std::optional<Relocation>& found);
 
 }  // namespace orvanel::notes

@@ -1,5 +1,8 @@
 #include "notes/Store.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -154,8 +157,13 @@ std::unique_ptr<Database> StartAfresh(const std::string& path, std::unique_ptr<D
 std::string DefaultNotesPath() {
     const fs::path tail = fs::path("orvanel") / "notes.sqlite";
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return (fs::path(x) / tail);
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local" / "share" / tail;
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;  // as the settings file's path does without HOME
+    }
+    return fs::path(home) / ".local" / "share" / tail;
 }
 
 std::string SetAsideMessage(const SetAside& aside) {

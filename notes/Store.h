@@ -30,7 +30,7 @@ namespace orvanel::notes {
 inline constexpr int kSchemaVersion = 1;
 
 // $XDG_DATA_HOME/orvanel/notes.sqlite (an XDG_DATA_HOME that is not absolute is ignored, as
-// XDG asks), else ~/.local/share/orvanel/notes.sqlite.
+// XDG asks), else ~/.local/share/orvanel/notes.sqlite ($HOME, else the account's home).
 std::string DefaultNotesPath();
 
 // A damaged database that was renamed aside.

@@ -285,12 +285,14 @@ TEST_F(TwoComputersTest, AMergeKeepsTheNewerOfEachNoteAndTheUnionOfTheRest) {
 TEST_F(TwoComputersTest, TheSameTimeOnBothSidesEndsTheSameOnBoth) {
     auto home = OpenAt("home.sqlite"), work = OpenAt("work.sqlite");
     Note a = MakeNote(TitledBook("A"), 1001, 0, "q", "home's words");
+    a.Id = NewNoteId();
     a.Created = a.Modified = kTime;
-    Note b = a;
+    Note b = a;  // the same note, changed on both in the same millisecond
     b.Text = "work's words";
     ASSERT_TRUE(home->Add(a) && work->Add(b));
     Import(*home, ExportJson(work->ListAll(), kTime));
     Import(*work, ExportJson(home->ListAll(), kTime));
+    EXPECT_EQ(home->ListAll().size(), 1u);
     EXPECT_EQ(Everything(*home), Everything(*work));
 }
 

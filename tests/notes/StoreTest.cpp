@@ -53,6 +53,19 @@ TEST_F(StoreTest, AddEditRemoveAndUndoAreOnTheDiskWhenTheyReturn) {
     store = OpenStore();
     ExpectSameNote(*store->Find(note.Id), note);
 
+    // A version from a computer whose clock runs ahead: an edit here is still the later one,
+    // or a merge would take the edit back.
+    Note ahead = MakeNote(book, 1005, 0, "ahead");
+    ahead.Created = NowMilliseconds();
+    ahead.Modified = ahead.Created + 3'600'000;
+    ASSERT_TRUE(store->Add(ahead));
+    const std::int64_t stored = ahead.Modified;
+    ahead.Text = "edited";
+    ASSERT_TRUE(store->Edit(ahead));
+    EXPECT_EQ(ahead.Modified, stored + 1);
+    EXPECT_EQ(store->Find(ahead.Id)->Modified, stored + 1);
+    ASSERT_TRUE(store->Remove(ahead.Id));
+
     ASSERT_TRUE(store->Remove(note.Id));
     EXPECT_FALSE(store->Find(note.Id));
     EXPECT_TRUE(store->CanUndoRemove());
