@@ -195,7 +195,13 @@ int main(int argc, char** argv) {
         store.emplace(volumes[number]->Resources(), alert);
         return placeKey(*volumes[number]);
     };
-    const auto openVolume = [&](const std::string& path) {
+    std::function<void(const std::string&)> openVolume;
+    openVolume = [&](const std::string& path) {
+        // A dialog or message box works on the open volume: the other waits until it closes.
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(250, &window, [&openVolume, path] { openVolume(path); });
+            return;
+        }
         window.ComeToFront();
         std::string problem;
         auto other = orvanel::Volume::OpenFile(path, &problem);

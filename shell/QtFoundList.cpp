@@ -21,6 +21,8 @@
 namespace orvanel::platform::qt {
 namespace {
 
+constexpr int kListWidth = 420, kListHeight = 300;
+
 // The list's title, status and the names of the panes are strings of the interface.
 QString Shown(std::u16string_view s) {
     return Translated(TextContext::String, s);
@@ -108,7 +110,7 @@ QtFoundList::QtFoundList(QWidget* owner) : QWidget(owner, Qt::Tool) {
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (handler_ && index.isValid()) handler_->OnChoose(index.row());
     });
-    resize(420, 300);
+    resize(kListWidth, kListHeight);
 }
 
 QtFoundList::~QtFoundList() = default;
@@ -119,6 +121,7 @@ void QtFoundList::Open(std::u16string_view title, FoundListHandler* handler) {
     model_->Reset(handler);
     title_ = Shown(title);
     setWindowTitle(title_);
+    setAccessibleName(title_);
     view_->setAccessibleName(title_);
     pattern_->clear();
     status_->clear();
@@ -155,19 +158,25 @@ void QtFoundList::PlaceBeside() {
     if (!screen) return;
     const QRect room = screen->availableGeometry();
     const QRect frame = owner->frameGeometry();
-    // The list's own frame, which the window manager adds, is not known before it shows.
-    const int width = std::min(this->width() + 16, room.width());
-    const int height = std::min(std::max(this->height(), frame.height()), room.height());
-    const int right = room.right() - frame.right(), left = frame.left() - room.left();
+    // The frame the window manager adds to the list is not known before it shows: room for a
+    // border is left. A side narrower than the list takes a narrower list, down to a least
+    // width; below that the list stands at the wider side's edge, over the reader.
+    constexpr int kBorder = 16, kLeastWidth = 240;
+    const int right = room.right() - frame.right() - kBorder;
+    const int left = frame.left() - room.left() - kBorder;
+    const int wide = std::max(right, left);
+    const int width = wide >= kLeastWidth ? std::min(kListWidth, wide)
+                                          : std::min(kListWidth, room.width() - kBorder);
     int x = 0;
     if (right >= width)
         x = frame.right() + 1;
     else if (left >= width)
-        x = frame.left() - width;
+        x = frame.left() - width - kBorder;
     else
-        x = right >= left ? room.right() + 1 - width : room.left();  // the wider side's edge
+        x = right >= left ? room.right() + 1 - width - kBorder : room.left();
+    const int height = std::min(std::max(kListHeight, frame.height()), room.height()) - 32;
     const int y = std::clamp(frame.top(), room.top(), room.bottom() + 1 - height);
-    resize(this->width(), height - (frameGeometry().height() - this->height()));
+    resize(width, height);
     move(x, y);
 }
 
