@@ -3,7 +3,7 @@
 # the start ends with status 0, one window stays, it shows the other volume, Back returns to
 # the first volume's page, and the first volume keeps its place for the next run.
 # Usage: open_volume_e2e.sh ORVANEL ORVANEL-BOOK SAMPLE-VOLUME
-reader=$1
+reader=$(realpath "$1")  # started from another directory too
 tool=$2
 sample=$3
 source "$(dirname "$0")/lib.sh"
@@ -11,18 +11,8 @@ start_display 800x700
 start_window_manager
 settings
 
-# Another volume, of one page, whose title no page of the sample has.
-cat >"$work/other.txt" <<'BOOK'
-section חלק א
-page עמוד תשעה
-title דף ט עמ' ב
-para בראשית ברא אלהים את השמים ואת הארץ
-commentary
-title דף ט עמ' ב
-lead בראשית ברא
-gloss פירוש קצר
-BOOK
-"$tool" build "$work/other.txt" -o "$work/other.orv" >/dev/null
+# Another volume, of one page, whose name no page of the sample has.
+one_page_volume "$tool" "$work/other.orv" "עמוד תשעה" "דף ט עמ' ב"
 check "the other volume is built" $?
 
 other='Orvanel – עמוד תשעה'
@@ -46,7 +36,6 @@ first=$(title)
 check "the sample is on its next page ($first)" $([[ $first != "$opened" && $first == 'Orvanel – '* ]]; echo $?)
 
 # Started as a file manager or `gio open` starts it, from another directory, by a relative name.
-reader=$(realpath "$reader")
 (cd "$work" && timeout 20 "$reader" other.orv 2>>"$work/stderr")
 status=$?
 check "the later start ends with status 0 ($status)" $([[ $status -eq 0 ]]; echo $?)
