@@ -264,11 +264,14 @@ TEST_F(QtDesktop, AFindAllRowIsAJumpTheTitleAndBackFollow) {
     ASSERT_TRUE(list);
     QTRY_VERIFY_WITH_TIMEOUT(!list->Working(), 10000);
     const std::vector<FoundHit>& hits = static_cast<FindAllRun*>(app().findAll.get())->Hits();
-    // A commentary's hit away from the first page, the last of its page, so that Search Again
-    // goes on to another page.
+    // A commentary's hit on a page named otherwise than the first, the last of its page, so
+    // that Search Again goes on to another page, named otherwise again.
+    const auto title = [this, &hits](std::size_t i) {
+        return PageTitle(static_cast<std::uint16_t>(PageOf(hits[i].Article)));
+    };
     std::size_t k = 0;
-    while (k + 1 < hits.size() && (hits[k].Article % 2 == 1 || PageOf(hits[k].Article) == 73 ||
-                                   PageOf(hits[k + 1].Article) == PageOf(hits[k].Article)))
+    while (k + 1 < hits.size() &&
+           (hits[k].Article % 2 == 1 || title(k) == PageTitle(73) || title(k + 1) == title(k)))
         ++k;
     ASSERT_LT(k + 1, hits.size());
     const int page = PageOf(hits[k].Article), next = PageOf(hits[k + 1].Article);
