@@ -27,6 +27,8 @@ inline constexpr int kArticlesPerSlice = 24;  // a slice of the walk between the
 // letter of the book, and a list of them all would hold the whole book many times over.
 inline constexpr std::size_t kFindAllLimit = 100'000;
 inline constexpr char16_t kMoreHitsText[] = u"More than %1 hits (%2 pages listed)";
+// What the list holds for each hit it lists, the words around it made only when shown.
+static_assert(sizeof(FoundHit) < 32, "a listed hit is held in under 32 bytes");
 
 class FindAllRun final : public platform::FoundListHandler {
   public:
