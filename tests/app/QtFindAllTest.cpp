@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/FindAll.h"
-#include "app/InterfaceTexts.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "shell/Language.h"
@@ -45,11 +44,7 @@ class QtFindAll : public ::testing::Test {
     }
     // The reader on a volume, in a language, as the program makes it at start.
     void Open(const Volume& volume, const QString& language) {
-        EXPECT_TRUE(pq::UseLanguage(language));
-        std::vector<pq::TextPattern> patterns;
-        for (const InterfaceText& t : InterfaceTexts(InterfaceResources(builtIn_->Resources())))
-            patterns.push_back({t.Context, t.Text});
-        pq::AddPatterns(patterns);
+        EXPECT_TRUE(qttest::SpeakLanguage(language, *builtIn_));
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
         run_ = std::make_unique<qttest::ReaderRun>(
             volume, registry_, qttest::RunOptions{{300, 400}, std::u16string(kProductKey)});
