@@ -80,6 +80,7 @@ inline constexpr std::uint16_t ZoomReset = 40106;
 inline constexpr std::uint16_t NightMode = 40107;
 inline constexpr std::uint16_t FullScreen = 40108;
 inline constexpr std::uint16_t ReadableWidth = 40109;
+inline constexpr std::uint16_t TapToPage = 40110;  // a mouse click pages as a tap does
 }  // namespace Command
 
 // Paint flags of PaintPanes.
@@ -188,6 +189,11 @@ void ReadSharedOptions(App& app);
 std::u16string PlaceKey(std::string_view volumeIdentity);
 void LoadSettings(App& app);
 void SaveSettingsAndQuit(App& app);
+// The place in the open volume (its page, both panes' rows, the bookmarks), under placeKey:
+// read at start and when another volume opens, stored when the reader leaves it.
+void LoadPlace(App& app);
+void SavePlace(App& app);
+void StoreBookmarks(App& app);
 void SetCurrentArticle(App& app, std::uint16_t number);
 std::unique_ptr<std::uint8_t[]> AllocOrAbort(App& app, std::size_t size);
 // Hands the letter base and the Reverse bit to the converter every drawing path uses.

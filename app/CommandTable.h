@@ -45,5 +45,6 @@ bool RunCommand(App& app, std::uint16_t id, CommandSet set);
 void ToggleNightMode(App& app);
 void ToggleFullScreen(App& app);
 void ToggleReadableWidth(App& app);
+void ToggleTapToPage(App& app);
 
 }  // namespace orvanel

@@ -34,7 +34,9 @@ int KeyPageAmount(const AppState& s, const TextView& pane) {
 void ChangeShare(App& app, std::uint16_t id) {
     AppState& s = app.state;
     const std::int32_t code = id - 400;
-    if (code == s.bottomSection) return;
+    if (code == s.bottomSection && !app.desktop.commentaryShare) return;
+    // The menu's share replaces one the split was dragged to.
+    app.desktop.commentaryShare.reset();
     s.bottomSection = code;
     LayoutPanes(app, kRelayoutMarker);
     RepaintPanes(app, PaintFlag::All);
@@ -155,6 +157,7 @@ const CommandRow kCommands[] = {
     {.Id = Command::ZoomReset, .Run = ZoomCommand<0>, .Set = kDesktop},
     {.Id = Command::NightMode, .Run = Just<ToggleNightMode>, .Set = kDesktop},
     {.Id = Command::ReadableWidth, .Run = Just<ToggleReadableWidth>, .Set = kDesktop},
+    {.Id = Command::TapToPage, .Run = Just<ToggleTapToPage>, .Set = kDesktop},
     {.Id = Command::FullScreen, .Run = Just<ToggleFullScreen>, .Set = kDesktop},
 };
 

@@ -95,6 +95,12 @@ void LoadDesktopSettings(App& app) {
     const std::uint32_t night = ReadSetting(app, Setting::NightMode);
     d.night = night == kNoStoredValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
     d.readableWidth = ReadSetting(app, Setting::ReadableWidth) != 0;
+    d.tapToPage = ReadSetting(app, Setting::TapToPage) != 0;
+    const std::uint32_t share = ReadSetting(app, Setting::CommentaryShare);
+    d.commentaryShare.reset();
+    if (share >= static_cast<std::uint32_t>(kLeastShare) &&
+        share <= static_cast<std::uint32_t>(kMostShare))
+        d.commentaryShare = static_cast<std::int32_t>(share);
     const std::uint32_t width = ReadSetting(app, Setting::WindowWidth);
     const std::uint32_t height = ReadSetting(app, Setting::WindowHeight);
     if (width > 0 && height > 0 && width < 0x8000 && height < 0x8000) {
@@ -106,7 +112,14 @@ void LoadDesktopSettings(App& app) {
     }
     const std::uint32_t state = ReadSetting(app, Setting::WindowState);
     d.placement.State = state <= 2 ? static_cast<WindowState>(state) : WindowState::Normal;
+    LoadPaneOffsets(app);
+}
+
+void LoadPaneOffsets(App& app) {
+    DesktopState& d = app.desktop;
     // The offsets belong to the place in the volume, kept where the volume keeps its place.
+    d.mainOffset.reset();
+    d.commentaryOffset.reset();
     if (const std::uint32_t v = ReadSetting(app, Setting::LastOffset); v != kNoStoredValue)
         d.mainOffset = v;
     if (const std::uint32_t v = ReadSetting(app, Setting::BottomSectionLastOffset);
@@ -114,12 +127,9 @@ void LoadDesktopSettings(App& app) {
         d.commentaryOffset = v;
 }
 
-void SaveDesktopSettings(App& app) {
+void StorePaneOffsets(App& app) {
     const AppState& s = app.state;
-    DesktopState& d = app.desktop;
-    if (!d.window) return;  // the handheld keeps only its own values
-    StoreSetting(app, Setting::NightMode, d.night ? 1 : 0);
-    StoreSetting(app, Setting::ReadableWidth, d.readableWidth ? 1 : 0);
+    if (!app.desktop.window) return;
     if (s.mainPane && s.mainPane->Text)
         StoreSetting(app, Setting::LastOffset,
                      PackOffset(s.currentArticle, FirstVisibleOffset(*s.mainPane)));
@@ -127,6 +137,17 @@ void SaveDesktopSettings(App& app) {
         StoreSetting(app, Setting::BottomSectionLastOffset,
                      PackOffset(static_cast<std::uint16_t>(s.currentArticle + 1),
                                 FirstVisibleOffset(*s.commentaryPane)));
+}
+
+void SaveDesktopSettings(App& app) {
+    DesktopState& d = app.desktop;
+    if (!d.window) return;  // the handheld keeps only its own values
+    StoreSetting(app, Setting::NightMode, d.night ? 1 : 0);
+    StoreSetting(app, Setting::ReadableWidth, d.readableWidth ? 1 : 0);
+    StoreSetting(app, Setting::TapToPage, d.tapToPage ? 1 : 0);
+    StoreSetting(app, Setting::CommentaryShare,
+                 static_cast<std::uint32_t>(d.commentaryShare.value_or(0)));
+    StorePaneOffsets(app);
     const platform::WindowPlacement p = d.window->Placement();
     StoreSetting(app, Setting::WindowState, static_cast<std::uint32_t>(p.State));
     if (p.Frame.Width() <= 0 || p.Frame.Height() <= 0) return;
@@ -142,6 +163,7 @@ void OnDesktopCreate(App& app) {
     DesktopState& d = app.desktop;
     SetNight(app, d.night);
     SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
+    SetMenuCheck(app, CheckMode::Set, Command::TapToPage, d.tapToPage);
     SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window && d.window->IsFullScreen());
     RefreshTitle(app);
 }
@@ -203,6 +225,52 @@ void ToggleReadableWidth(App& app) {
     ShowPanes(app);
 }
 
+void ToggleTapToPage(App& app) {
+    DesktopState& d = app.desktop;
+    d.tapToPage = !d.tapToPage;
+    SetMenuCheck(app, CheckMode::Set, Command::TapToPage, d.tapToPage);
+}
+
+void OnClick(App& app, std::int32_t x, std::int32_t y) {
+    AppState& s = app.state;
+    if (!app.desktop.window || app.desktop.tapToPage) return OnTap(app, x, y);
+    // The handheld's tap with its paging off: the pane becomes the one the keys act on and the
+    // selection goes, while the text stays where the reader left it.
+    const std::uint32_t flags = s.appFlags;
+    s.appFlags &= ~Flag::TapScroll;
+    OnTap(app, x, y);
+    s.appFlags = flags;
+}
+
+bool IsOnSplit(const App& app, std::int32_t x, std::int32_t y) {
+    const AppState& s = app.state;
+    if (!app.desktop.window || !s.mainPane || !s.commentaryPane || s.bottomSection < 10)
+        return false;
+    // The line is drawn just above the commentary's frame, across the panes and the bar.
+    const std::int32_t line = s.commentaryFrame.top - 3;
+    return y >= line - kSplitReach && y <= line + kSplitReach &&
+           x >= s.commentaryFrame.left - s.gutter &&
+           x < s.commentaryFrame.right + app.shell.ScrollBarWidth() + s.gutter;
+}
+
+void DragSplit(App& app, std::int32_t y) {
+    AppState& s = app.state;
+    if (!s.mainPane || !s.commentaryPane || s.bottomSection < 10) return;
+    // The height LayoutPanes shares between the panes, from the main pane's top.
+    const std::int32_t g = s.gutter;
+    const std::int32_t h = s.clientSize.cy > 2 * g ? s.clientSize.cy - 2 * g : s.clientSize.cy;
+    const std::int32_t area = h - s.menuBarHeight;
+    if (area <= 0) return;
+    const std::int32_t below = area - (y + 2 - s.mainPane->Top);
+    const std::int32_t share =
+        Clamp(static_cast<std::int32_t>(std::int64_t{below} * kShareScale / area), kLeastShare,
+              kMostShare);
+    if (share == app.desktop.commentaryShare) return;
+    app.desktop.commentaryShare = share;
+    LayoutPanes(app, kRelayoutMarker);
+    ShowPanes(app);
+}
+
 void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {
     AppState& s = app.state;
     for (TextView* pane : {s.mainPane.get(), s.commentaryPane.get()}) {
@@ -222,9 +290,22 @@ void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows) {
     }
 }
 
+void ReadOn(App& app, bool back) {
+    AppState& s = app.state;
+    TextView* pane = ActivePane(app);
+    if (!pane) return;
+    if (pane != s.mainPane.get() ||
+        (back ? pane->FirstRow > 0 : pane->FirstRow < pane->MaxFirstRow))
+        return OnKeyDown(app, back ? Vk::Prior : Vk::Next);
+    if (StepArticle(app, back ? -2 : +2) != 0 || !back) return;
+    s.mainPane->FirstRow = s.mainPane->MaxFirstRow;
+    ShowPanes(app);
+}
+
 Place CurrentPlace(const App& app) {
     const AppState& s = app.state;
-    return {s.currentArticle, s.mainPane ? s.mainPane->FirstRow : std::uint16_t{0}};
+    return {s.currentArticle, s.mainPane ? s.mainPane->FirstRow : std::uint16_t{0},
+            app.desktop.volume};
 }
 
 void AfterAction(App& app, Place before, bool stepped) {
@@ -340,9 +421,58 @@ void PaintMargins(App& app) {
 
 // --- jumps ----------------------------------------------------------------------------
 
+bool ShowVolume(App& app, std::uint16_t volume, bool record) {
+    AppState& s = app.state;
+    DesktopState& d = app.desktop;
+    if (volume == d.volume) return true;
+    if (!d.readVolume || !s.mainPane) return false;
+    const Place before = CurrentPlace(app);
+    SavePlace(app);
+    // What holds the text of the volume left goes with it.
+    if (app.findAll) {
+        if (platform::FoundList* list = app.shell.TheFoundList()) list->Close();
+        app.findAll.reset();
+    }
+    ClearSelection(app);
+    s.lastTap = {};
+    const std::optional<std::u16string> key = d.readVolume(volume);
+    if (!key) return false;
+    app.placeKey = *key;
+    d.volume = volume;
+    d.pages.clear();
+    d.pagesRead = false;
+    d.mainAnchor = d.commentaryAnchor = {};
+    LoadPlace(app);
+    LoadPaneOffsets(app);
+    bool reported = false;
+    ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
+    if (!text) {  // a place the volume cannot show: its first page
+        s.currentArticle = 1;
+        s.lastPosition = 0;
+        text = LoadArticleToShow(app, s.currentArticle, &reported);
+    }
+    s.activePane = s.mainPane.get();
+    s.activeScrollBar = ScrollBarId::Main;
+    if (text) {
+        SetText(s.mainPane.get(), std::move(text));
+        s.mainPane->FirstRow = std::min(s.lastPosition, s.mainPane->MaxFirstRow);
+        LoadCommentary(app);
+        if (s.commentaryPane)
+            s.commentaryPane->FirstRow =
+                std::min(s.bottomSectionLastPosition, s.commentaryPane->MaxFirstRow);
+        OnFirstLayout(app);
+    }
+    if (record) d.history.Record(before);
+    ShowPanes(app);
+    RefreshBookmarkCheck(app, CheckMode::Set);
+    RefreshTitle(app);
+    return true;
+}
+
 void JumpTo(App& app, Place place) {
     AppState& s = app.state;
     if (place.Article == 0) return;
+    if (place.Volume != app.desktop.volume && !ShowVolume(app, place.Volume, false)) return;
     if (place.Article != s.currentArticle && SwitchArticle(app, place.Article) != 0) return;
     s.activePane = s.mainPane.get();
     s.activeScrollBar = ScrollBarId::Main;

@@ -19,10 +19,16 @@ inline constexpr std::int32_t kDefaultTextHeight = 16;  // the height the font m
 inline constexpr int kReadableCharacters = 90;          // a comfortable line, at most
 inline constexpr std::int32_t kEdgeRoom = 6;            // between text and scroll bar or edge
 inline constexpr std::int32_t kFrameGap = 2;            // the active pane's frame, outside its text
+// A dragged share of the commentary, in thousandths: each pane keeps a tenth at least.
+inline constexpr std::int32_t kShareScale = 1000, kLeastShare = 100, kMostShare = 900;
+inline constexpr std::int32_t kSplitReach = 4;  // pixels either side of the split line
 
 // --- settings ---------------------------------------------------------------------------
 void LoadDesktopSettings(App& app);
 void SaveDesktopSettings(App& app);
+// The reading place as text offsets, kept with the volume's place (with a window only).
+void LoadPaneOffsets(App& app);
+void StorePaneOffsets(App& app);
 
 // --- the window -------------------------------------------------------------------------
 // After the handheld's creation: the marks, the colours, the title.
@@ -39,6 +45,15 @@ bool IsDesktopCommand(std::uint16_t id);
 bool OnDesktopCommand(App& app, std::uint16_t id);
 // rows > 0 scrolls forward; the pane under (x, y) scrolls, the active pane stays active.
 void OnWheel(App& app, std::int32_t x, std::int32_t y, int rows);
+// Space (back: with Shift): the active pane a screen on, as Page Down; at the end of the main
+// text on to the next page's top, and back at its top to the previous page's end.
+void ReadOn(App& app, bool back);
+// A mouse's click: a tap that pages only where Tap to Page is on (a touch's tap always pages).
+void OnClick(App& app, std::int32_t x, std::int32_t y);
+// Whether (x, y) is on the line between the panes, which the pointer drags; dragged to y, the
+// commentary takes the height below it (the menu's shares choose again).
+bool IsOnSplit(const App& app, std::int32_t x, std::int32_t y);
+void DragSplit(App& app, std::int32_t y);
 
 // The place before a command or key, and what it did: a change of page that did not come from
 // paging one step is a jump and goes into the history; the title follows the page.
@@ -61,6 +76,9 @@ void ApplyReadableWidth(App& app);
 void PaintMargins(App& app);
 
 // --- jumps ----------------------------------------------------------------------------
+// Shows another volume of the run at its own place (readVolume makes the store read it), the
+// place left kept under its volume's key; a jump when recorded. False when it cannot be read.
+bool ShowVolume(App& app, std::uint16_t volume, bool record);
 void GoBack(App& app);
 void GoForward(App& app);
 void JumpTo(App& app, Place place);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/GoTo.h"
@@ -22,12 +24,21 @@ struct ZoomAnchor {
 struct DesktopState {
     platform::DesktopWindow* window = nullptr;  // none: the features that need it do nothing
     History history;
+    // The volumes of the run, numbered from 0 (the one it started with) as they were opened:
+    // the open one, and what makes the store read another (its place key; none when it
+    // cannot). Without it the run has its one volume.
+    std::uint16_t volume = 0;
+    std::function<std::optional<std::u16string>(std::uint16_t volume)> readVolume;
     std::vector<PageName> pages;  // read after the first page shows, or when first needed
     bool pagesRead = false;
     bool headingsRead = false;        // the pages' headings, read when Go to Page first needs them
     std::uint16_t titledArticle = 0;  // the page the title names
     bool night = false;
     bool readableWidth = true;
+    bool tapToPage = false;  // a mouse click pages as a touch's tap does
+    // The commentary's share of the panes' height in thousandths, as the split between them
+    // was dragged; none: the share chosen in the menu.
+    std::optional<std::int32_t> commentaryShare;
     platform::WindowPlacement placement;  // as stored, for the window to open with
     // Where each pane opens, as a text offset of its article, until the first layout.
     std::optional<std::uint32_t> mainOffset, commentaryOffset;

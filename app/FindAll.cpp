@@ -1,7 +1,11 @@
 #include "app/FindAll.h"
 
+#include <algorithm>
+
+#include "app/Desktop.h"
 #include "app/SearchDialog.h"
 #include "content/InterfaceResources.h"
+#include "export/ReadingOrder.h"
 
 namespace orvanel {
 namespace {
@@ -27,26 +31,48 @@ std::u16string Number(int n) {
 FindAllRun::FindAllRun(App& app, std::span<const std::uint8_t> pattern)
     : app_(app), pattern_(pattern.begin(), pattern.end()) {}
 
+void FindAllRun::Take(std::span<const FoundHit> found) {
+    const std::size_t n = std::min(found.size(), limit_ - std::min(limit_, hits_.size()));
+    hits_.insert(hits_.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n));
+    count_.Add(found.first(n));
+    pending_.assign(found.begin() + static_cast<std::ptrdiff_t>(n), found.end());
+}
+
 bool FindAllRun::OnWork() {
-    if (Done()) return false;
     const bool commentaryShown = app_.state.bottomSection >= 10 && app_.state.commentaryPane;
-    next_ = FindAllFrom(app_.store, next_, kArticlesPerSlice, commentaryShown, pattern_,
-                        [&](ArticleText&, std::span<const FoundHit> found) {
-                            hits_.insert(hits_.end(), found.begin(), found.end());
-                            count_.Add(found);
-                        });
+    // An article at a time, so that the walk stops where the limit is reached.
+    for (int i = 0; i < kArticlesPerSlice && !Done() && hits_.size() < limit_; ++i) {
+        if (!pending_.empty()) {
+            const std::vector<FoundHit> rest = std::move(pending_);
+            Take(rest);
+            continue;
+        }
+        next_ = FindAllFrom(app_.store, next_, 1, commentaryShown, pattern_,
+                            [&](ArticleText&, std::span<const FoundHit> found) { Take(found); });
+    }
     if (platform::FoundList* list = app_.shell.TheFoundList()) {
         list->SetRowCount(static_cast<int>(hits_.size()));
         list->SetStatus(Status());
+        list->OfferMore(Full());
     }
-    return !Done();
+    return !Done() && !Full();
+}
+
+void FindAllRun::OnMore() {
+    if (!Full()) return;
+    limit_ += kFindAllLimit;
+    if (platform::FoundList* list = app_.shell.TheFoundList()) {
+        list->OfferMore(false);
+        list->StartWork();
+    }
 }
 
 std::u16string FindAllRun::Status() const {
-    std::u16string s = InterfaceString(app_, kHitCountString, u"%1 hits on %2 pages");
+    std::u16string s = Full() ? std::u16string(kMoreHitsText)
+                              : InterfaceString(app_, kHitCountString, u"%1 hits on %2 pages");
     ReplaceFirst(s, u"%1", Number(count_.Hits));
     ReplaceFirst(s, u"%2", Number(count_.Pages));
-    if (!Done()) s += u" \u2026";  // still looking
+    if (!Done() && !Full()) s += u" \u2026";  // still looking
     return s;
 }
 
@@ -79,7 +105,11 @@ void FindAllRun::OnChoose(int index) {
     const FoundHit hit = hits_[static_cast<std::size_t>(index)];
     ArticleText text = app_.store.LoadArticle(hit.Article);
     if (!text || !app_.state.mainPane) return;
+    // A row is a jump like any search hit: Back returns to the page it left, and the title
+    // names the page it shows.
+    const Place before = CurrentPlace(app_);
     ShowArticleHit(app_, hit.Article, std::move(text), hit.End, hit.Length);
+    AfterAction(app_, before, false);
 }
 
 void FindAll(App& app) {
@@ -95,6 +125,9 @@ void FindAll(App& app) {
         app, std::span<const std::uint8_t>(app.state.searchPattern.data(), length));
     FindAllRun* current = run.get();
     list->Open(InterfaceString(app, kFindAllTitleString, u"Find All"), current);
+    // The pattern as it reads, wildcards and all.
+    list->SetPattern(
+        ReadingText(std::span<const std::uint8_t>(app.state.searchPattern.data(), length), true));
     app.findAll = std::move(run);
     list->SetStatus(current->Status());
     list->StartWork();

@@ -23,6 +23,12 @@ inline constexpr std::uint16_t kHitCountString = 306;      // "%1 hits on %2 pag
 inline constexpr std::uint16_t kMainPaneString = 307;      // "main text"
 inline constexpr std::uint16_t kCommentaryPaneString = 308;
 inline constexpr int kArticlesPerSlice = 24;  // a slice of the walk between the window's events
+// The hits listed before the list stops and offers to go on: a pattern such as "?" hits every
+// letter of the book, and a list of them all would hold the whole book many times over.
+inline constexpr std::size_t kFindAllLimit = 100'000;
+inline constexpr char16_t kMoreHitsText[] = u"More than %1 hits (%2 pages listed)";
+// What the list holds for each hit it lists, the words around it made only when shown.
+static_assert(sizeof(FoundHit) < 32, "a listed hit is held in under 32 bytes");
 
 class FindAllRun final : public platform::FoundListHandler {
   public:
@@ -31,20 +37,28 @@ class FindAllRun final : public platform::FoundListHandler {
     bool OnWork() override;
     platform::FoundRow Row(int index) override;
     void OnChoose(int index) override;
+    // Lists up to kFindAllLimit hits more.
+    void OnMore() override;
 
     const std::vector<FoundHit>& Hits() const { return hits_; }
     const HitCount& Count() const { return count_; }
-    bool Done() const { return next_ > app_.store.ArticleCount(); }
+    bool Done() const { return pending_.empty() && next_ > app_.store.ArticleCount(); }
+    // Stopped at the limit, with more to list.
+    bool Full() const { return hits_.size() >= limit_ && !Done(); }
     // The status line: the count, as the interface's string words it.
     std::u16string Status() const;
 
   private:
     const ArticleText& Article(int number);
+    // Lists the hits up to the limit; the rest of them wait for OnMore.
+    void Take(std::span<const FoundHit> found);
 
     App& app_;
     std::vector<std::uint8_t> pattern_;
     int next_ = 1;
+    std::size_t limit_ = kFindAllLimit;
     std::vector<FoundHit> hits_;
+    std::vector<FoundHit> pending_;  // the hits of the article the limit fell in, not listed
     HitCount count_;
     HitContextMaker context_;
     int loadedNumber_ = 0;  // the article the last row came from, kept for the next row

@@ -14,6 +14,7 @@ namespace orvanel {
 struct Place {
     std::uint16_t Article = 0;
     std::uint16_t FirstRow = 0;
+    std::uint16_t Volume = 0;  // which of the run's volumes (DesktopState::volume)
     bool operator==(const Place&) const = default;
 };
 

@@ -46,6 +46,7 @@ constexpr Message kMessages[] = {
     {TextContext::Message, kBrokenEstimateText, "plain text"},
     {TextContext::Dialog, u"No such page", "go to page"},
     {TextContext::Message, kNoBrowserText, "check for updates"},
+    {TextContext::String, kMoreHitsText, "find all"},
     // The names screen readers give the font dialog's boxes, which have no labels.
     {TextContext::Dialog, u"Font", "font dialog, spoken"},
     {TextContext::Dialog, u"Size", "font dialog, spoken"},

@@ -172,7 +172,12 @@ void LayoutPanes(App& app, std::uint32_t sizeWord) {
     const std::int32_t area = h - s.menuBarHeight;
     std::int32_t numerator = 0, denominator = 1;
     Share(s.bottomSection, &numerator, &denominator);
-    const std::int32_t c = area * numerator / denominator;
+    // A share dragged on the desktop stands for the menu's while the commentary shows.
+    const std::int32_t c =
+        app.desktop.commentaryShare && s.bottomSection >= 10
+            ? static_cast<std::int32_t>(std::int64_t{area} * *app.desktop.commentaryShare /
+                                        kShareScale)
+            : area * numerator / denominator;
     const std::int32_t m = area - c;
     Rect& f = s.commentaryFrame;
     f.right = main.Left + w - sx;

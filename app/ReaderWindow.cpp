@@ -162,8 +162,12 @@ void ReaderWindow::OnPaint() {
 
 void ReaderWindow::OnKeyDown(int virtualKey) {
     const Place before = CurrentPlace(app_);
-    orvanel::OnKeyDown(app_, virtualKey);
-    AfterAction(app_, before, virtualKey == Vk::Left || virtualKey == Vk::Right);
+    const bool space = virtualKey == Vk::Space || virtualKey == Vk::ShiftSpace;
+    if (space)
+        ReadOn(app_, virtualKey == Vk::ShiftSpace);
+    else
+        orvanel::OnKeyDown(app_, virtualKey);
+    AfterAction(app_, before, space || virtualKey == Vk::Left || virtualKey == Vk::Right);
 }
 
 bool ReaderWindow::OnCommand(std::uint16_t command) {
@@ -178,6 +182,18 @@ bool ReaderWindow::OnCommand(std::uint16_t command) {
 
 bool ReaderWindow::IsCommandAvailable(std::uint16_t command) const {
     return IsDesktopCommand(command) || orvanel::IsCommandAvailable(command);
+}
+
+void ReaderWindow::OnClick(std::int32_t x, std::int32_t y) {
+    orvanel::OnClick(app_, x, y);
+}
+
+bool ReaderWindow::IsOnSplit(std::int32_t x, std::int32_t y) const {
+    return orvanel::IsOnSplit(app_, x, y);
+}
+
+void ReaderWindow::OnSplitDrag(std::int32_t y) {
+    DragSplit(app_, y);
 }
 
 void ReaderWindow::OnWheel(std::int32_t x, std::int32_t y, int rows) {

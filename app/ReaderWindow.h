@@ -31,10 +31,13 @@ class ReaderWindow final : public platform::WindowHandler, public platform::Pane
         orvanel::OnScrollBar(app_, code, position, bar);
     }
     void OnTap(std::int32_t x, std::int32_t y) override { orvanel::OnTap(app_, x, y); }
+    void OnClick(std::int32_t x, std::int32_t y) override;
     void OnDrag(std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y) override {
         DragSelect(app_, fromX, fromY, x, y);
     }
     void OnDoubleTap(std::int32_t x, std::int32_t y) override { DoubleTapSelect(app_, x, y); }
+    bool IsOnSplit(std::int32_t x, std::int32_t y) const override;
+    void OnSplitDrag(std::int32_t y) override;
     void OnHelp() override;
     bool ActivePaneRect(platform::Rect* rect) const override;
     void OnWheel(std::int32_t x, std::int32_t y, int rows) override;

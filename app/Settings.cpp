@@ -197,13 +197,25 @@ void LoadSettings(App& app) {
     }
     s.fontSettings.Height = static_cast<std::int32_t>(ReadSetting(app, Setting::FontSize));
     s.fontSettings.LetterBase = static_cast<std::int32_t>(ReadSetting(app, Setting::FontAsciiBase));
-    s.lastPosition = static_cast<std::uint16_t>(ReadSetting(app, Setting::LastPosition));
     s.appFlags = ReadSetting(app, Setting::Flags);
-    s.currentArticle = static_cast<std::uint16_t>(ReadSetting(app, Setting::Lesson));
     s.bottomSection = static_cast<std::int32_t>(ReadSetting(app, Setting::BottomSection));
+    BoundStoredNumbers(s);
+
+    const SettingRow& copyWithSource = Row(Setting::CopyWithSource);
+    s.copyWithSourceStored = app.registry.Read(kProductKey, copyWithSource.Name).has_value();
+    s.copyWithSource = ReadSetting(app, Setting::CopyWithSource) != 0;
+
+    LoadPlace(app);
+    ApplyLetterSettings(app);
+    LoadDesktopSettings(app);
+}
+
+void LoadPlace(App& app) {
+    AppState& s = app.state;
+    s.lastPosition = static_cast<std::uint16_t>(ReadSetting(app, Setting::LastPosition));
+    s.currentArticle = static_cast<std::uint16_t>(ReadSetting(app, Setting::Lesson));
     s.bottomSectionLastPosition =
         static_cast<std::uint16_t>(ReadSetting(app, Setting::BottomSectionLastPosition));
-    BoundStoredNumbers(s);
     // Another volume's stored place may lie beyond its end (the built-in volume keeps its
     // message for that): it opens on its first page.
     if (app.placeKey != kProductKey && s.currentArticle > app.store.ArticleCount()) {
@@ -211,16 +223,28 @@ void LoadSettings(App& app) {
         s.lastPosition = 0;
         s.bottomSectionLastPosition = 0;
     }
-
-    const SettingRow& copyWithSource = Row(Setting::CopyWithSource);
-    s.copyWithSourceStored = app.registry.Read(kProductKey, copyWithSource.Name).has_value();
-    s.copyWithSource = ReadSetting(app, Setting::CopyWithSource) != 0;
-
     FreeBookmarks(s.bookmarks);
+    std::size_t size = 0;
     const auto stored = ReadKeyBytes(app, app.placeKey, Row(Setting::Bookmarks).Name, &size);
     LoadBookmarks(s.bookmarks, stored.get(), size);
-    ApplyLetterSettings(app);
-    LoadDesktopSettings(app);
+}
+
+void SavePlace(App& app) {
+    const AppState& s = app.state;
+    app.registry.BeginBatch();
+    StorePaneOffsets(app);
+    if (s.mainPane) StoreSetting(app, Setting::LastPosition, s.mainPane->FirstRow);
+    StoreSetting(app, Setting::Lesson, s.currentArticle);
+    if (s.commentaryPane)
+        StoreSetting(app, Setting::BottomSectionLastPosition, s.commentaryPane->FirstRow);
+    StoreBookmarks(app);
+    app.registry.EndBatch();
+}
+
+void StoreBookmarks(App& app) {
+    const std::vector<std::uint8_t> bookmarks = SaveBookmarks(app.state.bookmarks);
+    app.registry.Write(app.placeKey, Row(Setting::Bookmarks).Name,
+                       RegValue::Bytes(bookmarks.data(), bookmarks.size()));
 }
 
 void SaveSettingsAndQuit(App& app) {
@@ -248,9 +272,7 @@ void SaveSettingsAndQuit(App& app) {
         StoreSetting(app, Setting::BottomSectionLastPosition, s.commentaryPane->FirstRow);
         DestroyTextView(std::move(s.commentaryPane));
     }
-    const std::vector<std::uint8_t> bookmarks = SaveBookmarks(s.bookmarks);
-    app.registry.Write(app.placeKey, Row(Setting::Bookmarks).Name,
-                       RegValue::Bytes(bookmarks.data(), bookmarks.size()));
+    StoreBookmarks(app);
     FreeBookmarks(s.bookmarks);
     app.registry.EndBatch();
     s.quitPosted = true;

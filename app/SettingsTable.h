@@ -48,6 +48,8 @@ enum class Setting : std::uint8_t {
     WindowHeight,
     WindowState,
     Language,
+    TapToPage,
+    CommentaryShare,
     // the shared key
     IgnoreActivate,
     FullScreen,
@@ -114,6 +116,10 @@ inline constexpr std::array<SettingRow, static_cast<std::size_t>(Setting::Count)
      WriteRule::WhenKnown},
     {Setting::Language, u"Language", SettingKey::Product, platform::RegType::Sz, 0,
      WriteRule::Never},  // read at start by the program's main
+    {Setting::TapToPage, u"TapToPage", SettingKey::Product, platform::RegType::Dword, 0,
+     WriteRule::WhenKnown},
+    {Setting::CommentaryShare, u"CommentaryShare", SettingKey::Product, platform::RegType::Dword, 0,
+     WriteRule::WhenKnown},
     {Setting::IgnoreActivate, u"IgnoreActivate", SettingKey::Shared, platform::RegType::Dword, 0,
      WriteRule::Never},
     {Setting::FullScreen, u"FullScreen", SettingKey::Shared, platform::RegType::Dword, 0,

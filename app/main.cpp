@@ -6,13 +6,17 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QFileInfo>
+
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Desktop.h"
@@ -128,7 +132,11 @@ int main(int argc, char** argv) {
 
     const std::string settingsPath = orvanel::platform::FileRegistry::DefaultPath();
     pq::SingleInstance instance(settingsPath);
-    switch (instance.Take()) {
+    // A start that names a volume has the running reader open it, wherever that was started.
+    const std::string named =
+        ownBook ? QFile::encodeName(QFileInfo(options.bookPath).absoluteFilePath()).toStdString()
+                : std::string();
+    switch (instance.Take(named)) {
         case pq::SingleInstance::Claim::Owner:
             break;
         case pq::SingleInstance::Claim::Forwarded:
@@ -152,13 +160,15 @@ int main(int argc, char** argv) {
     // The interface always comes from the built-in volume; a volume of the user's holds a book.
     const orvanel::InterfaceResources interface(builtIn->Resources());
     orvanel::platform::qt::QtMessageBoxes alerts;
-    const orvanel::ArticleStore store(
-        volume->Resources(), [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); });
+    const orvanel::Alert alert = [&alerts](std::u16string_view text) { alerts.Show(text, u"", 0); };
+    // The store reads the open volume; a later start may name another, which it then reads.
+    std::optional<orvanel::ArticleStore> store;
+    store.emplace(volume->Resources(), alert);
 
     orvanel::platform::qt::MainWindow window;
     orvanel::platform::qt::QtDialogs dialogs(&window);
     orvanel::platform::qt::QtWebBrowser browser;
-    orvanel::App app(registry, window, store);
+    orvanel::App app(registry, window, *store);
     app.dialogs = &dialogs;
     app.browser = &browser;
     app.resources = &interface;
@@ -177,11 +187,52 @@ int main(int argc, char** argv) {
         pq::AddPatterns(patterns);
     }
     // Another volume keeps its place of its own; the built-in one keeps it where it always was.
-    if (volume != &*builtIn &&
-        orvanel::VolumeIdentity(*volume) != orvanel::VolumeIdentity(*builtIn))
-        app.placeKey = orvanel::PlaceKey(orvanel::VolumeIdentity(*volume));
+    const std::string builtInIdentity = orvanel::VolumeIdentity(*builtIn);
+    const auto placeKey = [&builtInIdentity](const orvanel::Volume& v) {
+        const std::string identity = orvanel::VolumeIdentity(v);
+        return identity == builtInIdentity ? std::u16string(orvanel::kProductKey)
+                                           : orvanel::PlaceKey(identity);
+    };
+    app.placeKey = placeKey(*volume);
+    // The run's volumes by number, the first the one it started with; those later starts
+    // opened stay mapped for the run, so that Back can return to them.
+    std::vector<const orvanel::Volume*> volumes{volume};
+    std::deque<orvanel::Volume> opened;
+    app.desktop.readVolume = [&](std::uint16_t number) -> std::optional<std::u16string> {
+        if (number >= volumes.size()) return std::nullopt;
+        store.emplace(volumes[number]->Resources(), alert);
+        return placeKey(*volumes[number]);
+    };
+    std::function<void(const std::string&)> openVolume;
+    openVolume = [&](const std::string& path) {
+        // A dialog or message box works on the open volume: the other waits until it closes.
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(250, &window, [&openVolume, path] { openVolume(path); });
+            return;
+        }
+        window.ComeToFront();
+        std::string problem;
+        auto other = orvanel::Volume::OpenFile(path, &problem);
+        if (!other) {
+            std::cerr << "orvanel: " << problem << "\n";
+            pq::ShowProblem(QCoreApplication::translate("Reader", "The volume cannot be opened."),
+                            QString::fromStdString(problem));
+            return;
+        }
+        // A volume of the run already (the same book under another name, say) is shown again.
+        const std::string identity = orvanel::VolumeIdentity(*other);
+        std::size_t number = 0;
+        while (number < volumes.size() && orvanel::VolumeIdentity(*volumes[number]) != identity)
+            ++number;
+        if (number == volumes.size()) {
+            if (volumes.size() > 0xFFFF) return;
+            opened.push_back(std::move(*other));
+            volumes.push_back(&opened.back());
+        }
+        orvanel::ShowVolume(app, static_cast<std::uint16_t>(number), true);
+    };
     // Later starts are answered from now on, while the window is still being made.
-    instance.Listen([&window] { window.OnSecondStart(); });
+    instance.Listen([&window] { window.OnSecondStart(); }, openVolume);
     end = [&app, &window] {
         // Saved first: the window may not be made yet, or wait in a message box.
         orvanel::SaveSettingsAndQuit(app);

@@ -8,6 +8,8 @@ namespace orvanel {
 namespace Vk {
 inline constexpr int Return = 0x0D, Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
 inline constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+// The desktop's reading keys: Space, and Space with Shift (a code of its own, past any key's).
+inline constexpr int Space = 0x20, ShiftSpace = 0x120;
 }  // namespace Vk
 
 // What a scroll bar was asked to do.

@@ -25,6 +25,8 @@ class FoundListHandler {
     // A row, made when the list shows it.
     virtual FoundRow Row(int index) = 0;
     virtual void OnChoose(int index) = 0;
+    // The user asks the list to go on past the limit it stopped at (OfferMore).
+    virtual void OnMore() {}
 };
 
 class FoundList {
@@ -38,6 +40,12 @@ class FoundList {
     virtual void SetStatus(std::u16string_view text) = 0;
     // Calls the handler's OnWork from the event loop, between other events, until it is done.
     virtual void StartWork() = 0;
+    // What was searched for, in reading order, shown with the list.
+    virtual void SetPattern(std::u16string_view /*pattern*/) {}
+    // Whether the list stopped at its limit with more to list: the user may ask for more.
+    virtual void OfferMore(bool /*offer*/) {}
+    // Closes the list and lets its handler go (the book it lists is no longer open).
+    virtual void Close() {}
 };
 
 }  // namespace orvanel::platform

@@ -74,12 +74,17 @@ class WindowHandler {
     virtual bool OnCommand(std::uint16_t command) = 0;
     virtual bool IsCommandAvailable(std::uint16_t command) const = 0;
     virtual void OnScrollBar(int code, int position, ScrollBarId bar) = 0;
-    // A press and a release in place (the pointer moved less than a few pixels).
+    // A press and a release in place (the pointer moved less than a few pixels) of a touch or
+    // a pen; OnClick the same of a mouse, which a desktop need not take as a tap.
     virtual void OnTap(std::int32_t x, std::int32_t y) = 0;
+    virtual void OnClick(std::int32_t x, std::int32_t y) { OnTap(x, y); }
     // The pointer held down and moved from where it was pressed; called as it moves.
     virtual void OnDrag(std::int32_t /*fromX*/, std::int32_t /*fromY*/, std::int32_t /*x*/,
                         std::int32_t /*y*/) {}
     virtual void OnDoubleTap(std::int32_t /*x*/, std::int32_t /*y*/) {}
+    // Whether (x, y) is on a line between panes that the pointer may drag, and where to.
+    virtual bool IsOnSplit(std::int32_t /*x*/, std::int32_t /*y*/) const { return false; }
+    virtual void OnSplitDrag(std::int32_t /*y*/) {}
     // The user asked for help (F1 on a desktop).
     virtual void OnHelp() {}
     // The pane the keys act on, to be marked on the screen; false when there is no choice

@@ -28,9 +28,55 @@ namespace {
 
 constexpr int kRetryMs = 50;
 constexpr char kStart[] = "start\n";
+constexpr char kOpen[] = "open ";  // and the volume's path, %-escaped, and the line's end
 constexpr char kDone[] = "done\n";
-// Either side sends one short line; anything longer without an end is not this protocol.
-constexpr std::size_t kLineLimit = 256;
+// Either side sends one line, a path at most; anything longer without an end is not this
+// protocol.
+constexpr std::size_t kLineLimit = 4000;
+
+// The request of a later start: a path is sent with '%', line ends and other control bytes
+// escaped as %XX, so that any name stays on one line.
+std::string Request(const std::string& volume) {
+    if (volume.empty()) return kStart;
+    std::string line = kOpen;
+    for (const char c : volume) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '%') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            line += {'%', kHex[byte >> 4], kHex[byte & 15]};
+        } else {
+            line += c;
+        }
+    }
+    line += '\n';
+    // A path too long for a request opens nothing: the running reader only comes forward.
+    return line.size() <= kLineLimit ? line : kStart;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The path of an open request (its line without the end); empty for any other line.
+std::string RequestedVolume(const std::string& line) {
+    if (line.rfind(kOpen, 0) != 0) return {};
+    std::string path;
+    for (std::size_t i = sizeof kOpen - 1; i < line.size(); ++i) {
+        if (line[i] != '%') {
+            path += line[i];
+            continue;
+        }
+        const int high = i + 2 < line.size() ? HexDigit(line[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(line[i + 2]) : -1;
+        if (low < 0) return {};
+        path += static_cast<char>(high << 4 | low);
+        i += 2;
+    }
+    return path;
+}
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -82,6 +128,7 @@ struct Caller {
     explicit Caller(int f) : socket(f) {}
     Descriptor socket;
     std::size_t received = 0;
+    std::string line;  // what came so far
 };
 
 }  // namespace
@@ -119,23 +166,25 @@ bool SingleInstance::TryLock() {
     return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
 }
 
-SingleInstance::Claim SingleInstance::Take() {
+SingleInstance::Claim SingleInstance::Take(const std::string& volume) {
+    const std::string request = Request(volume);
     const auto deadline = std::chrono::steady_clock::now() + answerTime_;
     for (;;) {
         if (TryLock()) return Claim::Owner;
         if (lockFd_ < 0) {
             // No lock file can be made (the directory is not writable): the socket alone
             // decides, as well as it can.
-            return AskRunning(deadline) ? Claim::Forwarded : Claim::Owner;
+            return AskRunning(request, deadline) ? Claim::Forwarded : Claim::Owner;
         }
-        if (AskRunning(deadline)) return Claim::Forwarded;
+        if (AskRunning(request, deadline)) return Claim::Forwarded;
         if (std::chrono::steady_clock::now() >= deadline) return Claim::NoAnswer;
         // The owner may still be starting, or have just ended: try both again shortly.
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
 }
 
-bool SingleInstance::AskRunning(std::chrono::steady_clock::time_point deadline) {
+bool SingleInstance::AskRunning(const std::string& request,
+                                std::chrono::steady_clock::time_point deadline) {
     sockaddr_un address;
     if (!Address(socketPath_, address)) return false;
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
@@ -156,8 +205,9 @@ bool SingleInstance::AskRunning(std::chrono::steady_clock::time_point deadline) 
         if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    for (std::size_t sent = 0; sent < sizeof kStart - 1;) {
-        const ssize_t n = ::send(socket.fd, kStart + sent, sizeof kStart - 1 - sent, MSG_NOSIGNAL);
+    for (std::size_t sent = 0; sent < request.size();) {
+        const ssize_t n =
+            ::send(socket.fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -192,7 +242,8 @@ bool SingleInstance::AskRunning(std::chrono::steady_clock::time_point deadline) 
     }
 }
 
-bool SingleInstance::Listen(std::function<void()> onStart) {
+bool SingleInstance::Listen(std::function<void()> onStart,
+                            std::function<void(const std::string&)> onOpen) {
     // Only the lock's owner listens, so a socket already there was left by a reader that did
     // not end in order: it is in the way and can go. (Without a lock file, the socket alone
     // decided in Take that nobody answers on it.)
@@ -217,7 +268,7 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
     if (!ready) return false;
     serverFd_ = std::exchange(server.fd, -1);
     listener_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read);
-    QObject::connect(listener_, &QSocketNotifier::activated, listener_, [this, onStart] {
+    QObject::connect(listener_, &QSocketNotifier::activated, listener_, [this, onStart, onOpen] {
         for (;;) {
             const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) {
@@ -234,15 +285,16 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
                 notifier->deleteLater();
             };
             QObject::connect(
-                notifier, &QSocketNotifier::activated, notifier, [caller, finish, onStart] {
+                notifier, &QSocketNotifier::activated, notifier, [caller, finish, onStart, onOpen] {
                     char buffer[kLineLimit];
                     bool line = false;
                     for (;;) {
                         const ssize_t n = ::read(caller->socket.fd, buffer, sizeof buffer);
                         if (n > 0) {
                             caller->received += static_cast<std::size_t>(n);
-                            line =
-                                std::memchr(buffer, '\n', static_cast<std::size_t>(n)) != nullptr;
+                            if (caller->received <= kLineLimit)
+                                caller->line.append(buffer, static_cast<std::size_t>(n));
+                            line = caller->line.find('\n') != std::string::npos;
                             if (line || caller->received > kLineLimit) break;
                             continue;
                         }
@@ -263,7 +315,13 @@ bool SingleInstance::Listen(std::function<void()> onStart) {
                     // The request may open a modal dialog: it runs from the event
                     // loop, not inside this slot, so that the second start has its
                     // answer and the socket may go.
-                    QTimer::singleShot(0, QCoreApplication::instance(), onStart);
+                    const std::string volume =
+                        RequestedVolume(caller->line.substr(0, caller->line.find('\n')));
+                    if (!volume.empty() && onOpen)
+                        QTimer::singleShot(0, QCoreApplication::instance(),
+                                           [onOpen, volume] { onOpen(volume); });
+                    else
+                        QTimer::singleShot(0, QCoreApplication::instance(), onStart);
                 });
         }
     });

@@ -29,16 +29,17 @@ class SingleInstance {
     };
     // Takes the instance atomically: a lock on a file beside the socket, held for the
     // process's life. Whoever does not get it asks the one that has it, which may still be
-    // starting and not listen yet.
-    Claim Take();
-    // Listens for later starts (only the owner); onStart runs in the event loop for each.
-    bool Listen(std::function<void()> onStart);
+    // starting and not listen yet, to open the volume (an absolute path; empty: none named).
+    Claim Take(const std::string& volume = {});
+    // Listens for later starts (only the owner); in the event loop, onOpen runs for each that
+    // names a volume (with its path), onStart for the others (and for all without onOpen).
+    bool Listen(std::function<void()> onStart, std::function<void(const std::string&)> onOpen = {});
     const std::string& Name() const { return name_; }
     const std::string& LockPath() const { return lockPath_; }
 
   private:
     bool TryLock();
-    bool AskRunning(std::chrono::steady_clock::time_point deadline);
+    bool AskRunning(const std::string& request, std::chrono::steady_clock::time_point deadline);
 
     std::string name_;
     std::string socketPath_;

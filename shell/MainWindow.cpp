@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -38,8 +39,8 @@ constexpr int kToolImage = 16;
 
 // The virtual key of a Qt key, for the keys the reader handles; 0 for the others.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
-    // Space pages as Page Down does, and back with Shift, as browsers and readers do.
-    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? Vk::Prior : Vk::Next;
+    // Space reads on a screen at a time, and back with Shift, as browsers and readers do.
+    if (key == Qt::Key_Space) return (modifiers & Qt::ShiftModifier) ? Vk::ShiftSpace : Vk::Space;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return Vk::Return;
     if (const int navigation = NavigationKey(key)) return navigation;
     const bool letterOrDigit =
@@ -85,6 +86,7 @@ class MenuButton final : public QToolButton {
 MainWindow::MainWindow() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // the pointer shows where the split between the panes can be dragged
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(Qt::white);
     dc_ = std::make_unique<QtDeviceContext>(&image_);
@@ -216,9 +218,15 @@ void MainWindow::OnSecondStart() {
         if (description_.SecondStartCommand != 0) Command(description_.SecondStartCommand, nullptr);
         return;
     }
+    ComeToFront();
+}
+
+void MainWindow::ComeToFront() {
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
+    update();
+    SyncPanes();
 }
 
 void MainWindow::Command(std::uint16_t command, QAction* action) {
@@ -388,13 +396,26 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (HistoryButton(event->button())) return;
     if (event->button() != Qt::LeftButton || !handler_ || destroyed_) return;
     pressed_ = event->position().toPoint();
-    pointer_ = Pointer::Pressed;
+    pointer_ =
+        handler_->IsOnSplit(pressed_.x(), pressed_.y()) ? Pointer::Splitting : Pointer::Pressed;
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (pointer_ == Pointer::Up || !(event->buttons() & Qt::LeftButton) || !handler_ || destroyed_)
-        return;
+    if (!handler_ || destroyed_) return;
     const QPoint p = event->position().toPoint();
+    if (pointer_ == Pointer::Splitting) {
+        handler_->OnSplitDrag(p.y());
+        update();
+        SyncPanes();
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        if (handler_->IsOnSplit(p.x(), p.y()))
+            setCursor(Qt::SplitVCursor);
+        else
+            unsetCursor();
+    }
+    if (pointer_ == Pointer::Up || !(event->buttons() & Qt::LeftButton)) return;
     if (pointer_ == Pointer::Pressed && (p - pressed_).manhattanLength() < kDragDistance) return;
     pointer_ = Pointer::Dragging;
     handler_->OnDrag(pressed_.x(), pressed_.y(), p.x(), p.y());
@@ -405,7 +426,15 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     const Pointer was = pointer_;
     pointer_ = Pointer::Up;
     if (was == Pointer::Pressed) {
-        handler_->OnTap(pressed_.x(), pressed_.y());
+        // A touch reaches a widget as a mouse event Qt or the system made from it.
+        const QPointingDevice* device = event->pointingDevice();
+        const bool touch = event->source() != Qt::MouseEventNotSynthesized ||
+                           (device && (device->type() == QInputDevice::DeviceType::TouchScreen ||
+                                       device->type() == QInputDevice::DeviceType::Stylus));
+        if (touch)
+            handler_->OnTap(pressed_.x(), pressed_.y());
+        else
+            handler_->OnClick(pressed_.x(), pressed_.y());
         update();
         SyncPanes();
     }

@@ -38,6 +38,8 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     // What a second start of the program asks for: the contents when this window is in front,
     // otherwise only to come to the front.
     void OnSecondStart();
+    // Brings the window to the front, as a later start that opens a volume does.
+    void ComeToFront();
 
     // Shell
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
@@ -125,7 +127,7 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     std::function<void()> firstPaint_;
     QtFoundList* foundList_ = nullptr;  // made when first asked for, owned as a child
     // The left button: up, pressed in place, dragging, or the press of a double tap.
-    enum class Pointer { Up, Pressed, Dragging, DoubleTapped };
+    enum class Pointer { Up, Pressed, Dragging, DoubleTapped, Splitting };
     static constexpr int kDragDistance = 4;  // pixels the pointer moves before it selects
     Pointer pointer_ = Pointer::Up;
     QPoint pressed_;

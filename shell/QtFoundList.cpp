@@ -2,16 +2,26 @@
 #include "shell/Conversions.h"
 
 #include <QAbstractListModel>
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/TextContext.h"
 #include "shell/Language.h"
 
 namespace orvanel::platform::qt {
 namespace {
+
+constexpr int kListWidth = 420, kListHeight = 300;
 
 // The list's title, status and the names of the panes are strings of the interface.
 QString Shown(std::u16string_view s) {
@@ -63,11 +73,31 @@ QtFoundList::QtFoundList(QWidget* owner) : QWidget(owner, Qt::Tool) {
     view_->setUniformItemSizes(true);  // the view measures one row, not all of them
     view_->setLayoutDirection(Qt::RightToLeft);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pattern_ = new QLabel(this);
+    pattern_->setObjectName("found-pattern");
+    pattern_->setAccessibleName(QCoreApplication::translate("FindAll", "Searched for"));
     status_ = new QLabel(this);
     status_->setObjectName("found-status");
+    more_ = new QPushButton(QCoreApplication::translate("FindAll", "List More"), this);
+    more_->setObjectName("found-more");
+    more_->setAccessibleName(more_->text());
+    more_->hide();
+    connect(more_, &QPushButton::clicked, this, [this] {
+        if (handler_) handler_->OnMore();
+    });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pattern_);
     layout->addWidget(view_);
-    layout->addWidget(status_);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(status_, 1);
+    foot->addWidget(more_);
+    layout->addLayout(foot);
+    // Escape closes the list, as it closes a dialog.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     work_ = new QTimer(this);
     work_->setInterval(0);
     connect(work_, &QTimer::timeout, this, [this] {
@@ -80,7 +110,7 @@ QtFoundList::QtFoundList(QWidget* owner) : QWidget(owner, Qt::Tool) {
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (handler_ && index.isValid()) handler_->OnChoose(index.row());
     });
-    resize(420, 300);
+    resize(kListWidth, kListHeight);
 }
 
 QtFoundList::~QtFoundList() = default;
@@ -89,12 +119,65 @@ void QtFoundList::Open(std::u16string_view title, FoundListHandler* handler) {
     work_->stop();
     handler_ = handler;
     model_->Reset(handler);
-    setWindowTitle(Shown(title));
-    view_->setAccessibleName(Shown(title));
+    title_ = Shown(title);
+    setWindowTitle(title_);
+    setAccessibleName(title_);
+    view_->setAccessibleName(title_);
+    pattern_->clear();
     status_->clear();
-    status_->setAccessibleName(Shown(title));
+    status_->setAccessibleName(title_);
+    more_->hide();
+    if (!isVisible()) PlaceBeside();
     show();
     raise();
+}
+
+void QtFoundList::SetPattern(std::u16string_view pattern) {
+    const QString text = Q(pattern);
+    // The pattern reads as Hebrew whatever the interface's direction.
+    pattern_->setText(QStringLiteral("\u2067") + text + QStringLiteral("\u2069"));
+    pattern_->setAccessibleDescription(text);
+    setWindowTitle(title_ + QStringLiteral(" \u2013 ") + text);
+}
+
+void QtFoundList::Close() {
+    work_->stop();
+    handler_ = nullptr;
+    model_->Reset(nullptr);
+    hide();
+}
+
+void QtFoundList::OfferMore(bool offer) {
+    more_->setVisible(offer);
+}
+
+void QtFoundList::PlaceBeside() {
+    QWidget* owner = parentWidget();
+    if (!owner) return;
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = owner->frameGeometry();
+    // The frame the window manager adds to the list is not known before it shows: room for a
+    // border is left. A side narrower than the list takes a narrower list, down to a least
+    // width; below that the list stands at the wider side's edge, over the reader.
+    constexpr int kBorder = 16, kLeastWidth = 240;
+    const int right = room.right() - frame.right() - kBorder;
+    const int left = frame.left() - room.left() - kBorder;
+    const int wide = std::max(right, left);
+    const int width = wide >= kLeastWidth ? std::min(kListWidth, wide)
+                                          : std::min(kListWidth, room.width() - kBorder);
+    int x = 0;
+    if (right >= width)
+        x = frame.right() + 1;
+    else if (left >= width)
+        x = frame.left() - width - kBorder;
+    else
+        x = right >= left ? room.right() + 1 - width - kBorder : room.left();
+    const int height = std::min(std::max(kListHeight, frame.height()), room.height()) - 32;
+    const int y = std::clamp(frame.top(), room.top(), room.bottom() + 1 - height);
+    resize(width, height);
+    move(x, y);
 }
 
 void QtFoundList::SetRowCount(int count) {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QListView;
+class QPushButton;
 class QTimer;
 
 namespace orvanel::platform::qt {
@@ -24,18 +25,29 @@ class QtFoundList final : public QWidget, public FoundList {
     void SetRowCount(int count) override;
     void SetStatus(std::u16string_view text) override;
     void StartWork() override;
+    void SetPattern(std::u16string_view pattern) override;
+    void OfferMore(bool offer) override;
+    void Close() override;
 
-    // For tests: the list, its status line.
+    // For tests: the list, its status line, what was searched for, the button that goes on.
     QListView* View() const { return view_; }
     QLabel* StatusLine() const { return status_; }
+    QLabel* PatternLine() const { return pattern_; }
+    QPushButton* MoreButton() const { return more_; }
     bool Working() const;
 
   private:
+    // Beside the owner's frame where the screen has room, so that the list covers no text.
+    void PlaceBeside();
+
     FoundListHandler* handler_ = nullptr;
     FoundRowsModel* model_ = nullptr;
     QListView* view_ = nullptr;
+    QLabel* pattern_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* more_ = nullptr;
     QTimer* work_ = nullptr;
+    QString title_;
 };
 
 }  // namespace orvanel::platform::qt

@@ -312,6 +312,17 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
         </message>
     </context>
     <context>
+        <name>FindAll</name>
+        <message>
+            <source>Searched for</source>
+            <translation>מה שחופש</translation>
+        </message>
+        <message>
+            <source>List More</source>
+            <translation>הצג עוד</translation>
+        </message>
+    </context>
+    <context>
         <name>Key</name>
         <message>
             <source>Ctrl+F</source>
@@ -517,6 +528,11 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <translation>רוחב &amp;נוח לקריאה</translation>
         </message>
         <message>
+            <source>&amp;Tap to Page</source>
+            <comment>menu item 40110</comment>
+            <translation>&amp;דפדוף בלחיצה</translation>
+        </message>
+        <message>
             <source>F&amp;ull Screen</source>
             <comment>menu item 40108</comment>
             <translation>מסך &amp;מלא</translation>
@@ -678,6 +694,11 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>%1 hits on %2 pages</source>
             <comment>string 306</comment>
             <translation>%1 מופעים ב־%2 דפים</translation>
+        </message>
+        <message>
+            <source>More than %1 hits (%2 pages listed)</source>
+            <comment>find all</comment>
+            <translation>יותר מ־%1 מופעים (%2 דפים ברשימה)</translation>
         </message>
         <message>
             <source>main text</source>

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/Lifecycle.h"
 
@@ -31,11 +33,11 @@ class Lifecycle : public ::testing::Test {
 
     // Takes the instance on a thread of its own while this one runs the event loop, as the
     // running reader does.
-    Claim TakeWhileTheLoopRuns(SingleInstance& later) {
+    Claim TakeWhileTheLoopRuns(SingleInstance& later, const std::string& volume = {}) {
         std::atomic<bool> done = false;
         Claim claim = Claim::NoAnswer;
         std::thread t([&] {
-            claim = later.Take();
+            claim = later.Take(volume);
             done = true;
         });
         while (!done) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -80,6 +82,32 @@ TEST_F(Lifecycle, ALaterStartIsHandedToTheRunningReader) {
     SingleInstance third(Settings(), 5s);
     EXPECT_EQ(TakeWhileTheLoopRuns(third), Claim::Forwarded);
     EXPECT_EQ(starts, 2);
+}
+
+// A start that names a volume hands its path to the running reader, whatever bytes the name
+// holds; a start without one still only asks for the window.
+TEST_F(Lifecycle, ALaterStartNamingAVolumeHandsItsPath) {
+    SingleInstance first(Settings());
+    ASSERT_EQ(first.Take(), Claim::Owner);
+    int starts = 0;
+    std::vector<std::string> opened;
+    ASSERT_TRUE(first.Listen([&starts] { ++starts; },
+                             [&opened](const std::string& path) { opened.push_back(path); }));
+    const std::string paths[] = {
+        "/home/reader/books/other.orv",
+        "/tmp/two\nlines 100% \x01\xD7\x90.orv",  // a line end, a percent sign, a control byte
+        "/" + std::string(1500, 'x') + ".orv",
+    };
+    for (const std::string& path : paths) {
+        SingleInstance later(Settings(), 5s);
+        EXPECT_EQ(TakeWhileTheLoopRuns(later, path), Claim::Forwarded);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>(std::begin(paths), std::end(paths)));
+    EXPECT_EQ(starts, 0);
+    SingleInstance plain(Settings(), 5s);
+    EXPECT_EQ(TakeWhileTheLoopRuns(plain), Claim::Forwarded);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(opened.size(), std::size(paths));
 }
 
 TEST_F(Lifecycle, TheInstanceIsTakenBeforeTheOwnerListens) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 
 #include "app/App.h"
 #include "app/Desktop.h"
+#include "app/FindAll.h"
 #include "app/FontDialog.h"
 #include "app/GoToDialog.h"
 #include "app/ReaderWindow.h"
@@ -31,6 +33,7 @@
 #include "platform/TestDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/QtDialog.h"
+#include "shell/QtFoundList.h"
 #include "tests/app/QtReaderFixture.h"
 
 namespace orvanel {
@@ -54,6 +57,16 @@ void Wheel(QWidget* target, QPoint at, int angle, Qt::KeyboardModifiers modifier
     QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+// A finger's press and release in place, as a mouse's events Qt makes from a touch.
+void Touch(QWidget* target, QPoint at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier, Qt::MouseEventSynthesizedByQt);
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 class QtDesktop : public qttest::ReaderTest {
@@ -241,6 +254,48 @@ TEST_F(QtDesktop, TheTitleNamesThePageAndGoToBackAndForwardFollowJumps) {
     EXPECT_EQ(app().state.currentArticle, 201);
 }
 
+// A Find All row is a jump, as a search hit is: the title names the page it shows and Back
+// returns to the page before it; Search Again from there is the next jump.
+TEST_F(QtDesktop, AFindAllRowIsAJumpTheTitleAndBackFollow) {
+    Open();
+    const std::string word = "hbgo";  // "מזבח" stored right to left
+    std::copy(word.begin(), word.end(), app().state.searchPattern.begin());
+    window().CommandAction(Command::FindAll)->trigger();
+    auto* list = dynamic_cast<platform::qt::QtFoundList*>(window().TheFoundList());
+    ASSERT_TRUE(list);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->Working(), 10000);
+    const std::vector<FoundHit>& hits = static_cast<FindAllRun*>(app().findAll.get())->Hits();
+    // A commentary's hit on a page named otherwise than the first, the last of its page, so
+    // that Search Again goes on to another page, named otherwise again.
+    const auto title = [this, &hits](std::size_t i) {
+        return PageTitle(static_cast<std::uint16_t>(PageOf(hits[i].Article)));
+    };
+    std::size_t k = 0;
+    while (k + 1 < hits.size() &&
+           (hits[k].Article % 2 == 1 || title(k) == PageTitle(73) || title(k + 1) == title(k)))
+        ++k;
+    ASSERT_LT(k + 1, hits.size());
+    const int page = PageOf(hits[k].Article), next = PageOf(hits[k + 1].Article);
+    QAbstractItemModel* rows = list->View()->model();
+    const QModelIndex row = rows->index(static_cast<int>(k), 0);
+    list->View()->scrollTo(row);
+    QTest::mouseClick(list->View()->viewport(), Qt::LeftButton, {},
+                      list->View()->visualRect(row).center());
+    ASSERT_EQ(app().state.currentArticle, page);
+    EXPECT_EQ(app().state.activePane, &Commentary());
+    EXPECT_EQ(window().windowTitle(), PageTitle(static_cast<std::uint16_t>(page)));
+    window().CommandAction(Command::SearchAgain)->trigger();
+    ASSERT_EQ(app().state.currentArticle, next);
+    EXPECT_EQ(window().windowTitle(), PageTitle(static_cast<std::uint16_t>(next)));
+    window().CommandAction(Command::Back)->trigger();
+    EXPECT_EQ(app().state.currentArticle, page) << "the page before the last jump";
+    EXPECT_EQ(window().windowTitle(), PageTitle(static_cast<std::uint16_t>(page)));
+    window().CommandAction(Command::Back)->trigger();
+    EXPECT_EQ(app().state.currentArticle, 73) << "where the row was chosen from";
+    EXPECT_EQ(window().windowTitle(), PageTitle(73));
+    list->close();
+}
+
 TEST_F(QtDesktop, GoToSaysWhenNoPageMatches) {
     Open();
     QString message;
@@ -276,6 +331,101 @@ TEST_F(QtDesktop, SpacePagesAndF11IsFullScreen) {
     EXPECT_TRUE(window().isFullScreen());
     QTest::keyClick(&window(), Qt::Key_F11);
     EXPECT_FALSE(window().isFullScreen());
+}
+
+// Space reads on through the book; Page Down and Page Up stay inside the page. Neither is a
+// jump.
+TEST_F(QtDesktop, SpaceGoesOnToTheNextPageAndShiftSpaceBackToThePreviousPagesEnd) {
+    Open();
+    for (int i = 0; i < 60 && Main().FirstRow < Main().MaxFirstRow; ++i)
+        QTest::keyClick(&window(), Qt::Key_PageDown);
+    ASSERT_GE(Main().FirstRow, Main().MaxFirstRow);
+    ASSERT_GT(Main().MaxFirstRow, 0) << "the page is longer than the pane";
+    QTest::keyClick(&window(), Qt::Key_PageDown);
+    EXPECT_EQ(app().state.currentArticle, 73) << "Page Down stops at the page's end";
+    QTest::keyClick(&window(), Qt::Key_Space);
+    EXPECT_EQ(app().state.currentArticle, 75);
+    EXPECT_EQ(Main().FirstRow, 0) << "at the next page's top";
+    EXPECT_EQ(window().windowTitle(), PageTitle(75));
+    QTest::keyClick(&window(), Qt::Key_PageUp);
+    EXPECT_EQ(app().state.currentArticle, 75) << "Page Up stops at the page's top";
+    QTest::keyClick(&window(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(app().state.currentArticle, 73);
+    EXPECT_EQ(Main().FirstRow, Main().MaxFirstRow) << "at the previous page's end";
+    const std::uint16_t end = Main().FirstRow;
+    QTest::keyClick(&window(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(app().state.currentArticle, 73);
+    EXPECT_LT(Main().FirstRow, end) << "inside a page Shift+Space goes up a screen";
+    EXPECT_FALSE(app().desktop.history.CanGoBack()) << "reading on is no jump";
+}
+
+// A mouse's click chooses the pane and ends a selection, and the text stays where it is; a
+// touch's tap pages, and so does a click once Tap to Page is on, which is remembered.
+TEST_F(QtDesktop, AClickKeepsThePlaceATouchPagesAndTapToPageIsAChoice) {
+    Open();
+    const QPoint lower(InMain().x(), Main().Top + Main().Height - 5);
+    const int step = Main().RowsPainted - 1;
+    EXPECT_FALSE(window().CommandAction(Command::TapToPage)->isChecked());
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, InCommentary());
+    EXPECT_EQ(app().state.activePane, &Commentary()) << "a click chooses the pane";
+    EXPECT_EQ(Commentary().FirstRow, 0);
+    DoubleTapSelect(app(), InMain().x(), InMain().y());
+    ASSERT_TRUE(PaneSelection(app(), &Main()));
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, lower);
+    EXPECT_EQ(Main().FirstRow, 0) << "a click in the lower half does not page";
+    EXPECT_EQ(app().state.activePane, &Main());
+    EXPECT_FALSE(PaneSelection(app(), &Main())) << "a click ends the selection";
+    Touch(&window(), lower);
+    EXPECT_EQ(Main().FirstRow, step) << "a touch pages";
+    window().CommandAction(Command::TapToPage)->trigger();
+    EXPECT_TRUE(window().CommandAction(Command::TapToPage)->isChecked());
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, lower);
+    EXPECT_GT(Main().FirstRow, step) << "with Tap to Page a click pages";
+    run_->Close();
+    EXPECT_EQ(Stored(u"TapToPage"), 1u);
+    Open();
+    EXPECT_TRUE(window().CommandAction(Command::TapToPage)->isChecked());
+}
+
+// The line between the panes drags: the commentary takes the height below it, a share kept
+// for the next run, until a share of the menu is chosen again.
+TEST_F(QtDesktop, TheSplitBetweenThePanesDragsAndTheMenusSharesStillChoose) {
+    Open();
+    const int half = Commentary().Height;
+    const int line = app().state.commentaryFrame.top - 3;
+    const QPoint on(InMain().x(), line);
+    QTest::mousePress(&window(), Qt::LeftButton, {}, on);
+    QTest::mouseMove(&window(), on + QPoint(0, -60));
+    QTest::mouseMove(&window(), on + QPoint(0, -100));
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, on + QPoint(0, -100));
+    EXPECT_NEAR(Commentary().Height, half + 100, 3) << "the commentary follows the line";
+    EXPECT_NEAR(app().state.commentaryFrame.top - 3, line - 100, 3);
+    EXPECT_EQ(Main().FirstRow, 0) << "a drag of the line turns no page and selects nothing";
+    EXPECT_FALSE(PaneSelection(app(), &Main()));
+    const int dragged = Commentary().Height;
+    // As far as it goes: each pane keeps a tenth.
+    const int top = app().state.commentaryFrame.top - 3;
+    QTest::mousePress(&window(), Qt::LeftButton, {}, QPoint(on.x(), top));
+    QTest::mouseMove(&window(), QPoint(on.x(), top + 400));
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, QPoint(on.x(), top + 400));
+    EXPECT_GT(Commentary().Height, 20);
+    EXPECT_LT(Commentary().Height, half / 4);
+    QTest::mousePress(&window(), Qt::LeftButton, {},
+                      QPoint(on.x(), app().state.commentaryFrame.top - 3));
+    QTest::mouseMove(&window(), QPoint(on.x(), line - 110));
+    QTest::mouseMove(&window(), QPoint(on.x(), line - 100));
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, QPoint(on.x(), line - 100));
+    EXPECT_EQ(Commentary().Height, dragged);
+    run_->Close();
+    EXPECT_GT(Stored(u"CommentaryShare"), 0u);
+    EXPECT_EQ(Stored(u"BottomSection"), 12u) << "the menu's share is kept as it was";
+
+    Open();
+    EXPECT_EQ(Commentary().Height, dragged) << "the dragged share comes back";
+    window().CommandAction(412)->trigger();
+    EXPECT_EQ(Commentary().Height, half) << "the menu's half, although it was the share before";
+    run_->Close();
+    EXPECT_EQ(Stored(u"CommentaryShare"), 0u);
 }
 
 TEST_F(QtDesktop, TheIndexTakesItsKeysAndTheWheelAndDialogsOpenCentred) {

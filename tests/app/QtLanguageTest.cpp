@@ -53,13 +53,9 @@ using pq::MainWindow;
 class Reader {
   public:
     explicit Reader(const QString& language) {
-        EXPECT_TRUE(pq::UseLanguage(language));
         std::string error;
         volume_ = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
-        std::vector<pq::TextPattern> patterns;
-        for (const InterfaceText& t : InterfaceTexts(InterfaceResources(volume_->Resources())))
-            patterns.push_back({t.Context, t.Text});
-        pq::AddPatterns(patterns);
+        EXPECT_TRUE(qttest::SpeakLanguage(language, *volume_));
         registry_.Write(kProductKey, u"FontName", platform::RegValue::String(u"DejaVu Sans"));
         run_ = std::make_unique<qttest::ReaderRun>(
             *volume_, registry_,

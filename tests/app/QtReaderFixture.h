@@ -14,12 +14,15 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/App.h"
+#include "app/InterfaceTexts.h"
 #include "app/ReaderWindow.h"
 #include "content/Volume.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/TestDialog.h"
+#include "shell/Language.h"
 #include "shell/MainWindow.h"
 #include "shell/QtDialog.h"
 
@@ -46,6 +49,17 @@ void WhenDialogShows(std::type_identity_t<std::function<void(T*)>> act) {
 template <typename T>
 T* Control(QDialog* dialog, int id) {
     return dialog->findChild<T*>(QString("control-%1").arg(id));
+}
+
+// The interface in a language, as the program's main sets it: the catalogue, and the texts of
+// the built-in volume that are shown filled in. False when the catalogue is missing.
+inline bool SpeakLanguage(const QString& language, const Volume& builtIn) {
+    const bool used = platform::qt::UseLanguage(language);
+    std::vector<platform::qt::TextPattern> patterns;
+    for (const InterfaceText& t : InterfaceTexts(InterfaceResources(builtIn.Resources())))
+        patterns.push_back({t.Context, t.Text});
+    platform::qt::AddPatterns(patterns);
+    return used;
 }
 
 struct RunOptions {

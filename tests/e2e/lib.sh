@@ -64,6 +64,13 @@ start_reader() {
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
 
+# one_page_volume TOOL FILE PAGE-NAME TITLE: builds a volume of one page, as the README shows.
+one_page_volume() {
+    printf '%s\n' 'section חלק א' "page $3" "title $4" 'para בראשית ברא אלהים את השמים ואת הארץ' \
+        'commentary' "title $4" 'lead בראשית ברא' 'gloss פירוש קצר' >"$2.txt" &&
+        "$1" build "$2.txt" -o "$2" >/dev/null
+}
+
 stored() { grep -a "^\"$1\"=" "$ORVANEL_REGISTRY" | head -n 1; }
 
 wait_exit() {  # waits up to 10 s for the reader to end; its status is the result

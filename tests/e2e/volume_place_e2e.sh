@@ -6,18 +6,7 @@ tool=$2
 source "$(dirname "$0")/lib.sh"
 start_display 800x700
 
-# A volume of one page, built as the README shows.
-cat >"$work/mini.txt" <<'BOOK'
-section חלק א
-page פתיחה
-title דף ב עמ' א
-para בראשית ברא אלהים את השמים ואת הארץ
-commentary
-title דף ב עמ' א
-lead בראשית ברא
-gloss פירוש קצר
-BOOK
-"$tool" build "$work/mini.txt" -o "$work/mini.orv" >/dev/null
+one_page_volume "$tool" "$work/mini.orv" פתיחה "דף ב עמ' א"
 check "the one-page volume is built" $?
 
 # The built-in volume's place is page 7 (article 13), row 2, with a bookmark on it.
