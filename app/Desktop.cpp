@@ -441,6 +441,7 @@ bool ShowVolume(App& app, std::uint16_t volume, bool record) {
     d.volume = volume;
     d.pages.clear();
     d.pagesRead = false;
+    d.headingsRead = false;
     d.mainAnchor = d.commentaryAnchor = {};
     LoadPlace(app);
     LoadPaneOffsets(app);
