@@ -137,7 +137,7 @@ TEST(FindPage, TheFormsOfALeafOnThreeVolumes) {
     };
     std::string error;
     Book builtIn = load(Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error), error);
-    Book sample = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error), error);
+    Book sample = load(Volume::OpenFile(ORVANEL_SAMPLE_BOOK, &error), error);
     Book big = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/pages-6000.orv", &error), error);
     ASSERT_EQ(builtIn.pages.size(), 242u);
     ASSERT_EQ(sample.pages.size(), 25u);

@@ -92,7 +92,7 @@ class SampleVolume : public Selecting {
   protected:
     SampleVolume() {
         std::string error;
-        volume = Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error);
+        volume = Volume::OpenFile(ORVANEL_SAMPLE_BOOK, &error);
         EXPECT_TRUE(volume) << error;
         store = std::make_unique<ArticleStore>(volume->Resources(), [](std::u16string_view) {});
         Reset();
