@@ -38,19 +38,23 @@ QString BareLanguage(const QString& name) {
     return bcp.section('-', 0, 0);
 }
 
-// A pattern as a regular expression: the text quoted, each %n a group of digits and signs.
-QRegularExpression PatternExpression(const QString& text) {
-    QString expression = "^";
+// A pattern as the body of a regular expression: the text quoted, each %n the group.
+QString PatternBody(const QString& text, const QString& group) {
+    QString expression;
     static const QRegularExpression marker("%([1-9])");
     qsizetype at = 0;
     for (auto it = marker.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         expression += QRegularExpression::escape(text.mid(at, m.capturedStart() - at));
-        expression += "([0-9.,]+)";
+        expression += group;
         at = m.capturedEnd();
     }
-    expression += QRegularExpression::escape(text.mid(at));
-    return QRegularExpression(expression);
+    return expression + QRegularExpression::escape(text.mid(at));
+}
+
+// A pattern as a regular expression: each %n a group of digits and signs.
+QRegularExpression PatternExpression(const QString& text) {
+    return QRegularExpression("^" + PatternBody(text, "([0-9.,]+)"));
 }
 
 // A filled-in text: its pattern's translation filled with the same numbers, and what followed
@@ -197,20 +201,11 @@ constexpr const char* kFileProblems[] = {
 
 QString TranslatedFileProblem(const QString& error) {
     if (gLanguage == QLatin1String("en")) return error;
-    static const QRegularExpression marker("%([1-9])");
     for (const char* problem : kFileProblems) {
-        const QString text = QString::fromLatin1(problem);
         // The file's name first, then the problem to the end; each %n any text.
-        QString expression = "^(.*): ";
-        qsizetype at = 0;
-        for (auto it = marker.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            expression += QRegularExpression::escape(text.mid(at, m.capturedStart() - at));
-            expression += "(.+?)";
-            at = m.capturedEnd();
-        }
-        expression += QRegularExpression::escape(text.mid(at)) + "$";
-        const auto m = QRegularExpression(expression).match(error);
+        const QRegularExpression expression(
+            "^(.*): " + PatternBody(QString::fromLatin1(problem), "(.+?)") + "$");
+        const auto m = expression.match(error);
         if (!m.hasMatch()) continue;
         QString out = QCoreApplication::translate("FileProblem", problem);
         for (int i = 2; i <= m.lastCapturedIndex(); ++i)

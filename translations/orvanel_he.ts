@@ -428,9 +428,9 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <translation>&amp;גופן</translation>
         </message>
         <message>
-            <source>Re&amp;verse Letters for Displays Without Right-to-Left</source>
+            <source>Re&amp;verse Letters for Old Displays</source>
             <comment>menu item 122</comment>
-            <translation>ה&amp;פיכת סדר האותיות (לצגים בלי כתיבה מימין לשמאל)</translation>
+            <translation>ה&amp;פיכת האותיות לצגים ישנים</translation>
         </message>
         <message>
             <source>&amp;Index</source>

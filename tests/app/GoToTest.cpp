@@ -115,7 +115,7 @@ TEST(FindPage, TheBuiltInVolumesNamesAndPlaces) {
 }
 
 // What a reader types on three real volumes: the built-in one (named by first words, headed by
-// leaves), the imported sample (leaves 2a to 3a) and a generated one of 6,000 pages (leaves to
+// leaves), the imported sample (leaves 2a to 14a) and a generated one of 6,000 pages (leaves to
 // 3,001, those past 999 written with their thousands: "ג'" is leaf 3,000).
 TEST(FindPage, TheFormsOfALeafOnThreeVolumes) {
     struct Book {
@@ -137,10 +137,10 @@ TEST(FindPage, TheFormsOfALeafOnThreeVolumes) {
     };
     std::string error;
     Book builtIn = load(Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error), error);
-    Book sample = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error), error);
+    Book sample = load(Volume::OpenFile(ORVANEL_SAMPLE_BOOK, &error), error);
     Book big = load(Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/pages-6000.orv", &error), error);
     ASSERT_EQ(builtIn.pages.size(), 242u);
-    ASSERT_EQ(sample.pages.size(), 3u);
+    ASSERT_EQ(sample.pages.size(), 25u);
     ASSERT_EQ(big.pages.size(), 6000u);
     ASSERT_EQ(big.pages[5997].Name, u"דף ג' עמ' ב") << "leaf 3,000's second side";
 
@@ -170,8 +170,10 @@ TEST(FindPage, TheFormsOfALeafOnThreeVolumes) {
         {sample, u"דף ב:", 3},
         {sample, u"ג", 5},
         {sample, u"דף ג", 5},
-        {sample, u"ג:", 0},
-        {sample, u"דף ג עמ' ב", 0},
+        {sample, u"ג:", 7},
+        {sample, u"דף ג עמ' ב", 7},
+        {sample, u"יד ע\"א", 49},
+        {sample, u"יד:", 0},  // the tractate ends at 14a
         {sample, u"דף קכג", 0},
         {sample, u"1", 1},
         // Past a thousand: a leaf is the smallest of its number unless the thousands are

@@ -586,6 +586,9 @@ TEST_F(QtDesktop, TheActivePanesFrameDoesNotTouchItsText) {
             if (screen.pixelColor(x, y) == highlight) (left < 0 ? left : right) = x;
         ASSERT_GE(left, 0) << readable;
         ASSERT_GT(right, left) << readable;
+        // Outside the columns the text may take, so that it neither covers nor touches them.
+        EXPECT_LT(left, pane.Left) << readable;
+        EXPECT_GE(right, pane.Left + pane.Width) << readable;
         for (int row = pane.Top + 1; row < pane.Top + pane.Height - 1; ++row) {
             EXPECT_FALSE(inked(left + 1, row)) << readable << " at " << row;
             EXPECT_FALSE(inked(right - 1, row)) << readable << " at " << row;

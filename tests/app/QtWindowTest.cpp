@@ -74,7 +74,7 @@ TEST_F(QtWindow, MenusButtonsAndMarks) {
 TEST_F(QtWindow, ReverseStandsWithTheViewOptionsAndSaysWhatItDoes) {
     QAction* reverse = window().CommandAction(Command::Reverse);
     ASSERT_TRUE(reverse);
-    EXPECT_TRUE(reverse->text().contains("Right-to-Left")) << reverse->text().toStdString();
+    EXPECT_TRUE(reverse->text().contains("Old Displays")) << reverse->text().toStdString();
     QMenu* menu = nullptr;
     for (QMenu* m : window().findChildren<QMenu*>())
         if (m->actions().contains(reverse)) menu = m;

@@ -92,7 +92,7 @@ class SampleVolume : public Selecting {
   protected:
     SampleVolume() {
         std::string error;
-        volume = Volume::OpenFile(ORVANEL_SIZED_BOOK_DIR "/sample.orv", &error);
+        volume = Volume::OpenFile(ORVANEL_SAMPLE_BOOK, &error);
         EXPECT_TRUE(volume) << error;
         store = std::make_unique<ArticleStore>(volume->Resources(), [](std::u16string_view) {});
         Reset();
@@ -104,8 +104,8 @@ TEST_F(SampleVolume, CopyWithSourceAndFindAllNameTheSideOfACommentary) {
     Store(u"Lesson", 1);
     Start();
     ASSERT_TRUE(OnCommand(*app, Command::CopyWithSource));
-    const std::u16string mainHeading = u"ברכות דף ב עמ' א";
-    const std::u16string commentaryHeading = u"רש\"י ברכות דף ב עמ' א";
+    const std::u16string mainHeading = u"הוריות דף ב עמ' א";
+    const std::u16string commentaryHeading = u"רש\"י הוריות דף ב עמ' א";
     app->state.activePane = app->state.mainPane.get();
     ASSERT_TRUE(OnCommand(*app, Command::Copy));
     EXPECT_TRUE(shell.clipboard.Text().value_or(u"").ends_with(u"\r\n" + mainHeading + u"\r\n"));
@@ -129,7 +129,7 @@ TEST_F(SampleVolume, CopyWithSourceAndFindAllNameTheSideOfACommentary) {
                                       [&](const FoundHit& h) { return h.Article == 2 * page + 2; });
         ASSERT_NE(hit, hits.end()) << page;
         EXPECT_EQ(run.Row(static_cast<int>(hit - hits.begin())).Page,
-                  std::u16string(u"רש\"י ברכות דף ") + sides[page]);
+                  std::u16string(u"רש\"י הוריות דף ") + sides[page]);
     }
 }
 

@@ -147,8 +147,9 @@ TEST_F(SampleImportTest, EveryPagesCommentaryHoldsItsSidesComments) {
     for (std::size_t page = 0; page < kSides; ++page) {
         const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2 * page + 2);
         ASSERT_FALSE(shown.empty()) << "page " << page + 1;
-        // Headed by the commentator and the side, as the main text is by the side.
-        EXPECT_EQ(TextOf(shown[0]), "רש\"י " + TextOf(Show(ORVANEL_SAMPLE_BOOK, 2 * page + 1)[0]));
+        // Headed by the commentator, the book and the side, as the text by the book and the side.
+        EXPECT_EQ(TextOf(shown[0]), "רש\"י " + TextOf(Show(ORVANEL_SAMPLE_BOOK, 2 * page + 1)[0]))
+            << shown[0];
         std::string expected, got;
         for (const JsonValue& line : Side(*rashi_, kFirstSide + page).Items)
             for (const JsonValue& comment : line.Items) {
