@@ -9,6 +9,7 @@
 #include "app/GoTo.h"
 #include "app/History.h"
 #include "platform/DesktopWindow.h"
+#include "platform/NightColours.h"
 
 namespace orvanel {
 
@@ -25,7 +26,7 @@ struct DesktopState {
     std::vector<PageName> pages;  // read after the first page shows, or when first needed
     bool pagesRead = false;
     std::uint16_t titledArticle = 0;  // the page the title names
-    bool night = false;
+    platform::Palette colours;        // day or night: what the panes and the index are shown in
     bool readableWidth = true;
     platform::WindowPlacement placement;  // as stored, for the window to open with
     // Where each pane opens, as a text offset of its article, until the first layout.

@@ -87,7 +87,7 @@ MainWindow::MainWindow() {
     setFocusPolicy(Qt::StrongFocus);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(Qt::white);
-    dc_ = std::make_unique<QtDeviceContext>(&image_);
+    surface_ = std::make_unique<QtSurface>(&image_);
     resize(480, 640);
 }
 
@@ -474,9 +474,7 @@ WindowPlacement MainWindow::Placement() const {
     return p;
 }
 
-void MainWindow::SetNightColours(bool on) {
-    dc_->SetNightColours(on);
-    if (dialogs_) dialogs_->SetNightColours(on);
+void MainWindow::SetNightColours(bool) {
     needsPaint_ = true;
     update();
 }

@@ -127,7 +127,7 @@ class ClientArea final : public QWidget, public DrawnPartsSource {
     // What the handler draws, for screen readers.
     DrawnParts Parts() override;
     void Press(const Rect& area) override;
-    QtDeviceContext* Context() { return dc_.get(); }
+    QtSurface* Surface() { return surface_.get(); }
     void SyncImage();
     bool needsPaint = true;
 
@@ -140,7 +140,7 @@ class ClientArea final : public QWidget, public DrawnPartsSource {
   private:
     QtDialog* dialog_;
     QImage image_;
-    std::unique_ptr<QtDeviceContext> dc_;
+    std::unique_ptr<QtSurface> surface_;
 };
 
 // An owner-drawn button or a custom area: the handler paints it.
@@ -162,7 +162,6 @@ class QtDialog final : public QDialog, public Dialog {
     QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
     void CentreOnOwner();
     int RunModal();
-    void SetNightColours(bool on) { client_->Context()->SetNightColours(on); }
 
     DialogHandler& Handler() { return handler_; }
     bool Opened() const { return opened_; }
@@ -186,7 +185,7 @@ class QtDialog final : public QDialog, public Dialog {
     std::int32_t ScrollBarWidth() const override {
         return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     }
-    DeviceContext* Context() override { return client_->Context(); }
+    platform::Surface* Surface() override { return client_->Surface(); }
     void Present() override { client_->update(); }
     void Invalidate() override {
         client_->needsPaint = true;
@@ -314,7 +313,7 @@ ClientArea::ClientArea(QtDialog* dialog, QWidget* parent) : QWidget(parent), dia
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(palette().color(QPalette::Window));
-    dc_ = std::make_unique<QtDeviceContext>(&image_);
+    surface_ = std::make_unique<QtSurface>(&image_);
 }
 
 DrawnParts ClientArea::Parts() {
@@ -754,12 +753,8 @@ void QtDialog::PaintItem(std::uint16_t id, QWidget* widget) {
     image.setDevicePixelRatio(ratio);
     image.fill(palette().color(QPalette::Window));
     if (opened_) {
-        QtDeviceContext dc(&image);
-        const Handle font = dc.CreateFontIndirect(ItemFont(id));
-        const Handle old = dc.SelectObject(font);
-        handler_.OnDrawItem(*this, id, dc, Rect{0, 0, widget->width(), widget->height()});
-        dc.SelectObject(old);
-        dc.DeleteObject(font);
+        QtSurface surface(&image);
+        handler_.OnDrawItem(*this, id, surface, Rect{0, 0, widget->width(), widget->height()});
     }
     QPainter(widget).drawImage(0, 0, image);
 }
@@ -1153,7 +1148,6 @@ void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) 
 
 int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
     QtDialog dialog(layout, handler, owner_);
-    dialog.SetNightColours(night_);
     return dialog.RunModal();
 }
 

@@ -36,12 +36,9 @@ class QtDialogs final : public Dialogs {
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
     // The family Qt resolves a font without a family to, as the panes draw it.
     std::u16string DefaultFaceName() const override;
-    // What the program draws in the dialogs' client areas (the index) is shown in night colours.
-    void SetNightColours(bool on) { night_ = on; }
 
   private:
     QWidget* owner_;
-    bool night_ = false;
 };
 
 class QtWebBrowser final : public WebBrowser {

@@ -69,7 +69,6 @@ struct ReaderRun {
         }
         if (options.desktop) {
             app.desktop.window = &window;
-            window.AttachDialogs(&dialogs);
         }
         ReadSharedOptions(app);
         LoadSettings(app);
