@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/Trim.h"
 #include "base/Utf.h"
 
 namespace orvanel::platform {
@@ -22,23 +23,9 @@ namespace {
 
 constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view Trim(std::string_view s) {
-    return TrimRight(TrimLeft(s));
-}
+using base::Trim;
+using base::TrimEnd;
+using base::TrimStart;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -187,12 +174,12 @@ class Parser {
             return Fail(1, "the file is UTF-16; it must be UTF-8");
         if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
         if (!SplitLines(bytes)) return false;
-        if (lines_.empty() || TrimRight(lines_[0]) != kHeader)
+        if (lines_.empty() || TrimEnd(lines_[0]) != kHeader)
             return Fail(1, "the first line is not \"" + std::string(kHeader) + "\"");
         for (next_ = 1; next_ < lines_.size();) {
             const std::size_t number = next_ + 1;
             const std::string_view line = lines_[next_++];
-            const std::string_view content = TrimLeft(line);
+            const std::string_view content = TrimStart(line);
             if (content.empty() || content.front() == ';') {
                 Target().push_back(Line{std::string(line), false, {}, {}, {}});
             } else if (content.front() == '[') {
@@ -307,7 +294,7 @@ class Parser {
     }
 
     bool ParseValue(std::size_t number, std::string_view line) {
-        std::string_view s = TrimLeft(line);
+        std::string_view s = TrimStart(line);
         Line value;
         if (s.front() == '@') {
             s.remove_prefix(1);
@@ -317,9 +304,9 @@ class Parser {
             value.name = Utf8ToUtf16(name);
         }
         value.foldedName = FoldName(value.name);
-        s = TrimLeft(s);
+        s = TrimStart(s);
         if (s.empty() || s.front() != '=') return Fail(number, "expected = after the value name");
-        s = TrimLeft(s.substr(1));
+        s = TrimStart(s.substr(1));
         std::string text(line);
         if (!s.empty() && s.front() == '"') {
             std::string utf8;
@@ -328,7 +315,7 @@ class Parser {
             if (!Trim(rest).empty()) return Fail(number, "text after the string's closing quote");
             value.value = RegValue::String(Utf8ToUtf16(utf8));
         } else if (StartsWithNoCase(s, "dword:")) {
-            const std::string_view digits = TrimRight(s.substr(6));
+            const std::string_view digits = TrimEnd(s.substr(6));
             const std::string bad = "bad dword \"" + std::string(digits) + "\" (1 to 8 hex digits)";
             if (digits.empty() || digits.size() > 8) return Fail(number, bad);
             std::uint32_t v = 0;
@@ -343,7 +330,7 @@ class Parser {
         } else if (Trim(s) == "-") {
             return Fail(number, "a value deletion (=-) has no place in a settings file");
         } else {
-            return Fail(number, "unknown value data \"" + std::string(TrimRight(s)) + "\"");
+            return Fail(number, "unknown value data \"" + std::string(TrimEnd(s)) + "\"");
         }
         value.isValue = true;
         value.text = std::move(text);
@@ -375,7 +362,7 @@ class Parser {
         std::vector<std::pair<std::size_t, std::size_t>> starts;  // offset in joined, line number
         std::size_t lineNumber = number;
         for (;;) {
-            std::string_view part = TrimRight(s);
+            std::string_view part = TrimEnd(s);
             const bool continues = !part.empty() && part.back() == '\\';
             if (continues) part.remove_suffix(1);
             starts.emplace_back(joined.size(), lineNumber);
