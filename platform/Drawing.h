@@ -78,6 +78,22 @@ inline constexpr unsigned SingleLine = 0x020;
 inline constexpr unsigned NoPrefix = 0x800;
 }  // namespace Dt
 
+// Where a text's cell of extent x height goes in the rectangle by the Dt flags: centred or at
+// the right, centred or at the bottom, else at the left and top.
+inline constexpr Rect PlaceText(const Rect& rect, std::int32_t extent, std::int32_t height,
+                                unsigned format) {
+    std::int32_t x = rect.left, y = rect.top;
+    if (format & Dt::Center)
+        x = rect.left + (rect.Width() - extent) / 2;
+    else if (format & Dt::Right)
+        x = rect.right - extent;
+    if (format & Dt::VCenter)
+        y = rect.top + (rect.Height() - height) / 2;
+    else if (format & Dt::Bottom)
+        y = rect.bottom - height;
+    return Rect{x, y, x + extent, y + height};
+}
+
 // What a run of text is drawn in: the font and the colours, by value. Colours are those to be
 // shown: the caller has passed them through its palette (night colours) already.
 struct TextStyle {

@@ -156,16 +156,8 @@ int TestSurface::DrawText(const TextStyle& style, std::u16string_view text, cons
     const std::int32_t w = h / 2;
     const auto n = static_cast<std::int32_t>(text.size());
     const std::int32_t extent = n * w;
-    std::int32_t x = rect.left, y = rect.top;
-    if (format & Dt::Center)
-        x = rect.left + (rect.Width() - extent) / 2;
-    else if (format & Dt::Right)
-        x = rect.right - extent;
-    if (format & Dt::VCenter)
-        y = rect.top + (rect.Height() - h) / 2;
-    else if (format & Dt::Bottom)
-        y = rect.bottom - h;
-    call.cell = Rect{x, y, x + extent, y + h};
+    call.cell = PlaceText(rect, extent, h, format);
+    const std::int32_t x = call.cell.left, y = call.cell.top;
 
     if (style.Background) Paint(x, y, x + extent, y + h, *style.Background, &rect);
     if (w >= 3 && h >= 3) {

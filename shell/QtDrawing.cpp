@@ -246,15 +246,8 @@ int QtSurface::DrawText(const TextStyle& style, std::u16string_view text, const 
     });
 
     const std::int32_t height = face.metrics.Height;
-    std::int32_t x = rect.left, y = rect.top;
-    if (format & Dt::Center)
-        x = rect.left + (rect.Width() - extent) / 2;
-    else if (format & Dt::Right)
-        x = rect.right - extent;
-    if (format & Dt::VCenter)
-        y = rect.top + (rect.Height() - height) / 2;
-    else if (format & Dt::Bottom)
-        y = rect.bottom - height;
+    const Rect cell = PlaceText(rect, extent, height, format);
+    const std::int32_t x = cell.left, y = cell.top;
 
     if (rect.Width() <= 0 || rect.Height() <= 0) return height;  // all clipped away
     QPainter painter;
