@@ -7,10 +7,9 @@
 // carry names for tests: "client" for the client area, "control-ID" for each control with an
 // ID, "ok" and "cancel" for the buttons of the row.
 //
-// Text in edit boxes is shown in the order stored, as the panes show theirs: Qt is told it is
-// left to right throughout (a left-to-right mark and override in front, never seen by the
-// program), so that Hebrew letters are not reordered; an edit box with the ReadingOrder style
-// holds text as it is read and typed, shown right to left.
+// Text in edit boxes is shown in the order stored, as the panes show theirs
+// (shell/QtEditBox.h); an edit box with the ReadingOrder style holds text as it is read and
+// typed, shown right to left.
 //
 // Texts of the template and of the program reach the widgets in the interface's language
 // (shell/Language.h). When the interface runs right to left, the controls are mirrored:
