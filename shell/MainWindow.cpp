@@ -1,3 +1,6 @@
+// Just over 600 lines: the reader's window gives every service of the shell and the desktop
+// window (platform/Shell.h, DesktopWindow.h); what reads the panes to screen readers, the
+// dialogs and the drawing stand apart.
 #include "shell/MainWindow.h"
 
 #include "shell/AccessiblePanes.h"
