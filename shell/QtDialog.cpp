@@ -1,3 +1,7 @@
+// Over 600 lines: every service of platform/Dialog.h on the one QDialog whose control table
+// they all read and change, with the factory of each kind of control beside them; the edit
+// boxes, the drawing and the message boxes stand apart (QtEditBox.h, QtDrawing.h,
+// QtMessages.h).
 #include "shell/QtDialog.h"
 
 #include "shell/AccessiblePanes.h"
