@@ -62,43 +62,32 @@ void CheckForUpdates(App& app) {
 }
 
 std::optional<platform::LogFont> SetUpLinkButton(Dialog& dialog) {
-    platform::DeviceContext* dc = dialog.Context();
-    if (!dc) return std::nullopt;
+    platform::Surface* surface = dialog.Surface();
+    if (!surface) return std::nullopt;
     platform::LogFont font = dialog.ItemFont(kLinkButton);
     font.Underline = true;
     if (font.FaceName.empty()) font.FaceName = kFallbackFace;
     if (font.Height == 0) font.Height = dialog.PixelsPerInchY() * -10 / 72;  // 10 points
     font.Weight = 800;
-    const platform::Handle made = dc->CreateFontIndirect(font);
-    if (!made) return std::nullopt;
-    const platform::Handle old = dc->SelectObject(made);
     const std::u16string text = LinkText(dialog, kLinkButton);
     dialog.SetItemFont(kLinkButton, font);
-    platform::Size extent;
-    dc->GetTextExtentExPoint(text.data(), static_cast<int>(text.size()), 0, nullptr, &extent);
+    const platform::Size extent = surface->Measure(font, text);
     const platform::Size edge = dialog.EdgeSize();
     const platform::Rect r = dialog.ControlRect(kLinkButton);
     dialog.MoveControl(kLinkButton, {r.left, r.top, r.left + extent.cx + 2 * edge.cx,
                                      r.top + extent.cy + 2 * edge.cy});
-    dc->SelectObject(old);
-    dc->DeleteObject(made);
     return font;
 }
 
-void DrawLinkButton(Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc,
+void DrawLinkButton(Dialog& dialog, std::uint16_t id, platform::Surface& surface,
                     const platform::Rect& rect) {
     const std::u16string text = LinkText(dialog, id);
-    const platform::ColorRef oldText = dc.SetTextColor(kLinkColour);
-    const int oldMode = dc.SetBkMode(platform::BkMode::Transparent);
-    const platform::ColorRef oldBack = dc.SetBkColor(kLinkBackground);
-    dc.FillRect(rect, dc.GetStockObject(platform::Stock::WhiteBrush));
+    surface.Fill(rect, kLinkBackground);
     const platform::Rect textRect{rect.left + dialog.EdgeSize().cx / 2, rect.top, rect.right,
                                   rect.bottom};
-    dc.DrawText(text.data(), static_cast<int>(text.size()), textRect,
-                platform::Dt::Left | platform::Dt::SingleLine | platform::Dt::NoPrefix);
-    dc.SetBkColor(oldBack);
-    dc.SetBkMode(oldMode);
-    dc.SetTextColor(oldText);
+    surface.DrawText(platform::TextStyle{dialog.ItemFont(id), kLinkColour, std::nullopt}, text,
+                     textRect,
+                     platform::Dt::Left | platform::Dt::SingleLine | platform::Dt::NoPrefix);
 }
 
 bool AboutDialog::OnInit(Dialog& dialog) {

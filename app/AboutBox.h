@@ -41,7 +41,7 @@ void CheckForUpdates(App& app);
 // given to it, or nothing when the font could not be made (the button keeps its own).
 std::optional<platform::LogFont> SetUpLinkButton(platform::Dialog& dialog);
 // Paints the link: the control's rectangle white, the text blue from half an edge in.
-void DrawLinkButton(platform::Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc,
+void DrawLinkButton(platform::Dialog& dialog, std::uint16_t id, platform::Surface& surface,
                     const platform::Rect& rect);
 
 class AboutDialog final : public platform::DialogHandler {
@@ -49,9 +49,9 @@ class AboutDialog final : public platform::DialogHandler {
     explicit AboutDialog(platform::WebBrowser* browser) : browser_(browser) {}
     bool OnInit(platform::Dialog& dialog) override;
     void OnCommand(platform::Dialog& dialog, std::uint16_t id, int notification) override;
-    void OnDrawItem(platform::Dialog& dialog, std::uint16_t id, platform::DeviceContext& dc,
+    void OnDrawItem(platform::Dialog& dialog, std::uint16_t id, platform::Surface& surface,
                     const platform::Rect& rect) override {
-        if (id == kLinkButton) DrawLinkButton(dialog, id, dc, rect);
+        if (id == kLinkButton) DrawLinkButton(dialog, id, surface, rect);
     }
     const std::optional<platform::LogFont>& LinkFont() const { return linkFont_; }
 

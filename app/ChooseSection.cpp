@@ -20,15 +20,16 @@ class ChooseSectionProc final : public platform::DialogHandler {
     std::uint16_t Result() const { return result_; }
 
     bool OnInit(Dialog& d) override {
-        platform::DeviceContext* dc = d.Context();
-        MakeBitmaps(dc);
+        MakeBitmaps();
         const platform::Size client = d.ClientSize();
         const platform::Rect rect{0, 0, client.cx - d.ScrollBarWidth(), client.cy};
         const std::vector<std::uint8_t> contents = app_.store.LoadContents();
         RecordBlock block =
             contents.empty() ? RecordBlock{} : MakeRecordBlock(contents.data(), contents.size());
-        view_ = CreateContentsView(dc, &app_.state.letters, rect, font_, kInitialLines, bitmaps_);
+        view_ = CreateContentsView(d.Surface(), &app_.state.letters, rect, font_, kInitialLines,
+                                   bitmaps_);
         if (view_) {
+            view_->Colours = &app_.desktop.colours;
             SetContentsText(view_.get(),
                             PrependBookmarkBranch(app_.state.bookmarks, std::move(block)));
             // A branch drawn closed over some of its pages reads as a fault on a desktop:
@@ -166,21 +167,15 @@ class ChooseSectionProc final : public platform::DialogHandler {
         return drawn;
     }
 
-    void OnDestroy(Dialog& d) override {
-        view_.reset();
-        if (platform::DeviceContext* dc = d.Context())
-            for (platform::Handle h : {bitmaps_.Collapsed, bitmaps_.Expanded, bitmaps_.Leaf})
-                if (h) dc->DeleteObject(h);
-        bitmaps_ = {};
-    }
+    void OnDestroy(Dialog&) override { view_.reset(); }
 
   private:
-    void MakeBitmaps(platform::DeviceContext* dc) {
-        if (!dc || !app_.resources) return;
-        platform::Handle* slots[3] = {&bitmaps_.Collapsed, &bitmaps_.Expanded, &bitmaps_.Leaf};
+    void MakeBitmaps() {
+        if (!app_.resources) return;
+        platform::MonoBitmap* slots[3] = {&bitmaps_.Collapsed, &bitmaps_.Expanded, &bitmaps_.Leaf};
         for (int i = 0; i < 3; ++i)
-            if (const auto b = app_.resources->Bitmap(kTreeBitmaps[i]))
-                *slots[i] = dc->CreateMonoBitmap(b->Width, b->Height, b->Rows);
+            if (auto b = app_.resources->Bitmap(kTreeBitmaps[i]))
+                *slots[i] = platform::MonoBitmap{b->Width, b->Height, std::move(b->Rows)};
     }
 
     void Paint(Dialog& d) {

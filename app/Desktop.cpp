@@ -44,7 +44,7 @@ void ApplyStoredOffset(TextView* pane, std::uint16_t article,
 
 void SetNight(App& app, bool on) {
     DesktopState& d = app.desktop;
-    d.night = on;
+    d.colours.Night = on;
     if (d.window) d.window->SetNightColours(on);
     SetMenuCheck(app, CheckMode::Set, Command::NightMode, on);
 }
@@ -57,11 +57,9 @@ std::uint16_t Anchored(const TextView& pane, int article, ZoomAnchor& anchor) {
 
 // The width a comfortable line takes in the pane's text font.
 std::int32_t ReadableLine(TextView& pane) {
-    platform::DeviceContext* dc = pane.DeviceContext;
-    if (!dc) return 0;
-    const platform::Handle font = SelectStyleFont(&pane, 0x11);
-    platform::TextMetrics m;
-    if (!font || !dc->GetTextMetrics(&m) || m.AveCharWidth <= 0) return 0;
+    if (!pane.Surface) return 0;
+    const platform::TextMetrics m = pane.Surface->Metrics(StyleFont(pane.Font, 0x11));
+    if (m.AveCharWidth <= 0) return 0;
     return kReadableCharacters * m.AveCharWidth;
 }
 
@@ -93,7 +91,8 @@ void WidenPane(TextView* pane, std::int32_t left, std::int32_t width) {
 void LoadDesktopSettings(App& app) {
     DesktopState& d = app.desktop;
     const std::uint32_t night = ReadSetting(app, Setting::NightMode);
-    d.night = night == kNoStoredValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
+    d.colours.Night =
+        night == kNoStoredValue ? (d.window && d.window->DesktopIsDark()) : night != 0;
     d.readableWidth = ReadSetting(app, Setting::ReadableWidth) != 0;
     d.tapToPage = ReadSetting(app, Setting::TapToPage) != 0;
     const std::uint32_t share = ReadSetting(app, Setting::CommentaryShare);
@@ -142,7 +141,7 @@ void StorePaneOffsets(App& app) {
 void SaveDesktopSettings(App& app) {
     DesktopState& d = app.desktop;
     if (!d.window) return;  // the handheld keeps only its own values
-    StoreSetting(app, Setting::NightMode, d.night ? 1 : 0);
+    StoreSetting(app, Setting::NightMode, d.colours.Night ? 1 : 0);
     StoreSetting(app, Setting::ReadableWidth, d.readableWidth ? 1 : 0);
     StoreSetting(app, Setting::TapToPage, d.tapToPage ? 1 : 0);
     StoreSetting(app, Setting::CommentaryShare,
@@ -161,7 +160,7 @@ void SaveDesktopSettings(App& app) {
 
 void OnDesktopCreate(App& app) {
     DesktopState& d = app.desktop;
-    SetNight(app, d.night);
+    SetNight(app, d.colours.Night);
     SetMenuCheck(app, CheckMode::Set, Command::ReadableWidth, d.readableWidth);
     SetMenuCheck(app, CheckMode::Set, Command::TapToPage, d.tapToPage);
     SetMenuCheck(app, CheckMode::Set, Command::FullScreen, d.window && d.window->IsFullScreen());
@@ -206,7 +205,7 @@ bool OnDesktopCommand(App& app, std::uint16_t id) {
 }
 
 void ToggleNightMode(App& app) {
-    SetNight(app, !app.desktop.night);
+    SetNight(app, !app.desktop.colours.Night);
     ShowPanes(app);
 }
 
@@ -410,13 +409,13 @@ void ApplyReadableWidth(App& app) {
 void PaintMargins(App& app) {
     AppState& s = app.state;
     DesktopState& d = app.desktop;
-    platform::DeviceContext* dc = app.shell.WindowContext();
-    if (!dc || !d.margins || !s.mainPane) return;
+    platform::Surface* surface = app.shell.WindowSurface();
+    if (!surface || !d.margins || !s.mainPane) return;
     const TextView& m = *s.mainPane;
-    FillViewRect(*dc, d.mainLeft, m.Top, m.Left - d.mainLeft, m.Height,
-                 platform::Stock::WhiteBrush);
-    FillViewRect(*dc, m.Left + m.Width, m.Top, d.mainLeft + d.mainWidth - m.Left - m.Width,
-                 m.Height, platform::Stock::WhiteBrush);
+    const platform::ColorRef page = d.colours(ViewColour::White);
+    FillViewRect(*surface, d.mainLeft, m.Top, m.Left - d.mainLeft, m.Height, page);
+    FillViewRect(*surface, m.Left + m.Width, m.Top, d.mainLeft + d.mainWidth - m.Left - m.Width,
+                 m.Height, page);
 }
 
 // --- jumps ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "app/GoTo.h"
 #include "app/History.h"
 #include "platform/DesktopWindow.h"
+#include "platform/NightColours.h"
 
 namespace orvanel {
 
@@ -33,7 +34,7 @@ struct DesktopState {
     bool pagesRead = false;
     bool headingsRead = false;        // the pages' headings, read when Go to Page first needs them
     std::uint16_t titledArticle = 0;  // the page the title names
-    bool night = false;
+    platform::Palette colours;        // day or night: what the panes and the index are shown in
     bool readableWidth = true;
     bool tapToPage = false;  // a mouse click pages as a touch's tap does
     // The commentary's share of the panes' height in thousandths, as the split between them

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "base/Trim.h"
 #include "content/LetterCode.h"
 #include "contents/ContentsRecords.h"
 #include "export/HitContext.h"
@@ -19,9 +20,7 @@ bool IsBlank(char16_t c) {
 }
 
 std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
+    return base::Trim(s, IsBlank);
 }
 
 bool IsQuoteMark(char16_t c) {

@@ -58,23 +58,16 @@ std::u16string Replace(std::u16string text, std::u16string_view marker, int valu
     return text;
 }
 
-void PaintCommentaryFrame(App& app, platform::DeviceContext& dc) {
+// The commentary's pale frame, and the red rule over it the width of the pane and its bar.
+void PaintCommentaryFrame(App& app, platform::Surface& surface) {
     const AppState& s = app.state;
+    const platform::Palette& colours = app.desktop.colours;
     const Rect& f = s.commentaryFrame;
     const std::int32_t g = s.gutter;
-    const platform::Handle pen = dc.CreatePen(kFrameColour);
-    const platform::Handle brush = dc.CreateSolidBrush(kFrameColour);
-    const platform::Handle oldPen = dc.SelectObject(pen);
-    const platform::Handle oldBrush = dc.SelectObject(brush);
-    dc.Rectangle(f.left - g, f.top - 2, f.right + g, f.bottom + 2 * g);
-    const platform::Handle red = dc.CreatePen(kSeparatorColour);
-    dc.SelectObject(red);
-    dc.Rectangle(f.left - g, f.top - 3, f.right + app.shell.ScrollBarWidth() + g, f.top - 2);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    dc.DeleteObject(pen);
-    dc.DeleteObject(brush);
-    dc.DeleteObject(red);
+    const platform::ColorRef pale = colours(kFrameColour);
+    surface.Frame(Rect{f.left - g, f.top - 2, f.right + g, f.bottom + 2 * g}, pale, pale);
+    surface.Frame(Rect{f.left - g, f.top - 3, f.right + app.shell.ScrollBarWidth() + g, f.top - 2},
+                  colours(kSeparatorColour), pale);
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ TextView* ActivePane(App& app) {
 
 void CreatePanes(App& app) {
     AppState& s = app.state;
-    platform::DeviceContext* dc = app.shell.WindowContext();
+    platform::Surface* surface = app.shell.WindowSurface();
     const platform::Size client = app.shell.ClientSize();
     Rect r{0, 0, client.cx, client.cy};
     if (s.menuBarAtBottom)
@@ -101,13 +94,17 @@ void CreatePanes(App& app) {
                                  static_cast<std::uint16_t>(s.bottomSection + 400));
 
     s.commentaryPane =
-        CreateTextView(dc, &s.letters, &s.commentaryFrame, s.fontSettings, kInitialLines);
+        CreateTextView(surface, &s.letters, &s.commentaryFrame, s.fontSettings, kInitialLines);
     if (s.commentaryPane) {
+        s.commentaryPane->Colours = &app.desktop.colours;
+        // Drawn over the frame's pale fill, which shows through.
+        s.commentaryPane->RunBackground.reset();
         s.scrollBars = app.shell.CreateScrollBars();
         s.activeScrollBar = ScrollBarId::Main;
     }
-    s.mainPane = CreateTextView(dc, &s.letters, &r, s.fontSettings, kInitialLines);
+    s.mainPane = CreateTextView(surface, &s.letters, &r, s.fontSettings, kInitialLines);
     if (!s.mainPane) return;
+    s.mainPane->Colours = &app.desktop.colours;
     bool reported = false;
     ArticleText text = LoadArticleToShow(app, s.currentArticle, &reported);
     if (!text) {
@@ -202,19 +199,16 @@ void LayoutPanes(App& app, std::uint32_t sizeWord) {
 
 void PaintPanes(App& app, unsigned flags) {
     AppState& s = app.state;
-    platform::DeviceContext* dc = app.shell.WindowContext();
-    if (!dc) return;
+    platform::Surface* surface = app.shell.WindowSurface();
+    if (!surface) return;
     if ((flags & PaintFlag::Main) && s.mainPane) {
         PaintView(s.mainPane.get(), (flags & PaintFlag::FillMain) != 0);
         PaintPaneSelection(app, s.mainPane.get());
     }
     if (flags & PaintFlag::Commentary) {
-        PaintCommentaryFrame(app, *dc);
+        PaintCommentaryFrame(app, *surface);
         if (s.commentaryPane) {
-            // Drawn over the frame's pale fill, which shows through.
-            const int mode = dc->SetBkMode(platform::BkMode::Transparent);
             PaintView(s.commentaryPane.get(), false);
-            dc->SetBkMode(mode);
             PaintPaneSelection(app, s.commentaryPane.get());
         }
     }

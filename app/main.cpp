@@ -239,7 +239,6 @@ int main(int argc, char** argv) {
         window.close();
     };
     app.desktop.window = &window;
-    window.AttachDialogs(&dialogs);
     orvanel::ReadSharedOptions(app);
     orvanel::LoadSettings(app);
     orvanel::SetCurrentArticle(app, 0);

@@ -61,7 +61,7 @@ void BM_SetTextAndPaint(benchmark::State& state) {
     FontSettings font;
     font.SetFaceName(u"David CLM");
     const platform::Rect rect{0, 0, width, height};
-    TextViewPtr view = CreateTextView(&image->Context(), &letters, &rect, font, 100);
+    TextViewPtr view = CreateTextView(&image->Surface(), &letters, &rect, font, 100);
     for (auto _ : state) {
         if (SetText(view.get(), Copy(article)) != 0 || PaintView(view.get(), true) != 0) {
             state.SkipWithError("layout or paint failed");

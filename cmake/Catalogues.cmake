@@ -22,12 +22,15 @@ add_custom_command(OUTPUT ${ORVANEL_TR_KEYS}
   DEPENDS ${ORVANEL_TR_SOURCES}
   COMMENT "Collecting the tr() texts of the sources")
 
-# The volume tool's helper that adds the interface resources' texts to the catalogues
-# (scripts/translations runs it after lupdate).
+# The helper that adds the interface's texts to the catalogues (scripts/translations runs it
+# after lupdate), and the reader's program that lists those texts for it. The helper sees only
+# the base and the catalogue files of the shell: the texts reach it as a file.
+add_executable(orvanel-texts app/TextsMain.cpp)
+orvanel_whole_tree(orvanel-texts)
+target_link_libraries(orvanel-texts PRIVATE orvanel_app orvanel_platform orvanel_content)
 add_executable(orvanel-catalogue tools/catalogue/main.cpp)
-orvanel_whole_tree(orvanel-catalogue)
-target_link_libraries(orvanel-catalogue PRIVATE orvanel_app orvanel_shell orvanel_platform
-  orvanel_content)
+orvanel_layer(orvanel-catalogue base shell)
+target_link_libraries(orvanel-catalogue PRIVATE orvanel_shell orvanel_base)
 
 # Every text of the interface has a finished translation in every catalogue: a test per text,
 # run as a step of the build, which fails when one is missing.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "base/Trim.h"
 #include "content/InterfaceResources.h"
 
 namespace orvanel {
@@ -19,14 +20,8 @@ std::string Quoted(std::string_view s) {
     return out;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    return s;
+    return base::TrimStart(base::TrimEnd(s, base::IsLineBlank));
 }
 
 std::vector<std::string_view> Words(std::string_view s) {

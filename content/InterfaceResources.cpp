@@ -1,5 +1,6 @@
 #include "content/InterfaceResources.h"
 
+#include "base/Trim.h"
 #include "base/Utf.h"
 
 #include <algorithm>
@@ -20,18 +21,10 @@ std::optional<T> Fail(ResourceError* error, int line, std::string what) {
     return std::nullopt;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::string_view TrimEnd(std::string_view s) {
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
+    return base::TrimEnd(s, base::IsLineBlank);
 }
-std::string_view TrimStart(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    return s;
-}
+using base::TrimStart;
 
 bool StartsWithBom(std::string_view s) {
     return s.starts_with("\xEF\xBB\xBF");

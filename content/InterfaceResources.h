@@ -72,7 +72,7 @@ std::optional<std::u16string> DecodeString(std::span<const std::uint8_t> bytes,
 
 inline constexpr std::int32_t kMaxBitmapSide = 1024;
 
-// The layout platform::DeviceContext::CreateMonoBitmap takes: rows from the top, each padded
+// The layout platform::MonoBitmap holds too: rows from the top, each padded
 // to whole bytes, most significant bit first, a set bit black. Padding bits are clear.
 struct MonoBitmap {
     std::int32_t Width = 0;

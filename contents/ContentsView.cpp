@@ -20,9 +20,8 @@ bool IsEnd(const ContentsLine& l) {
     return l.Flags == 0;
 }
 
-std::int32_t TextHeight(platform::DeviceContext& dc) {
-    platform::TextMetrics m;
-    return dc.GetTextMetrics(&m) ? m.Height : 0;
+std::int32_t TextHeight(const ContentsView& v, std::uint8_t flags) {
+    return v.Surface->Metrics(StyleFont(v.Font, flags & ContentsFlag::KeyMask)).Height;
 }
 
 bool Grow(ContentsView& v, std::size_t index) {
@@ -52,19 +51,16 @@ std::size_t FirstDrawnLine(const ContentsView& v) {
 }
 
 void DrawLineIcon(ContentsView& v, const ContentsLine& line, std::int32_t y) {
-    const platform::Handle bitmap =
+    const platform::MonoBitmap& bitmap =
         IsBranch(line)
             ? ((line.Flags & ContentsFlag::Expanded) ? v.Bitmaps.Expanded : v.Bitmaps.Collapsed)
             : v.Bitmaps.Leaf;
     if (!bitmap) return;
-    std::unique_ptr<platform::DeviceContext> memory = v.DeviceContext->CreateCompatibleDC();
-    if (!memory) return;
-    const platform::Handle previous = memory->SelectObject(bitmap);
     const std::int32_t dy = (line.Height - kIconSize) / 2;
     if (dy > 0) y += dy;
-    v.DeviceContext->StretchBlt(line.X + line.Width + 4, y, kIconSize, kIconSize, *memory, 0, 0,
-                                kIconSize, kIconSize, platform::SrcCopy);
-    memory->SelectObject(previous);
+    const std::int32_t x = line.X + line.Width + 4;
+    v.Surface->Blit(platform::Rect{x, y, x + kIconSize, y + kIconSize}, bitmap,
+                    Shown(v, ViewColour::Black), Shown(v, ViewColour::White));
 }
 
 int LayOut(ContentsView& v) {
@@ -74,9 +70,9 @@ int LayOut(ContentsView& v) {
         v.LineTable.assign(kFirstTableCapacity + 1, ContentsLine{});
         v.LineCapacity = kFirstTableCapacity;
     }
-    platform::DeviceContext& dc = *v.DeviceContext;
-    const auto restore = platform::SelectBackOnExit(dc, SelectContentsFont(&v, 0x01));
-    std::int32_t height = TextHeight(dc);
+    platform::Surface& surface = *v.Surface;
+    platform::LogFont font = StyleFont(v.Font, 0x01);
+    std::int32_t height = TextHeight(v, 0x01);
     std::uint8_t previousStyle = 0x01;
     std::size_t i = 0;
     const std::uint8_t* base = v.Text.data();
@@ -86,8 +82,8 @@ int LayOut(ContentsView& v) {
         std::int32_t indent = r.Level * kLevelIndent;
         const auto n = static_cast<std::int32_t>(r.NameLength);
         if ((r.Flags ^ previousStyle) & ContentsFlag::KeyMask) {
-            SelectContentsFont(&v, r.Flags);
-            height = TextHeight(dc);
+            font = StyleFont(v.Font, r.Flags & ContentsFlag::KeyMask);
+            height = TextHeight(v, r.Flags);
         }
         previousStyle = r.Flags;
         if (indent >= v.Width) indent = 0;
@@ -100,19 +96,19 @@ int LayOut(ContentsView& v) {
             if (copy[p] == 0) break;
             if (i >= v.LineCapacity && !Grow(v, i)) return -2;
             std::int32_t f = 0, w = 0;
-            MeasureFit(dc, *v.Letters, copy.data() + p, v.Width - indent, rest, &f, &w);
+            MeasureFit(surface, font, *v.Letters, copy.data() + p, v.Width - indent, rest, &f, &w);
             if (copy[p + f] != 0 && copy[p + f] != ' ') {
                 std::int32_t k = f - 1;
                 while (k >= 1 && copy[p + k] != ' ') --k;
                 if (k >= 1) {
                     std::int32_t shorter = k;
-                    MeasureFit(dc, *v.Letters, copy.data() + p, w, k, &shorter, &w);
+                    MeasureFit(surface, font, *v.Letters, copy.data() + p, w, k, &shorter, &w);
                     f = k;
                 }
             }
             if (f == 0) {
                 // Not one character fits: the line takes one all the same, so the layout ends.
-                MeasureFit(dc, *v.Letters, copy.data() + p, 0x7FFFFFFF, 1, &f, &w);
+                MeasureFit(surface, font, *v.Letters, copy.data() + p, 0x7FFFFFFF, 1, &f, &w);
                 f = 1;
             }
             ContentsLine& line = v.LineTable[i];
@@ -141,13 +137,13 @@ std::int32_t LineIndent(const ContentsView& v, const ContentsLine& line) {
     return v.Left + v.Width - line.X - line.Width;
 }
 
-ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
+ContentsViewPtr CreateContentsView(platform::Surface* surface, LetterConverter* letters,
                                    const platform::Rect& rect, const FontSettings& font,
                                    std::uint16_t capacity, TreeBitmaps bitmaps) {
-    ContentsViewPtr v = NewLineView<ContentsView>(dc, letters, font);
+    ContentsViewPtr v = NewLineView<ContentsView>(surface, letters, font);
     if (!v) return nullptr;
     SetViewRect(*v, rect);
-    v->Bitmaps = bitmaps;
+    v->Bitmaps = std::move(bitmaps);
     if (capacity > 0) {
         v->LineTable.assign(std::size_t{capacity} + 1, ContentsLine{});
         v->LineCapacity = capacity;
@@ -155,16 +151,13 @@ ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter*
     return v;
 }
 
-platform::Handle SelectContentsFont(ContentsView* view, unsigned request) {
-    if (!view) return {};
-    const auto key = static_cast<std::uint8_t>(request & ContentsFlag::KeyMask);
-    const platform::Handle font = CachedFont(*view, key);
-    if (request & kWithColour) {
-        // Only the large bold key is blue in the tree; the dark blue of small text does not apply.
-        const bool blue = (key & Style::Large) && (key & Style::Bold);
-        view->DeviceContext->SetTextColor(blue ? ViewColour::Blue : ViewColour::Black);
-    }
-    return view->DeviceContext->SelectObject(font);
+platform::TextStyle ContentsStyle(const ContentsView& view, std::uint8_t flags) {
+    const auto key = static_cast<std::uint8_t>(flags & ContentsFlag::KeyMask);
+    // Only the large bold key is blue in the tree; the dark blue of small text does not apply.
+    const bool blue = (key & Style::Large) && (key & Style::Bold);
+    return platform::TextStyle{StyleFont(view.Font, key),
+                               Shown(view, blue ? ViewColour::Blue : ViewColour::Black),
+                               Shown(view, ViewColour::White)};
 }
 
 int SetContentsText(ContentsView* view, RecordBlock block) {
@@ -207,17 +200,15 @@ int ComputeContentsMaxFirstRow(ContentsView* view) {
 int PaintContents(ContentsView* view) {
     if (!view || !view->Text || view->LineTable.empty()) return -1;
     ContentsView& v = *view;
-    platform::DeviceContext& dc = *v.DeviceContext;
+    platform::Surface& surface = *v.Surface;
     v.RowsPainted = 0;
     std::int32_t rest = v.Height;
     if (v.FirstRow > v.ShownRows) v.FirstRow = v.MaxFirstRow;
     std::size_t i = FirstDrawnLine(v);
     std::int32_t y = v.Top;
-    const platform::ColorRef colour = dc.GetTextColor();
     std::uint8_t style = v.LineTable[i].Flags;
-    const auto restore =
-        platform::SelectBackOnExit(dc, SelectContentsFont(&v, style | kWithColour));
-    FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
+    platform::TextStyle text = ContentsStyle(v, style);
+    FillViewRect(surface, v.Left, v.Top, v.Width, v.Height, Shown(v, ViewColour::White));
     bool iconKeySet = false;
     std::uint16_t iconKey = 0;
     for (; !IsEnd(v.LineTable[i]); ++i) {
@@ -225,7 +216,7 @@ int PaintContents(ContentsView* view) {
         if (l.Height > rest) break;
         if (!IsShown(l)) continue;
         if ((l.Flags ^ style) & ContentsFlag::KeyMask) {
-            SelectContentsFont(&v, l.Flags | kWithColour);
+            text = ContentsStyle(v, l.Flags);
             style = l.Flags;
         }
         if (!iconKeySet || l.Key != iconKey) {
@@ -234,15 +225,16 @@ int PaintContents(ContentsView* view) {
             iconKeySet = true;
         }
         if (v.MarkedArticle != 0 && !IsBranch(l) && KeyArticle(l.Key) == v.MarkedArticle)
-            DrawColouredRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width,
-                            l.Height, ViewColour::Blue, ViewColour::Yellow);
+            DrawColouredRun(surface, text.Font, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X,
+                            y, l.Width, l.Height, Shown(v, ViewColour::Blue),
+                            Shown(v, ViewColour::Yellow));
         else
-            DrawRun(dc, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width, l.Height);
+            DrawRun(surface, text, *v.Letters, v.Text.data() + l.Offset, l.Length, l.X, y, l.Width,
+                    l.Height);
         y += l.Height;
         rest -= l.Height;
         ++v.RowsPainted;
     }
-    dc.SetTextColor(colour);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 // Owns: ContentsView, ContentsLine, the tree's layout, painting, hit testing, toggling,
 // revealing, scrolling and the branch state kept across a new layout, on the shared LineView
 // (rectangle, fonts, rows). Uses the records, the text view's measuring and drawing, and the
-// drawing interface.
+// drawing surface.
 //
 // Errors: as the text view's (textview/TextView.h), an int, 0 when done, negative when not.
 #pragma once
@@ -31,9 +31,10 @@ struct ContentsLine {
     bool operator==(const ContentsLine&) const = default;
 };
 
-// The three 9 x 9 icons: collapsed branch, expanded branch, page.
+// The three 9 x 9 icons: collapsed branch, expanded branch, page. Drawn black on white, as
+// the view's palette shows those; an empty one is not drawn.
 struct TreeBitmaps {
-    platform::Handle Collapsed, Expanded, Leaf;
+    platform::MonoBitmap Collapsed, Expanded, Leaf;
 };
 
 inline constexpr std::int32_t kLevelIndent = 13;
@@ -52,7 +53,7 @@ using ContentsViewPtr = std::unique_ptr<ContentsView>;
 // A branch's key with its expanded bit, as SaveBranchState keeps them.
 using BranchState = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
 
-ContentsViewPtr CreateContentsView(platform::DeviceContext* dc, LetterConverter* letters,
+ContentsViewPtr CreateContentsView(platform::Surface* surface, LetterConverter* letters,
                                    const platform::Rect& rect, const FontSettings& font,
                                    std::uint16_t capacity, TreeBitmaps bitmaps);
 int SetContentsText(ContentsView* view, RecordBlock block);
@@ -70,7 +71,8 @@ int PaintContents(ContentsView* view);
 int ScrollContents(ContentsView* view, int delta);
 void DestroyContentsView(ContentsViewPtr view);
 
-platform::Handle SelectContentsFont(ContentsView* view, unsigned request);
+// The style of a line with these flags: the font of their style key and its colour.
+platform::TextStyle ContentsStyle(const ContentsView& view, std::uint8_t flags);
 int ComputeContentsMaxFirstRow(ContentsView* view);
 int ToggleBranch(ContentsView* view, std::size_t line);
 void ShowRecordLines(ContentsView* view, std::size_t line, int direction);

@@ -28,7 +28,8 @@ class DesktopWindow {
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual WindowPlacement Placement() const = 0;
-    // Light on dark: the colours every drawing of the panes and the index is shown in.
+    // Light on dark: the program draws the panes and the index in night colours from now on,
+    // and the window is drawn again.
     virtual void SetNightColours(bool on) = 0;
     // Whether the desktop's own palette is dark (light text on a dark window).
     virtual bool DesktopIsDark() const = 0;

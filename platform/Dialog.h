@@ -100,7 +100,7 @@ class Dialog : public MessageBoxes {
     virtual std::int32_t ScrollBarWidth() const = 0;
     // Drawing on the client area, under the controls: what OnPaint draws, or what is drawn
     // at other times and then shown with Present.
-    virtual DeviceContext* Context() = 0;
+    virtual platform::Surface* Surface() = 0;
     virtual void Present() = 0;
     virtual void Invalidate() = 0;  // OnPaint is called and its drawing shown
     // A scroll bar control, or kDialogScrollBar.
@@ -178,9 +178,9 @@ class DialogHandler {
     virtual void OnCommand(Dialog& dialog, std::uint16_t id, int notification) = 0;
     virtual void OnSize(Dialog&, std::int32_t /*width*/, std::int32_t /*height*/) {}
     virtual void OnPaint(Dialog&) {}
-    // An owner-drawn button or a custom area: dc has the control's font selected and draws
-    // on the control, rect is its whole area.
-    virtual void OnDrawItem(Dialog&, std::uint16_t /*id*/, DeviceContext& /*dc*/,
+    // An owner-drawn button or a custom area: the surface draws on the control, rect is its
+    // whole area; the control's font is the dialog's ItemFont.
+    virtual void OnDrawItem(Dialog&, std::uint16_t /*id*/, Surface& /*surface*/,
                             const Rect& /*rect*/) {}
     virtual void OnTap(Dialog&, std::int32_t /*x*/, std::int32_t /*y*/) {}  // client pixels
     virtual void OnKeyDown(Dialog&, int /*virtualKey*/) {}

@@ -1,24 +1,23 @@
-// The drawing services the program asks for: a device context with fonts, text metrics and
-// extents, single-line text, colours, pens, brushes, rectangles, 1-bit bitmaps and blits.
+// The drawing the program asks for: a surface that measures and draws runs of text in a style
+// given by value, fills, frames and blits 1-bit pictures.
 //
 // Owns: the interface only. shell/ draws with QPainter into a QImage; the test
 // implementation (platform/TestDrawing.h) has simple documented metrics and records every
-// call. Objects follow the model the program's logic is written for: a device context has
-// one selected font, pen, brush and bitmap at a time; selecting returns the previous one, and
-// every operation of the program selects back what it changed.
+// call. A surface keeps no state between calls: each carries its font and colours, and night
+// colours are a palette the caller passes its colours through (platform/NightColours.h).
 //
-// Errors (every interface of platform/): a call that fails returns a null handle, false or an
-// empty optional, and changes nothing; the caller's logic decides what the user sees. The
-// file registry adds a message for the damaged file it keeps aside (FileRegistry.h).
+// Errors (every interface of platform/): a call that fails returns a null, false or an empty
+// optional, and changes nothing; the caller's logic decides what the user sees. The file
+// registry adds a message for the damaged file it keeps aside (FileRegistry.h). Drawing does
+// not fail: what cannot be drawn is left undrawn.
 #pragma once
 
 #include <compare>
 #include <cstdint>
-#include <memory>
-#include <span>
+#include <optional>
 #include <string>
-
-#include "base/OnExit.h"
+#include <string_view>
+#include <vector>
 
 namespace orvanel::platform {
 
@@ -50,20 +49,13 @@ struct Size {
     auto operator<=>(const Size&) const = default;
 };
 
-// A drawing object (font, pen, brush or bitmap). 0 is no object. Handles are shared by a
-// device context and the memory contexts made compatible with it.
-struct Handle {
-    std::uint32_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    auto operator<=>(const Handle&) const = default;
-};
-
 struct LogFont {
     std::u16string FaceName;  // at most 31 characters are used
     std::int32_t Height = 0;  // pixels; 0: the implementation's default size
     std::int32_t Weight = 400;
     std::uint8_t CharSet = 0;
     bool Underline = false;
+    auto operator<=>(const LogFont&) const = default;
 };
 
 struct TextMetrics {
@@ -74,23 +66,6 @@ struct TextMetrics {
     std::int32_t MaxCharWidth = 0;
     std::uint8_t CharSet = 0;
 };
-
-namespace Stock {
-inline constexpr int WhiteBrush = 0;
-inline constexpr int LightGrayBrush = 1;
-inline constexpr int GrayBrush = 2;
-inline constexpr int DarkGrayBrush = 3;
-inline constexpr int BlackBrush = 4;
-inline constexpr int NullBrush = 5;
-inline constexpr int WhitePen = 6;
-inline constexpr int BlackPen = 7;
-inline constexpr int NullPen = 8;
-}  // namespace Stock
-
-namespace BkMode {
-inline constexpr int Transparent = 1;
-inline constexpr int Opaque = 2;
-}  // namespace BkMode
 
 // Format flags of DrawText.
 namespace Dt {
@@ -103,63 +78,74 @@ inline constexpr unsigned SingleLine = 0x020;
 inline constexpr unsigned NoPrefix = 0x800;
 }  // namespace Dt
 
-inline constexpr std::uint32_t SrcCopy = 0x00CC0020;
+// Where a text's cell of extent x height goes in the rectangle by the Dt flags: centred or at
+// the right, centred or at the bottom, else at the left and top.
+inline constexpr Rect PlaceText(const Rect& rect, std::int32_t extent, std::int32_t height,
+                                unsigned format) {
+    std::int32_t x = rect.left, y = rect.top;
+    if (format & Dt::Center)
+        x = rect.left + (rect.Width() - extent) / 2;
+    else if (format & Dt::Right)
+        x = rect.right - extent;
+    if (format & Dt::VCenter)
+        y = rect.top + (rect.Height() - height) / 2;
+    else if (format & Dt::Bottom)
+        y = rect.bottom - height;
+    return Rect{x, y, x + extent, y + height};
+}
 
-class DeviceContext {
-  public:
-    virtual ~DeviceContext() = default;
-
-    // Objects. Creation returns a null handle on failure. Deleting a selected object fails.
-    virtual Handle CreateFontIndirect(const LogFont& font) = 0;
-    virtual Handle CreatePen(ColorRef colour) = 0;  // solid, one pixel wide
-    virtual Handle CreateSolidBrush(ColorRef colour) = 0;
-    // A 1-bit bitmap: rows from the top, each padded to whole bytes, most significant bit
-    // first; a set bit is black, a clear bit white.
-    virtual Handle CreateMonoBitmap(std::int32_t width, std::int32_t height,
-                                    std::span<const std::uint8_t> rows) = 0;
-    virtual Handle GetStockObject(int index) = 0;
-    virtual bool DeleteObject(Handle object) = 0;
-    // Selects a font, pen, brush or bitmap and returns the one of that kind selected before
-    // (a null handle when the object is unknown).
-    virtual Handle SelectObject(Handle object) = 0;
-
-    // State.
-    virtual ColorRef SetTextColor(ColorRef colour) = 0;  // returns the previous colour
-    virtual ColorRef GetTextColor() const = 0;
-    virtual ColorRef SetBkColor(ColorRef colour) = 0;
-    virtual ColorRef GetBkColor() const = 0;
-    virtual int SetBkMode(int mode) = 0;  // returns the previous mode
-    virtual int GetBkMode() const = 0;
-
-    // Text in the selected font. Strings are drawn and measured in the order given, left to
-    // right, without any bidirectional reordering: the book stores text in display order.
-    virtual bool GetTextMetrics(TextMetrics* metrics) = 0;
-    // The extent of the n units; with fit, also how many of them fit in maxExtent.
-    virtual bool GetTextExtentExPoint(const char16_t* text, int n, int maxExtent, int* fit,
-                                      Size* size) = 0;
-    // Draws one line of n units in the rectangle with the Dt format flags; returns the
-    // height of the text, 0 on failure.
-    virtual int DrawText(const char16_t* text, int n, const Rect& rect, unsigned format) = 0;
-
-    // Shapes: outlined with the selected pen, filled with the selected brush.
-    virtual bool Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
-                           std::int32_t bottom) = 0;
-    virtual bool FillRect(const Rect& rect, Handle brush) = 0;
-
-    // Bitmaps.
-    virtual std::unique_ptr<DeviceContext> CreateCompatibleDC() = 0;  // null on failure
-    virtual bool StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                            DeviceContext& source, std::int32_t sourceX, std::int32_t sourceY,
-                            std::int32_t sourceWidth, std::int32_t sourceHeight,
-                            std::uint32_t rop) = 0;
+// What a run of text is drawn in: the font and the colours, by value. Colours are those to be
+// shown: the caller has passed them through its palette (night colours) already.
+struct TextStyle {
+    LogFont Font;
+    ColorRef Text = 0;
+    std::optional<ColorRef> Background;  // the run's cell is filled first; none: drawn over
+    bool operator==(const TextStyle&) const = default;
 };
 
-// Selects back the object that was current before (as SelectObject returned it) when the
-// scope is left, on every way out; nothing for a null handle.
-[[nodiscard]] inline auto SelectBackOnExit(DeviceContext& dc, Handle previous) {
-    return base::OnExit([&dc, previous] {
-        if (previous) dc.SelectObject(previous);
-    });
-}
+// A 1-bit picture: rows from the top, each padded to whole bytes, most significant bit first;
+// a set bit is ink, a clear bit paper.
+struct MonoBitmap {
+    std::int32_t Width = 0, Height = 0;
+    std::vector<std::uint8_t> Rows;
+    explicit operator bool() const { return Width > 0 && Height > 0; }
+    bool Ink(std::int32_t x, std::int32_t y) const {
+        const std::size_t stride = (static_cast<std::size_t>(Width) + 7) / 8;
+        const std::size_t at =
+            static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8;
+        return at < Rows.size() && (Rows[at] & (0x80 >> (x % 8))) != 0;
+    }
+};
+
+// A place to draw on that keeps nothing between calls: each call carries its font and colours.
+// Fonts are cached by value inside each implementation, so asking for the same font at every
+// call costs a look-up. Pixels are logical; the rules every implementation keeps:
+//   Fill(r)                  fills [left, right) x [top, bottom)
+//   Frame(r, pen, fill)      the pen draws the outer pixels of r, the fill the inside; without
+//                            a pen the fill covers [left, right-1) x [top, bottom-1)
+//   DrawText                 the text's cell is extent x the font's height, placed by the Dt
+//                            flags in the rectangle (Center/Right, VCenter/Bottom, else
+//                            left/top) and clipped to it; a background fills the cell first
+//   Blit(r, bitmap, ...)     the bitmap scaled into r, nearest neighbour: column i of r reads
+//                            bitmap column i * bitmap.Width / r.Width() (rows alike)
+// Text is drawn and measured in the order given, left to right, without bidirectional
+// reordering: the book stores text in display order.
+class Surface {
+  public:
+    virtual ~Surface() = default;
+
+    virtual TextMetrics Metrics(const LogFont& font) = 0;
+    // The extent of the text; with fit, also how many of its units fit in maxExtent.
+    virtual Size Measure(const LogFont& font, std::u16string_view text, std::int32_t maxExtent = 0,
+                         int* fit = nullptr) = 0;
+    // One line of text in the rectangle with the Dt format flags; returns the font's height.
+    virtual int DrawText(const TextStyle& style, std::u16string_view text, const Rect& rect,
+                         unsigned format) = 0;
+
+    virtual void Fill(const Rect& rect, ColorRef colour) = 0;
+    virtual void Frame(const Rect& rect, std::optional<ColorRef> pen,
+                       std::optional<ColorRef> fill) = 0;
+    virtual void Blit(const Rect& rect, const MonoBitmap& bitmap, ColorRef ink, ColorRef paper) = 0;
+};
 
 }  // namespace orvanel::platform

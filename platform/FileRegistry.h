@@ -34,6 +34,7 @@
 #pragma once
 
 #include "platform/Registry.h"
+#include "platform/RegistryFile.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -43,46 +44,6 @@
 #include <vector>
 
 namespace orvanel::platform {
-
-// The parsed file.
-namespace regfile {
-
-inline constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
-
-struct Line {
-    // As in the file, without its line end; a value continued over several lines has them
-    // joined by '\n'. Blank lines and comments are kept this way too.
-    std::string text;
-    bool isValue = false;
-    std::u16string name;  // as spelled; empty for the default value (@)
-    std::u16string foldedName;
-    RegValue value;
-};
-
-struct Section {
-    std::string header;  // the [...] line as in the file
-    bool currentUser = false;
-    std::u16string key;  // below HKEY_CURRENT_USER, as spelled (currentUser only)
-    std::u16string foldedKey;
-    std::vector<Line> lines;
-};
-
-struct Document {
-    std::vector<Line> preamble;  // between the first line and the first key
-    std::vector<Section> sections;
-};
-
-struct ParseError {
-    std::size_t line = 0;  // from 1
-    std::string what;
-};
-
-// False, with the first fault, when the bytes are not a hive. Empty bytes are an empty hive.
-bool Parse(std::string_view bytes, Document& document, ParseError& error);
-// The bytes of the file, lines ended with LF.
-std::string Format(const Document& document);
-
-}  // namespace regfile
 
 class FileRegistry final : public Registry {
   public:

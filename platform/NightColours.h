@@ -31,4 +31,11 @@ inline constexpr ColorRef NightColour(ColorRef day) {
     return day;
 }
 
+// The colours a drawing is shown in: the day's as they are, or each as at night. The views
+// pass every colour through the palette their owner gives them before it reaches a surface.
+struct Palette {
+    bool Night = false;
+    ColorRef operator()(ColorRef day) const { return Night ? NightColour(day) : day; }
+};
+
 }  // namespace orvanel::platform

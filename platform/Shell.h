@@ -20,8 +20,8 @@ enum class ScrollBarId { Commentary, Main };
 
 class Shell : public MessageBoxes {
   public:
-    // The device context of the main window's client area, shared by both panes.
-    virtual DeviceContext* WindowContext() = 0;
+    // The drawing surface of the main window's client area, shared by both panes.
+    virtual Surface* WindowSurface() = 0;
     // The client area (the command bar included, as it is a child window inside it).
     virtual Size ClientSize() const = 0;
     // Height of the command bar (or of the menu bar at the bottom); 0 when there is none.

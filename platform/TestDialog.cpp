@@ -30,7 +30,7 @@ TestDialog::TestDialog(const DialogLayout& layout, DialogHandler& handler, Size 
       handler_(handler),
       base_(baseUnits),
       fullScreenClient_(fullScreenClient),
-      dc_(std::max(1, fullScreenClient.cx), std::max(1, fullScreenClient.cy)) {
+      surface_(std::max(1, fullScreenClient.cx), std::max(1, fullScreenClient.cy)) {
     const Rect whole = DialogUnitsToPixels({0, 0, layout.Units.cx, layout.Units.cy}, base_);
     client_ = {whole.right, whole.bottom};
     window_ = {kWindowLeft, kWindowTop, kWindowLeft + client_.cx, kWindowTop + client_.cy};
@@ -333,17 +333,13 @@ void TestDialog::Paint() {
     if (!ended_) handler_.OnPaint(*this);
 }
 
-std::unique_ptr<TestDeviceContext> TestDialog::DrawItem(std::uint16_t id) {
+std::unique_ptr<TestSurface> TestDialog::DrawItem(std::uint16_t id) {
     const Control* c = Find(id);
     if (!c) return nullptr;
     const Rect r = c->rect;
-    auto dc = std::make_unique<TestDeviceContext>(std::max(1, r.Width()), std::max(1, r.Height()));
-    const Handle font = dc->CreateFontIndirect(c->font);
-    const Handle old = dc->SelectObject(font);
-    handler_.OnDrawItem(*this, id, *dc, Rect{0, 0, r.Width(), r.Height()});
-    dc->SelectObject(old);
-    dc->DeleteObject(font);
-    return dc;
+    auto surface = std::make_unique<TestSurface>(std::max(1, r.Width()), std::max(1, r.Height()));
+    handler_.OnDrawItem(*this, id, *surface, Rect{0, 0, r.Width(), r.Height()});
+    return surface;
 }
 
 // --- the host -----------------------------------------------------------------------------

@@ -43,7 +43,7 @@ class TestDialog final : public Dialog {
     int PixelsPerInchY() const override { return 96; }
     Size EdgeSize() const override { return {2, 2}; }
     std::int32_t ScrollBarWidth() const override { return 13; }
-    DeviceContext* Context() override { return &dc_; }
+    platform::Surface* Surface() override { return &surface_; }
     void Present() override { ++presents; }
     void Invalidate() override { ++invalidations; }
     void SetScrollRange(std::uint16_t bar, int maximum, int position) override;
@@ -99,9 +99,9 @@ class TestDialog final : public Dialog {
     void Key(int virtualKey);
     void Scroll(std::uint16_t bar, int code, int position);
     void Paint();
-    // Paints an owner-drawn control as the desktop would: a context of the control's size with
-    // its font selected. The context is returned for the test to look at.
-    std::unique_ptr<TestDeviceContext> DrawItem(std::uint16_t id);
+    // Paints an owner-drawn control as the desktop would: on a surface of the control's size,
+    // which is returned for the test to look at.
+    std::unique_ptr<TestSurface> DrawItem(std::uint16_t id);
 
     // --- what the program did ---------------------------------------------------------------
     bool Ended() const { return ended_; }
@@ -146,7 +146,7 @@ class TestDialog final : public Dialog {
     Size fullScreenClient_;
     Size client_;
     Rect window_;
-    TestDeviceContext dc_;
+    TestSurface surface_;
     std::vector<Control> controls_;
     std::map<std::uint16_t, std::pair<int, int>> scrollRanges_;
     std::uint16_t focus_ = 0;

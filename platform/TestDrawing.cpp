@@ -1,11 +1,9 @@
 #include "platform/TestDrawing.h"
-#include "platform/DrawingObjects.h"
 
 #include "base/Checksum.h"
 #include "base/Utf.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,19 +13,9 @@
 
 namespace orvanel::platform {
 
-struct TestDeviceContext::Surface {
-    std::int32_t width = 0, height = 0;
-    std::vector<ColorRef> pixels;
-    Surface(std::int32_t w, std::int32_t h, ColorRef colour)
-        : width(std::max(w, 0)),
-          height(std::max(h, 0)),
-          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour) {}
-};
-
 namespace {
 
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
-constexpr ColorRef kBlack = 0;
 
 std::string Colour(ColorRef c) {
     std::ostringstream s;
@@ -97,61 +85,20 @@ std::vector<std::uint8_t> EncodePng(std::int32_t width, std::int32_t height,
     return png;
 }
 
+DrawCall Call(DrawCall::Kind kind) {
+    DrawCall call;
+    call.kind = kind;
+    return call;
+}
+
 }  // namespace
 
-struct TestDeviceContext::Shared {
-    struct Object {
-        ObjectKind kind{};
-        LogFont font;
-        std::optional<ColorRef> colour;  // pens and brushes; none for the null ones
-        std::shared_ptr<Surface> bitmap;
-        bool stock = false;
-        int selections = 0;  // in how many contexts it is selected
-    };
-    ObjectTable<Object> table;
-    Handle defaultFont, defaultBitmap;
-    int nextContext = 0;
-    std::vector<DrawCall> log;
+TestSurface::TestSurface(std::int32_t width, std::int32_t height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite) {}
 
-    Handle Add(Object object) { return table.Add(std::move(object)); }
-    Object* Find(Handle h) { return table.Find(h); }
-    const Object* Find(Handle h) const { return table.Find(h); }
-
-    Shared() {
-        table.AddStock(MakeStock<Object>);
-        Object font = MakeStock<Object>(ObjectKind::Font, std::nullopt);
-        font.font = LogFont{u"System", 0, 400, 0};
-        defaultFont = Add(font);
-        // A memory context starts with a 1x1 black bitmap, as the system's do.
-        Object bitmap = MakeStock<Object>(ObjectKind::Bitmap, std::nullopt);
-        bitmap.bitmap = std::make_shared<Surface>(1, 1, kBlack);
-        defaultBitmap = Add(bitmap);
-    }
-};
-
-TestDeviceContext::TestDeviceContext(std::int32_t width, std::int32_t height)
-    : TestDeviceContext(std::make_shared<Shared>(), 0) {
-    screen_ = std::make_unique<Surface>(width, height, kWhite);
-}
-
-TestDeviceContext::TestDeviceContext(std::shared_ptr<Shared> shared, int id)
-    : shared_(std::move(shared)), id_(id) {
-    shared_->nextContext = std::max(shared_->nextContext, id + 1);
-    state_.font = shared_->defaultFont;
-    state_.pen = shared_->table.stock[Stock::BlackPen];
-    state_.brush = shared_->table.stock[Stock::WhiteBrush];
-    if (id_ != 0) state_.bitmap = shared_->defaultBitmap;
-    state_.textColor = kBlack;
-    state_.bkColor = kWhite;
-    state_.bkMode = BkMode::Opaque;
-    for (Handle h : {state_.font, state_.pen, state_.brush, state_.bitmap})
-        if (auto* o = shared_->Find(h)) ++o->selections;
-}
-
-TestDeviceContext::~TestDeviceContext() {
-    for (Handle h : {state_.font, state_.pen, state_.brush, state_.bitmap})
-        if (auto* o = shared_->Find(h)) --o->selections;
-    if (id_ != 0) return;
+TestSurface::~TestSurface() {
     const char* dir = std::getenv("ORVANEL_DUMP_DRAWING");
     if (!dir || !*dir) return;
     std::string name = dumpName_;
@@ -166,240 +113,71 @@ TestDeviceContext::~TestDeviceContext() {
     WritePng(std::string(dir) + "/" + name);
 }
 
-// --- objects ------------------------------------------------------------------------------
-
-Handle TestDeviceContext::CreateFontIndirect(const LogFont& font) {
-    Shared::Object o;
-    o.kind = ObjectKind::Font;
-    o.font = font;
-    if (o.font.FaceName.size() > 31) o.font.FaceName.resize(31);
-    DrawCall call = Record(DrawCall::Kind::CreateFont);
-    call.font = o.font;
-    call.object = shared_->Add(std::move(o));
-    Append(call);
-    return call.object;
-}
-
-Handle TestDeviceContext::CreatePen(ColorRef colour) {
-    Shared::Object o;
-    o.kind = ObjectKind::Pen;
-    o.colour = colour;
-    DrawCall call = Record(DrawCall::Kind::CreatePen);
-    call.object = shared_->Add(std::move(o));
-    call.value = colour;
-    Append(call);
-    return call.object;
-}
-
-Handle TestDeviceContext::CreateSolidBrush(ColorRef colour) {
-    Shared::Object o;
-    o.kind = ObjectKind::Brush;
-    o.colour = colour;
-    DrawCall call = Record(DrawCall::Kind::CreateBrush);
-    call.object = shared_->Add(std::move(o));
-    call.value = colour;
-    Append(call);
-    return call.object;
-}
-
-Handle TestDeviceContext::CreateMonoBitmap(std::int32_t width, std::int32_t height,
-                                           std::span<const std::uint8_t> rows) {
-    DrawCall call = Record(DrawCall::Kind::CreateBitmap);
-    call.rect = Rect{0, 0, width, height};
-    const std::size_t stride = width > 0 ? (static_cast<std::size_t>(width) + 7) / 8 : 0;
-    if (width <= 0 || height <= 0 || rows.size() < stride * static_cast<std::size_t>(height)) {
-        call.ok = false;
-        Append(call);
-        return {};
-    }
-    Shared::Object o;
-    o.kind = ObjectKind::Bitmap;
-    o.bitmap = std::make_shared<Surface>(width, height, kWhite);
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-            if (rows[y * stride + x / 8] & (0x80 >> (x % 8)))
-                o.bitmap->pixels[static_cast<std::size_t>(y) * width + x] = kBlack;
-    call.object = shared_->Add(std::move(o));
-    Append(call);
-    return call.object;
-}
-
-Handle TestDeviceContext::GetStockObject(int index) {
-    DrawCall call = Record(DrawCall::Kind::GetStockObject);
-    call.value = index;
-    if (index >= 0 && index < static_cast<int>(shared_->table.stock.size()))
-        call.object = shared_->table.stock[static_cast<std::size_t>(index)];
-    call.ok = static_cast<bool>(call.object);
-    Append(call);
-    return call.object;
-}
-
-bool TestDeviceContext::DeleteObject(Handle object) {
-    DrawCall call = Record(DrawCall::Kind::DeleteObject);
-    call.object = object;
-    Shared::Object* o = shared_->Find(object);
-    call.ok = o && (o->stock || o->selections == 0);
-    if (call.ok && !o->stock) shared_->table.Erase(object);
-    Append(call);
-    return call.ok;
-}
-
-Handle TestDeviceContext::Select(Handle& slot, Handle object) {
-    const Handle previous = slot;
-    if (auto* o = shared_->Find(previous)) --o->selections;
-    ++shared_->Find(object)->selections;
-    slot = object;
-    return previous;
-}
-
-Handle TestDeviceContext::SelectObject(Handle object) {
-    Handle previous;
-    if (Shared::Object* o = shared_->Find(object)) {
-        switch (o->kind) {
-            case ObjectKind::Font:
-                previous = Select(state_.font, object);
-                break;
-            case ObjectKind::Pen:
-                previous = Select(state_.pen, object);
-                break;
-            case ObjectKind::Brush:
-                previous = Select(state_.brush, object);
-                break;
-            case ObjectKind::Bitmap:
-                // Only a memory context holds a bitmap, and a bitmap is in one context at a time.
-                if (id_ != 0 && (o->stock || o->selections == 0 || state_.bitmap == object))
-                    previous = Select(state_.bitmap, object);
-                break;
-        }
-    }
-    DrawCall call = Record(DrawCall::Kind::SelectObject);
-    call.object = object;
-    call.previous = previous;
-    call.ok = static_cast<bool>(previous);
-    Append(call);
-    return previous;
-}
-
-// --- state --------------------------------------------------------------------------------
-
-ColorRef TestDeviceContext::SetTextColor(ColorRef colour) {
-    const ColorRef previous = state_.textColor;
-    state_.textColor = colour;
-    DrawCall call = Record(DrawCall::Kind::SetTextColor);
-    call.value = colour;
-    Append(call);
-    return previous;
-}
-
-ColorRef TestDeviceContext::SetBkColor(ColorRef colour) {
-    const ColorRef previous = state_.bkColor;
-    state_.bkColor = colour;
-    DrawCall call = Record(DrawCall::Kind::SetBkColor);
-    call.value = colour;
-    Append(call);
-    return previous;
-}
-
-int TestDeviceContext::SetBkMode(int mode) {
-    const int previous = state_.bkMode;
-    const bool ok = mode == BkMode::Opaque || mode == BkMode::Transparent;
-    if (ok) state_.bkMode = mode;
-    DrawCall call = Record(DrawCall::Kind::SetBkMode);
-    call.value = mode;
-    call.ok = ok;
-    Append(call);
-    return ok ? previous : 0;
-}
-
 // --- text ---------------------------------------------------------------------------------
 
-std::int32_t TestDeviceContext::FontHeight(const LogFont& font) {
+std::int32_t TestSurface::FontHeight(const LogFont& font) {
     if (font.Height > 0) return font.Height;
     if (font.Height < 0) return -font.Height;
     return 16;
 }
 
-bool TestDeviceContext::GetTextMetrics(TextMetrics* metrics) {
-    DrawCall call = Record(DrawCall::Kind::GetTextMetrics);
-    call.ok = metrics != nullptr;
-    Append(call);
-    if (!metrics) return false;
-    const LogFont font = SelectedFont();
+TextMetrics TestSurface::Metrics(const LogFont& font) {
+    DrawCall call = Call(DrawCall::Kind::Metrics);
+    call.font = font;
+    log_.push_back(std::move(call));
     const std::int32_t h = FontHeight(font);
-    metrics->Height = h;
-    metrics->Ascent = h - h / 4;
-    metrics->Descent = h / 4;
-    metrics->AveCharWidth = h / 2;
-    metrics->MaxCharWidth = h / 2;
-    metrics->CharSet = font.CharSet;
-    return true;
+    return TextMetrics{h, h - h / 4, h / 4, h / 2, h / 2, font.CharSet};
 }
 
-bool TestDeviceContext::GetTextExtentExPoint(const char16_t* text, int n, int maxExtent, int* fit,
-                                             Size* size) {
-    DrawCall call = Record(DrawCall::Kind::GetTextExtent);
-    call.value = maxExtent;
-    call.ok = size && n >= 0 && (text || n == 0);
-    if (call.ok) call.text.assign(text ? text : u"", static_cast<std::size_t>(n));
-    Append(call);
-    if (!call.ok) return false;
-    const std::int32_t h = FontHeight(SelectedFont());
+Size TestSurface::Measure(const LogFont& font, std::u16string_view text, std::int32_t maxExtent,
+                          int* fit) {
+    DrawCall call = Call(DrawCall::Kind::Measure);
+    call.text = std::u16string(text);
+    call.maxExtent = maxExtent;
+    call.font = font;
+    log_.push_back(std::move(call));
+    const std::int32_t h = FontHeight(font);
     const std::int32_t w = h / 2;
-    *size = Size{n * w, h};
-    if (fit) {
-        if (maxExtent < 0)
-            *fit = 0;
-        else
-            *fit = w == 0 ? n : std::min(n, maxExtent / w);
-    }
-    return true;
+    const auto n = static_cast<std::int32_t>(text.size());
+    if (fit) *fit = maxExtent < 0 ? 0 : w == 0 ? n : std::min(n, maxExtent / w);
+    return Size{n * w, h};
 }
 
-int TestDeviceContext::DrawText(const char16_t* text, int n, const Rect& rect, unsigned format) {
-    DrawCall call = Record(DrawCall::Kind::DrawText);
+int TestSurface::DrawText(const TextStyle& style, std::u16string_view text, const Rect& rect,
+                          unsigned format) {
+    DrawCall call = Call(DrawCall::Kind::DrawText);
+    call.text = std::u16string(text);
     call.rect = rect;
     call.format = format;
-    if (text && n == -1) n = static_cast<int>(std::u16string_view(text).size());
-    call.ok = n >= 0 && (text || n == 0);
-    if (!call.ok) {
-        Append(call);
-        return 0;
-    }
-    call.text.assign(text ? text : u"", static_cast<std::size_t>(n));
-    const std::int32_t h = FontHeight(call.font);
+    call.font = style.Font;
+    call.textColor = style.Text;
+    call.background = style.Background;
+    const std::int32_t h = FontHeight(style.Font);
     const std::int32_t w = h / 2;
+    const auto n = static_cast<std::int32_t>(text.size());
     const std::int32_t extent = n * w;
-    std::int32_t x = rect.left, y = rect.top;
-    if (format & Dt::Center)
-        x = rect.left + (rect.Width() - extent) / 2;
-    else if (format & Dt::Right)
-        x = rect.right - extent;
-    if (format & Dt::VCenter)
-        y = rect.top + (rect.Height() - h) / 2;
-    else if (format & Dt::Bottom)
-        y = rect.bottom - h;
-    call.cell = Rect{x, y, x + extent, y + h};
+    call.cell = PlaceText(rect, extent, h, format);
+    const std::int32_t x = call.cell.left, y = call.cell.top;
 
-    if (state_.bkMode == BkMode::Opaque) Fill(x, y, x + extent, y + h, state_.bkColor, &rect);
+    if (style.Background) Paint(x, y, x + extent, y + h, *style.Background, &rect);
     if (w >= 3 && h >= 3) {
-        for (int i = 0; i < n; ++i) {
-            if (call.text[static_cast<std::size_t>(i)] == u' ') continue;
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (text[static_cast<std::size_t>(i)] == u' ') continue;
             const std::int32_t l = x + i * w + 1, t = y + 1, r = x + (i + 1) * w - 1, b = y + h - 1;
-            Fill(l, t, r, t + 1, state_.textColor, &rect);
-            Fill(l, b - 1, r, b, state_.textColor, &rect);
-            Fill(l, t, l + 1, b, state_.textColor, &rect);
-            Fill(r - 1, t, r, b, state_.textColor, &rect);
+            Paint(l, t, r, t + 1, style.Text, &rect);
+            Paint(l, b - 1, r, b, style.Text, &rect);
+            Paint(l, t, l + 1, b, style.Text, &rect);
+            Paint(r - 1, t, r, b, style.Text, &rect);
         }
     }
-    Append(call);
+    log_.push_back(std::move(call));
     return h;
 }
 
 // --- shapes -------------------------------------------------------------------------------
 
-void TestDeviceContext::Fill(std::int32_t left, std::int32_t top, std::int32_t right,
-                             std::int32_t bottom, ColorRef colour, const Rect* clip) {
-    Surface& s = Target();
+void TestSurface::Paint(std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom, ColorRef colour, const Rect* clip) {
     if (clip) {
         left = std::max(left, clip->left);
         top = std::max(top, clip->top);
@@ -408,179 +186,84 @@ void TestDeviceContext::Fill(std::int32_t left, std::int32_t top, std::int32_t r
     }
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, s.width);
-    bottom = std::min(bottom, s.height);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
     for (std::int32_t y = top; y < bottom; ++y)
         for (std::int32_t x = left; x < right; ++x)
-            s.pixels[static_cast<std::size_t>(y) * s.width + x] = colour;
+            pixels_[static_cast<std::size_t>(y) * width_ + x] = colour;
 }
 
-bool TestDeviceContext::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
-                                  std::int32_t bottom) {
-    DrawCall call = Record(DrawCall::Kind::Rectangle);
-    call.rect = Rect{left, top, right, bottom};
-    if (right > left && bottom > top) {
-        if (call.pen) {
-            if (call.brush) Fill(left + 1, top + 1, right - 1, bottom - 1, *call.brush);
-            Fill(left, top, right, top + 1, *call.pen);
-            Fill(left, bottom - 1, right, bottom, *call.pen);
-            Fill(left, top, left + 1, bottom, *call.pen);
-            Fill(right - 1, top, right, bottom, *call.pen);
-        } else if (call.brush) {
-            Fill(left, top, right - 1, bottom - 1, *call.brush);
-        }
-    }
-    Append(call);
-    return true;
-}
-
-bool TestDeviceContext::FillRect(const Rect& rect, Handle brush) {
-    DrawCall call = Record(DrawCall::Kind::FillRect);
+void TestSurface::Fill(const Rect& rect, ColorRef colour) {
+    DrawCall call = Call(DrawCall::Kind::Fill);
     call.rect = rect;
-    call.object = brush;
-    const Shared::Object* o = shared_->Find(brush);
-    call.ok = o && o->kind == ObjectKind::Brush;
-    call.brush = call.ok ? o->colour : std::nullopt;
-    if (call.brush) Fill(rect.left, rect.top, rect.right, rect.bottom, *call.brush);
-    Append(call);
-    return call.ok;
+    call.brush = colour;
+    log_.push_back(std::move(call));
+    Paint(rect.left, rect.top, rect.right, rect.bottom, colour);
 }
 
-// --- bitmaps ------------------------------------------------------------------------------
-
-std::unique_ptr<DeviceContext> TestDeviceContext::CreateCompatibleDC() {
-    DrawCall call = Record(DrawCall::Kind::CreateCompatibleDC);
-    const int id = shared_->nextContext;
-    call.value = id;
-    Append(call);
-    return std::unique_ptr<DeviceContext>(new TestDeviceContext(shared_, id));
+void TestSurface::Frame(const Rect& r, std::optional<ColorRef> pen, std::optional<ColorRef> fill) {
+    DrawCall call = Call(DrawCall::Kind::Frame);
+    call.rect = r;
+    call.pen = pen;
+    call.brush = fill;
+    log_.push_back(std::move(call));
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (pen) {
+        if (fill) Paint(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, *fill);
+        Paint(r.left, r.top, r.right, r.top + 1, *pen);
+        Paint(r.left, r.bottom - 1, r.right, r.bottom, *pen);
+        Paint(r.left, r.top, r.left + 1, r.bottom, *pen);
+        Paint(r.right - 1, r.top, r.right, r.bottom, *pen);
+    } else if (fill) {
+        Paint(r.left, r.top, r.right - 1, r.bottom - 1, *fill);
+    }
 }
 
-bool TestDeviceContext::StretchBlt(std::int32_t x, std::int32_t y, std::int32_t width,
-                                   std::int32_t height, DeviceContext& source, std::int32_t sourceX,
-                                   std::int32_t sourceY, std::int32_t sourceWidth,
-                                   std::int32_t sourceHeight, std::uint32_t rop) {
-    DrawCall call = Record(DrawCall::Kind::StretchBlt);
-    call.rect = Rect{x, y, x + width, y + height};
-    call.source = Rect{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight};
-    call.format = rop;
-    auto* from = dynamic_cast<TestDeviceContext*>(&source);
-    call.ok = from && from->shared_ == shared_ && rop == SrcCopy && width > 0 && height > 0 &&
-              sourceWidth > 0 && sourceHeight > 0;
-    if (call.ok) {
-        const Surface copy = from->Target();  // the source may be this very context
-        Surface& to = Target();
-        for (std::int32_t j = 0; j < height; ++j) {
-            const std::int64_t sy = sourceY + static_cast<std::int64_t>(j) * sourceHeight / height;
-            const std::int32_t dy = y + j;
-            if (sy < 0 || sy >= copy.height || dy < 0 || dy >= to.height) continue;
-            for (std::int32_t i = 0; i < width; ++i) {
-                const std::int64_t sx =
-                    sourceX + static_cast<std::int64_t>(i) * sourceWidth / width;
-                const std::int32_t dx = x + i;
-                if (sx < 0 || sx >= copy.width || dx < 0 || dx >= to.width) continue;
-                to.pixels[static_cast<std::size_t>(dy) * to.width + dx] =
-                    copy.pixels[static_cast<std::size_t>(sy * copy.width + sx)];
-            }
+void TestSurface::Blit(const Rect& r, const MonoBitmap& bitmap, ColorRef ink, ColorRef paper) {
+    DrawCall call = Call(DrawCall::Kind::Blit);
+    call.rect = r;
+    call.bitmap = bitmap;
+    call.textColor = ink;
+    call.background = paper;
+    log_.push_back(std::move(call));
+    const std::int32_t width = r.Width(), height = r.Height();
+    if (!bitmap || width <= 0 || height <= 0) return;
+    for (std::int32_t j = 0; j < height; ++j) {
+        const std::int32_t dy = r.top + j;
+        if (dy < 0 || dy >= height_) continue;
+        const auto sy = static_cast<std::int32_t>(std::int64_t{j} * bitmap.Height / height);
+        for (std::int32_t i = 0; i < width; ++i) {
+            const std::int32_t dx = r.left + i;
+            if (dx < 0 || dx >= width_) continue;
+            const auto sx = static_cast<std::int32_t>(std::int64_t{i} * bitmap.Width / width);
+            pixels_[static_cast<std::size_t>(dy) * width_ + dx] = bitmap.Ink(sx, sy) ? ink : paper;
         }
     }
-    Append(call);
-    return call.ok;
 }
 
 // --- for tests ----------------------------------------------------------------------------
 
-DrawCall TestDeviceContext::Record(DrawCall::Kind kind) const {
-    DrawCall call;
-    call.kind = kind;
-    call.dc = id_;
-    call.state = state_;
-    call.font = SelectedFont();
-    call.pen = SelectedPen();
-    call.brush = SelectedBrush();
-    return call;
-}
-
-void TestDeviceContext::Append(DrawCall call) {
-    shared_->log.push_back(std::move(call));
-}
-
-LogFont TestDeviceContext::SelectedFont() const {
-    const auto* o = shared_->Find(state_.font);
-    return o ? o->font : LogFont{};
-}
-
-std::optional<ColorRef> TestDeviceContext::SelectedPen() const {
-    const auto* o = shared_->Find(state_.pen);
-    return o ? o->colour : std::nullopt;
-}
-
-std::optional<ColorRef> TestDeviceContext::SelectedBrush() const {
-    const auto* o = shared_->Find(state_.brush);
-    return o ? o->colour : std::nullopt;
-}
-
-const std::vector<DrawCall>& TestDeviceContext::Log() const {
-    return shared_->log;
-}
-
-std::vector<DrawCall> TestDeviceContext::Drawn() const {
+std::vector<DrawCall> TestSurface::Drawn() const {
     std::vector<DrawCall> out;
-    for (const DrawCall& c : shared_->log) {
-        using K = DrawCall::Kind;
-        if (c.kind == K::DrawText || c.kind == K::Rectangle || c.kind == K::FillRect ||
-            c.kind == K::StretchBlt)
+    for (const DrawCall& c : log_)
+        if (c.kind != DrawCall::Kind::Metrics && c.kind != DrawCall::Kind::Measure)
             out.push_back(c);
-    }
     return out;
 }
 
-void TestDeviceContext::ClearLog() {
-    shared_->log.clear();
-}
-
-std::string TestDeviceContext::LogText() const {
+std::string TestSurface::LogText() const {
     std::string out;
-    for (const DrawCall& c : shared_->log) out += ToString(c) + "\n";
+    for (const DrawCall& c : log_) out += ToString(c) + "\n";
     return out;
 }
 
-bool TestDeviceContext::IsLive(Handle object) const {
-    return shared_->Find(object) != nullptr;
+ColorRef TestSurface::Pixel(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-int TestDeviceContext::LiveObjects() const {
-    return static_cast<int>(std::count_if(shared_->table.Objects().begin(),
-                                          shared_->table.Objects().end(),
-                                          [](const auto& entry) { return !entry.second.stock; }));
-}
-
-TestDeviceContext::Surface& TestDeviceContext::Target() {
-    if (id_ == 0) return *screen_;
-    return *shared_->Find(state_.bitmap)->bitmap;
-}
-
-const TestDeviceContext::Surface& TestDeviceContext::Target() const {
-    if (id_ == 0) return *screen_;
-    return *shared_->Find(state_.bitmap)->bitmap;
-}
-
-std::int32_t TestDeviceContext::Width() const {
-    return Target().width;
-}
-std::int32_t TestDeviceContext::Height() const {
-    return Target().height;
-}
-
-ColorRef TestDeviceContext::Pixel(std::int32_t x, std::int32_t y) const {
-    const Surface& s = Target();
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0xFFFFFFFF;
-    return s.pixels[static_cast<std::size_t>(y) * s.width + x];
-}
-
-bool TestDeviceContext::WritePng(const std::string& path) const {
-    const Surface& s = Target();
-    const std::vector<std::uint8_t> png = EncodePng(s.width, s.height, s.pixels);
+bool TestSurface::WritePng(const std::string& path) const {
+    const std::vector<std::uint8_t> png = EncodePng(width_, height_, pixels_);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(out);
@@ -589,40 +272,18 @@ bool TestDeviceContext::WritePng(const std::string& path) const {
 std::string ToString(DrawCall::Kind kind) {
     using K = DrawCall::Kind;
     switch (kind) {
-        case K::CreateFont:
-            return "CreateFont";
-        case K::CreatePen:
-            return "CreatePen";
-        case K::CreateBrush:
-            return "CreateBrush";
-        case K::CreateBitmap:
-            return "CreateBitmap";
-        case K::GetStockObject:
-            return "GetStockObject";
-        case K::DeleteObject:
-            return "DeleteObject";
-        case K::SelectObject:
-            return "SelectObject";
-        case K::SetTextColor:
-            return "SetTextColor";
-        case K::SetBkColor:
-            return "SetBkColor";
-        case K::SetBkMode:
-            return "SetBkMode";
-        case K::GetTextMetrics:
-            return "GetTextMetrics";
-        case K::GetTextExtent:
-            return "GetTextExtent";
+        case K::Metrics:
+            return "Metrics";
+        case K::Measure:
+            return "Measure";
         case K::DrawText:
             return "DrawText";
-        case K::Rectangle:
-            return "Rectangle";
-        case K::FillRect:
-            return "FillRect";
-        case K::CreateCompatibleDC:
-            return "CreateCompatibleDC";
-        case K::StretchBlt:
-            return "StretchBlt";
+        case K::Fill:
+            return "Fill";
+        case K::Frame:
+            return "Frame";
+        case K::Blit:
+            return "Blit";
     }
     return "?";
 }
@@ -630,48 +291,17 @@ std::string ToString(DrawCall::Kind kind) {
 std::string ToString(const DrawCall& c) {
     using K = DrawCall::Kind;
     std::ostringstream s;
-    s << "dc" << c.dc << ' ' << ToString(c.kind);
-    if (!c.ok) s << " FAILED";
+    s << ToString(c.kind);
     const auto font = [&] {
         s << " font=\"" << base::Utf8Of(c.font.FaceName) << "\"/" << c.font.Height << '/'
           << c.font.Weight << '/' << int{c.font.CharSet};
     };
     switch (c.kind) {
-        case K::CreateFont:
-            s << " #" << c.object.value;
+        case K::Metrics:
             font();
             break;
-        case K::CreatePen:
-        case K::CreateBrush:
-            s << " #" << c.object.value << ' ' << Colour(static_cast<ColorRef>(c.value));
-            break;
-        case K::CreateBitmap:
-            s << " #" << c.object.value << ' ' << c.rect.right << 'x' << c.rect.bottom;
-            break;
-        case K::GetStockObject:
-            s << ' ' << c.value << " -> #" << c.object.value;
-            break;
-        case K::DeleteObject:
-            s << " #" << c.object.value;
-            break;
-        case K::SelectObject:
-            s << " #" << c.object.value << " (was #" << c.previous.value << ')';
-            break;
-        case K::SetTextColor:
-        case K::SetBkColor:
-            s << ' ' << Colour(static_cast<ColorRef>(c.value));
-            break;
-        case K::SetBkMode:
-            s << ' '
-              << (c.value == BkMode::Opaque        ? "opaque"
-                  : c.value == BkMode::Transparent ? "transparent"
-                                                   : std::to_string(c.value));
-            break;
-        case K::GetTextMetrics:
-            font();
-            break;
-        case K::GetTextExtent:
-            s << " \"" << base::Utf8Of(c.text) << "\" max=" << c.value;
+        case K::Measure:
+            s << " \"" << base::Utf8Of(c.text) << "\" max=" << c.maxExtent;
             font();
             break;
         case K::DrawText: {
@@ -680,21 +310,18 @@ std::string ToString(const DrawCall& c) {
             s << " \"" << base::Utf8Of(c.text) << "\" rect=" << Box(c.rect)
               << " cell=" << Box(c.cell) << " fmt=" << fmt;
             font();
-            s << " text=" << Colour(c.state.textColor) << " bk=" << Colour(c.state.bkColor) << ' '
-              << (c.state.bkMode == BkMode::Opaque ? "opaque" : "transparent");
+            s << " text=" << Colour(c.textColor) << " bk=" << Colour(c.background);
             break;
         }
-        case K::Rectangle:
-            s << ' ' << Box(c.rect) << " pen=" << Colour(c.pen) << " brush=" << Colour(c.brush);
+        case K::Fill:
+            s << ' ' << Box(c.rect) << " colour=" << Colour(c.brush);
             break;
-        case K::FillRect:
-            s << ' ' << Box(c.rect) << " brush=" << Colour(c.brush);
+        case K::Frame:
+            s << ' ' << Box(c.rect) << " pen=" << Colour(c.pen) << " fill=" << Colour(c.brush);
             break;
-        case K::CreateCompatibleDC:
-            s << " -> dc" << c.value;
-            break;
-        case K::StretchBlt:
-            s << ' ' << Box(c.rect) << " from " << Box(c.source);
+        case K::Blit:
+            s << ' ' << Box(c.rect) << " from " << c.bitmap.Width << 'x' << c.bitmap.Height
+              << " ink=" << Colour(c.textColor) << " paper=" << Colour(c.background);
             break;
     }
     return s.str();

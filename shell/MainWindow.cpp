@@ -1,3 +1,6 @@
+// Just over 600 lines: the reader's window gives every service of the shell and the desktop
+// window (platform/Shell.h, DesktopWindow.h); what reads the panes to screen readers, the
+// dialogs and the drawing stand apart.
 #include "shell/MainWindow.h"
 
 #include "shell/AccessiblePanes.h"
@@ -89,7 +92,7 @@ MainWindow::MainWindow() {
     setMouseTracking(true);  // the pointer shows where the split between the panes can be dragged
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(Qt::white);
-    dc_ = std::make_unique<QtDeviceContext>(&image_);
+    surface_ = std::make_unique<QtSurface>(&image_);
     resize(480, 640);
 }
 
@@ -503,9 +506,7 @@ WindowPlacement MainWindow::Placement() const {
     return p;
 }
 
-void MainWindow::SetNightColours(bool on) {
-    dc_->SetNightColours(on);
-    if (dialogs_) dialogs_->SetNightColours(on);
+void MainWindow::SetNightColours(bool) {
     needsPaint_ = true;
     update();
 }

@@ -26,8 +26,6 @@ class PaneArea;
 
 namespace orvanel::platform::qt {
 
-class QtDialogs;
-
 class MainWindow final : public QWidget, public Shell, public DesktopWindow {
   public:
     MainWindow();
@@ -43,7 +41,7 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
 
     // Shell
     int Show(std::u16string_view text, std::u16string_view caption, unsigned type) override;
-    DeviceContext* WindowContext() override { return dc_.get(); }
+    Surface* WindowSurface() override { return surface_.get(); }
     Size ClientSize() const override { return {width(), height()}; }
     std::int32_t MenuBarHeight() const override;
     std::int32_t ScrollBarWidth() const override;
@@ -68,8 +66,6 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     WindowPlacement Placement() const override;
     void SetNightColours(bool on) override;
     bool DesktopIsDark() const override;
-    // The dialogs made over this window take its night colours.
-    void AttachDialogs(QtDialogs* dialogs) { dialogs_ = dialogs; }
 
     // For tests: the action of a command (menu item or tool button), the backing image.
     QAction* CommandAction(std::uint16_t command) const;
@@ -115,7 +111,7 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     WindowDescription description_;
     WindowHandler* handler_ = nullptr;
     QImage image_;
-    std::unique_ptr<QtDeviceContext> dc_;
+    std::unique_ptr<QtSurface> surface_;
     QToolBar* bar_ = nullptr;
     std::map<std::uint16_t, QAction*> actions_;
     std::array<QScrollBar*, 2> scrollBars_{};
@@ -131,7 +127,6 @@ class MainWindow final : public QWidget, public Shell, public DesktopWindow {
     static constexpr int kDragDistance = 4;  // pixels the pointer moves before it selects
     Pointer pointer_ = Pointer::Up;
     QPoint pressed_;
-    QtDialogs* dialogs_ = nullptr;
     int wheelRemainder_ = 0;  // eighths of a degree not yet turned into rows
     int zoomRemainder_ = 0;
     QRect normalFrame_;                 // the frame when neither maximised nor full screen

@@ -27,7 +27,7 @@ bool EnsureApplication(std::string* error) {
 
 struct OffscreenImage::Parts {
     QImage Image;
-    std::unique_ptr<QtDeviceContext> Context;
+    std::unique_ptr<QtSurface> Surface;
 };
 
 OffscreenImage::OffscreenImage(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -48,12 +48,12 @@ std::unique_ptr<OffscreenImage> OffscreenImage::Create(int width, int height, st
         return nullptr;
     }
     parts->Image.fill(Qt::white);
-    parts->Context = std::make_unique<QtDeviceContext>(&parts->Image);
+    parts->Surface = std::make_unique<QtSurface>(&parts->Image);
     return std::unique_ptr<OffscreenImage>(new OffscreenImage(std::move(parts)));
 }
 
-DeviceContext& OffscreenImage::Context() {
-    return *parts_->Context;
+platform::Surface& OffscreenImage::Surface() {
+    return *parts_->Surface;
 }
 
 bool OffscreenImage::SavePng(const std::string& path, std::string* error) const {

@@ -12,12 +12,12 @@ namespace orvanel::platform::qt {
 
 class OffscreenImage {
   public:
-    // A white width x height image with a device context drawing on it. Starts Qt on the
+    // A white width x height image with a drawing surface on it. Starts Qt on the
     // offscreen platform when no application runs yet. Null (with *error) when it cannot.
     static std::unique_ptr<OffscreenImage> Create(int width, int height, std::string* error);
     ~OffscreenImage();
 
-    DeviceContext& Context();
+    platform::Surface& Surface();
     bool SavePng(const std::string& path, std::string* error) const;
     ColorRef Pixel(int x, int y) const;
 

@@ -1,3 +1,7 @@
+// Over 600 lines: every service of platform/Dialog.h on the one QDialog whose control table
+// they all read and change, with the factory of each kind of control beside them; the edit
+// boxes, the drawing and the message boxes stand apart (QtEditBox.h, QtDrawing.h,
+// QtMessages.h).
 #include "shell/QtDialog.h"
 
 #include "shell/AccessiblePanes.h"
@@ -26,9 +30,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -41,27 +42,12 @@
 #include "shell/Conversions.h"
 #include "shell/Language.h"
 #include "shell/QtDrawing.h"
+#include "shell/QtEditBox.h"
 #include "shell/QtMessages.h"
 
 namespace orvanel::platform::qt {
 namespace {
 
-// In front of an edit box's text: a left-to-right mark, so that the paragraph runs left to
-// right, and a left-to-right override, so that Hebrew letters are not turned around.
-const QString kStoredOrder = QStringLiteral("\u200E\u202D");
-constexpr int kPrefix = 2;
-
-// The marks in front of an edit box's text: none for one in reading order.
-QString MarksOf(std::uint32_t style) {
-    return (style & ControlStyle::ReadingOrder) ? QString() : kStoredOrder;
-}
-int PrefixOf(std::uint32_t style) {
-    return (style & ControlStyle::ReadingOrder) ? 0 : kPrefix;
-}
-
-bool IsOrderMark(QChar c) {
-    return c == QChar(0x200E) || c == QChar(0x202D);
-}
 constexpr int kDefaultPixelSize = 16;  // as the drawing layer makes a font of height 0
 constexpr int kRowMargin = 4;
 
@@ -87,12 +73,6 @@ QString WithoutMnemonics(const QString& text) {
         out += text[i];
     }
     return out;
-}
-
-Qt::Alignment AlignmentOf(std::uint32_t style) {
-    if (style & ControlStyle::Centre) return Qt::AlignHCenter;
-    if (style & ControlStyle::Right) return Qt::AlignRight;
-    return Qt::AlignLeft;
 }
 
 QFont FontOf(const LogFont& f, QFont font) {
@@ -127,7 +107,7 @@ class ClientArea final : public QWidget, public DrawnPartsSource {
     // What the handler draws, for screen readers.
     DrawnParts Parts() override;
     void Press(const Rect& area) override;
-    QtDeviceContext* Context() { return dc_.get(); }
+    QtSurface* Surface() { return surface_.get(); }
     void SyncImage();
     bool needsPaint = true;
 
@@ -140,7 +120,7 @@ class ClientArea final : public QWidget, public DrawnPartsSource {
   private:
     QtDialog* dialog_;
     QImage image_;
-    std::unique_ptr<QtDeviceContext> dc_;
+    std::unique_ptr<QtSurface> surface_;
 };
 
 // An owner-drawn button or a custom area: the handler paints it.
@@ -162,7 +142,6 @@ class QtDialog final : public QDialog, public Dialog {
     QtDialog(const DialogLayout& layout, DialogHandler& handler, QWidget* owner);
     void CentreOnOwner();
     int RunModal();
-    void SetNightColours(bool on) { client_->Context()->SetNightColours(on); }
 
     DialogHandler& Handler() { return handler_; }
     bool Opened() const { return opened_; }
@@ -186,7 +165,7 @@ class QtDialog final : public QDialog, public Dialog {
     std::int32_t ScrollBarWidth() const override {
         return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     }
-    DeviceContext* Context() override { return client_->Context(); }
+    platform::Surface* Surface() override { return client_->Surface(); }
     void Present() override { client_->update(); }
     void Invalidate() override {
         client_->needsPaint = true;
@@ -240,9 +219,9 @@ class QtDialog final : public QDialog, public Dialog {
         QWidget* widget = nullptr;
         std::u16string text;  // as the program gave it (statics and buttons)
         std::optional<LogFont> font;
-        QButtonGroup* group = nullptr;  // radio buttons
-        int limit = 0;                  // edit boxes
-        int scrollPosition = 0;         // scroll bars
+        QButtonGroup* group = nullptr;          // radio buttons
+        std::unique_ptr<StoredOrderEdit> edit;  // edit boxes
+        int scrollPosition = 0;                 // scroll bars
     };
 
     void Command(std::uint16_t id, int notification) {
@@ -265,8 +244,6 @@ class QtDialog final : public QDialog, public Dialog {
     QWidget* MakeEdit(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
     QWidget* MakeScrollBar(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
     QWidget* MakeCustom(const DialogControlLayout& c, Item& item, QButtonGroup*& group);
-    QWidget* MakeTextEdit(const DialogControlLayout& c);
-    QWidget* MakeLineEdit(const DialogControlLayout& c);
     void NotifyClicks(QAbstractButton* button, std::uint16_t id);
     void MakeButtonRow();
     void PlaceParts();
@@ -280,9 +257,6 @@ class QtDialog final : public QDialog, public Dialog {
     Item* Find(std::uint16_t id, ControlKind kind);
     const Item* Find(std::uint16_t id, ControlKind kind) const;
     QScrollBar* ScrollBarOf(std::uint16_t bar);
-    // Edit boxes: the text as the program sees it, and the widget's offsets from the program's.
-    std::u16string EditText(const Item& item) const;
-    void SetEditText(Item& item, std::u16string_view text);
     // Typing that reached the dialog from another control goes to its one line edit box.
     bool ForwardTyping(QKeyEvent* event);
 
@@ -315,7 +289,7 @@ ClientArea::ClientArea(QtDialog* dialog, QWidget* parent) : QWidget(parent), dia
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(palette().color(QPalette::Window));
-    dc_ = std::make_unique<QtDeviceContext>(&image_);
+    surface_ = std::make_unique<QtSurface>(&image_);
 }
 
 DrawnParts ClientArea::Parts() {
@@ -414,7 +388,7 @@ void QtDialog::MakeControl(const DialogControlLayout& c, QButtonGroup*& group) {
     }
     if (c.Id != 0) {
         w->setObjectName(QString("control-%1").arg(c.Id));
-        items_[c.Id] = item;
+        items_[c.Id] = std::move(item);
     }
 }
 
@@ -517,57 +491,11 @@ QWidget* QtDialog::MakeListBox(const DialogControlLayout& c, Item&, QButtonGroup
 }
 
 QWidget* QtDialog::MakeEdit(const DialogControlLayout& c, Item& item, QButtonGroup*&) {
-    QWidget* edit = (c.Style & ControlStyle::MultiLine) ? MakeTextEdit(c) : MakeLineEdit(c);
-    item.widget = edit;
-    SetEditText(item, c.Text);
-    return edit;
-}
-
-QWidget* QtDialog::MakeTextEdit(const DialogControlLayout& c) {
     const std::uint16_t id = c.Id;
-    auto* edit = new QTextEdit(client_);
-    edit->setAcceptRichText(false);
-    edit->setLineWrapMode(QTextEdit::WidgetWidth);
-    edit->setVerticalScrollBarPolicy((c.Style & ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded
-                                                                       : Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
-    if (!(c.Style & ControlStyle::Border)) edit->setFrameShape(QFrame::NoFrame);
-    connect(edit, &QTextEdit::textChanged, this, [this, id] {
+    item.edit = std::make_unique<StoredOrderEdit>(c, client_, [this, id] {
         if (!quiet_) Command(id, Notify::EditChange);
     });
-    return edit;
-}
-
-QWidget* QtDialog::MakeLineEdit(const DialogControlLayout& c) {
-    const std::uint16_t id = c.Id;
-    auto* edit = new QLineEdit(client_);
-    // Text in the order stored keeps its side in a mirrored dialog, as the pages do.
-    const Qt::Alignment side = (c.Style & ControlStyle::ReadingOrder)
-                                   ? AlignmentOf(c.Style)
-                                   : AlignmentOf(c.Style) | Qt::AlignAbsolute;
-    edit->setAlignment(side | Qt::AlignVCenter);
-    edit->setReadOnly(c.Style & ControlStyle::ReadOnly);
-    edit->setFrame(c.Style & ControlStyle::Border);
-    // The marks stay first: the caret never goes in front of them, and an edit that took
-    // one away puts them back.
-    const bool reading = c.Style & ControlStyle::ReadingOrder;
-    if (reading) edit->setLayoutDirection(Qt::RightToLeft);
-    connect(edit, &QLineEdit::cursorPositionChanged, this, [edit, reading](int, int now) {
-        if (!reading && now < kPrefix && edit->text().startsWith(kStoredOrder))
-            edit->setCursorPosition(kPrefix);
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, id, reading](const QString& text) {
-        if (!reading && !text.startsWith(kStoredOrder)) {
-            int marks = 0;
-            while (marks < text.size() && IsOrderMark(text[marks])) ++marks;
-            const int caret = edit->cursorPosition();
-            edit->setText(kStoredOrder + text.mid(marks));
-            edit->setCursorPosition(std::max(kPrefix, caret - marks + kPrefix));
-        }
-        Command(id, Notify::EditChange);
-    });
-    return edit;
+    return item.edit->Widget();
 }
 
 QWidget* QtDialog::MakeScrollBar(const DialogControlLayout& c, Item&, QButtonGroup*&) {
@@ -688,9 +616,9 @@ int QtDialog::RunModal() {
 bool QtDialog::ForwardTyping(QKeyEvent* event) {
     QLineEdit* edit = nullptr;
     for (const auto& [id, item] : items_) {
-        if (item.kind != ControlKind::Edit || (item.style & ControlStyle::MultiLine)) continue;
+        if (item.kind != ControlKind::Edit || !item.edit->OneLine()) continue;
         if (edit) return false;  // more than one: the typing has no one place to go
-        edit = static_cast<QLineEdit*>(item.widget);
+        edit = item.edit->OneLine();
     }
     if (!edit || edit->isReadOnly() || forwarding_) return false;
     const QString text = event->text();
@@ -755,12 +683,8 @@ void QtDialog::PaintItem(std::uint16_t id, QWidget* widget) {
     image.setDevicePixelRatio(ratio);
     image.fill(palette().color(QPalette::Window));
     if (opened_) {
-        QtDeviceContext dc(&image);
-        const Handle font = dc.CreateFontIndirect(ItemFont(id));
-        const Handle old = dc.SelectObject(font);
-        handler_.OnDrawItem(*this, id, dc, Rect{0, 0, widget->width(), widget->height()});
-        dc.SelectObject(old);
-        dc.DeleteObject(font);
+        QtSurface surface(&image);
+        handler_.OnDrawItem(*this, id, surface, Rect{0, 0, widget->width(), widget->height()});
     }
     QPainter(widget).drawImage(0, 0, image);
 }
@@ -849,39 +773,6 @@ const QtDialog::Item* QtDialog::Find(std::uint16_t id, ControlKind kind) const {
     return const_cast<QtDialog*>(this)->Find(id, kind);
 }
 
-std::u16string QtDialog::EditText(const Item& item) const {
-    QString text = (item.style & ControlStyle::MultiLine)
-                       ? static_cast<QTextEdit*>(item.widget)->toPlainText()
-                       : static_cast<QLineEdit*>(item.widget)->text();
-    if (PrefixOf(item.style) > 0 && text.startsWith(kStoredOrder)) text.remove(0, kPrefix);
-    return text.toStdU16String();
-}
-
-void QtDialog::SetEditText(Item& item, std::u16string_view text) {
-    if (item.limit > 0 && text.size() > static_cast<std::size_t>(item.limit))
-        text = text.substr(0, static_cast<std::size_t>(item.limit));
-    const QString shown = MarksOf(item.style) + Q(text);
-    const int prefix = PrefixOf(item.style);
-    quiet_ = true;
-    if (item.style & ControlStyle::MultiLine) {
-        auto* edit = static_cast<QTextEdit*>(item.widget);
-        edit->setPlainText(shown);
-        QTextCursor all(edit->document());
-        all.select(QTextCursor::Document);
-        QTextBlockFormat format;
-        format.setAlignment(AlignmentOf(item.style) | Qt::AlignAbsolute);
-        all.mergeBlockFormat(format);
-        QTextCursor caret(edit->document());
-        caret.setPosition(prefix);
-        edit->setTextCursor(caret);
-    } else {
-        auto* edit = static_cast<QLineEdit*>(item.widget);
-        edit->setText(shown);
-        edit->setCursorPosition(prefix);
-    }
-    quiet_ = false;
-}
-
 void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
     const auto it = items_.find(id);
     if (it == items_.end()) return;
@@ -901,7 +792,7 @@ void QtDialog::SetItemText(std::uint16_t id, std::u16string_view text) {
             item.widget->update();
             break;
         case ControlKind::Edit:
-            SetEditText(item, text);
+            item.edit->SetText(text);
             break;
         default:
             break;
@@ -912,7 +803,7 @@ std::u16string QtDialog::ItemText(std::uint16_t id) const {
     const auto it = items_.find(id);
     if (it == items_.end()) return {};
     const Item& item = it->second;
-    if (item.kind == ControlKind::Edit) return EditText(item);
+    if (item.kind == ControlKind::Edit) return item.edit->Text();
     if (item.kind == ControlKind::ListBox || item.kind == ControlKind::ScrollBar) return {};
     return item.text;
 }
@@ -1088,72 +979,25 @@ std::u16string QtDialog::ListText(std::uint16_t id, int index) const {
 // --- edit boxes ----------------------------------------------------------------------------
 
 void QtDialog::EditLimit(std::uint16_t id, int units) {
-    Item* item = Find(id, ControlKind::Edit);
-    if (!item) return;
-    item->limit = std::max(0, units);
-    if (!(item->style & ControlStyle::MultiLine))
-        static_cast<QLineEdit*>(item->widget)
-            ->setMaxLength(item->limit > 0 ? item->limit + PrefixOf(item->style) : 32767);
+    if (Item* item = Find(id, ControlKind::Edit)) item->edit->SetLimit(units);
 }
 
 void QtDialog::EditSelection(std::uint16_t id, int* start, int* end) const {
     const Item* item = Find(id, ControlKind::Edit);
-    int s = -1, e = -1;
-    if (item && (item->style & ControlStyle::MultiLine)) {
-        const QTextCursor c = static_cast<const QTextEdit*>(item->widget)->textCursor();
-        s = c.selectionStart() - PrefixOf(item->style);
-        e = c.selectionEnd() - PrefixOf(item->style);
-    } else if (item) {
-        const auto* edit = static_cast<const QLineEdit*>(item->widget);
-        s = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        e = edit->hasSelectedText() ? edit->selectionEnd() : s;
-        s -= PrefixOf(item->style), e -= PrefixOf(item->style);
+    if (item) {
+        item->edit->Selection(start, end);
+        return;
     }
-    if (start) *start = item ? std::max(0, s) : -1;
-    if (end) *end = item ? std::max(0, e) : -1;
+    if (start) *start = -1;
+    if (end) *end = -1;
 }
 
 void QtDialog::EditSetSelection(std::uint16_t id, int start, int end) {
-    Item* item = Find(id, ControlKind::Edit);
-    if (!item) return;
-    if (start < 0) {
-        int caret = 0;
-        EditSelection(id, &caret, nullptr);
-        start = end = caret;
-    }
-    const int length = static_cast<int>(EditText(*item).size());
-    if (end < 0 || end > length) end = length;
-    start = std::clamp(start, 0, length);
-    const int prefix = PrefixOf(item->style);
-    if (item->style & ControlStyle::MultiLine) {
-        auto* edit = static_cast<QTextEdit*>(item->widget);
-        QTextCursor c = edit->textCursor();
-        c.setPosition(std::min(start, end) + prefix);
-        c.setPosition(std::max(start, end) + prefix, QTextCursor::KeepAnchor);
-        edit->setTextCursor(c);
-    } else {
-        auto* edit = static_cast<QLineEdit*>(item->widget);
-        if (start == end)
-            edit->setCursorPosition(start + prefix);
-        else
-            edit->setSelection(std::min(start, end) + prefix, std::abs(end - start));
-    }
+    if (Item* item = Find(id, ControlKind::Edit)) item->edit->SetSelection(start, end);
 }
 
 void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) {
-    Item* item = Find(id, ControlKind::Edit);
-    if (!item) return;
-    int s = 0, e = 0;
-    EditSelection(id, &s, &e);
-    std::u16string now = EditText(*item);
-    std::size_t room = text.size();
-    const std::size_t kept = now.size() - static_cast<std::size_t>(e - s);
-    if (item->limit > 0)
-        room = std::min(room, static_cast<std::size_t>(item->limit) -
-                                  std::min(kept, static_cast<std::size_t>(item->limit)));
-    now.replace(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s), text.substr(0, room));
-    SetEditText(*item, now);
-    EditSetSelection(id, s + static_cast<int>(room), s + static_cast<int>(room));
+    if (Item* item = Find(id, ControlKind::Edit)) item->edit->ReplaceSelection(text);
 }
 
 }  // namespace
@@ -1162,7 +1006,6 @@ void QtDialog::EditReplaceSelection(std::uint16_t id, std::u16string_view text) 
 
 int QtDialogs::Run(const DialogLayout& layout, DialogHandler& handler) {
     QtDialog dialog(layout, handler, owner_);
-    dialog.SetNightColours(night_);
     return dialog.RunModal();
 }
 

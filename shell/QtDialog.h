@@ -7,10 +7,9 @@
 // carry names for tests: "client" for the client area, "control-ID" for each control with an
 // ID, "ok" and "cancel" for the buttons of the row.
 //
-// Text in edit boxes is shown in the order stored, as the panes show theirs: Qt is told it is
-// left to right throughout (a left-to-right mark and override in front, never seen by the
-// program), so that Hebrew letters are not reordered; an edit box with the ReadingOrder style
-// holds text as it is read and typed, shown right to left.
+// Text in edit boxes is shown in the order stored, as the panes show theirs
+// (shell/QtEditBox.h); an edit box with the ReadingOrder style holds text as it is read and
+// typed, shown right to left.
 //
 // Texts of the template and of the program reach the widgets in the interface's language
 // (shell/Language.h). When the interface runs right to left, the controls are mirrored:
@@ -36,12 +35,9 @@ class QtDialogs final : public Dialogs {
     void EnumFontFamilies(const std::function<bool(const FontFamily&)>& add) override;
     // The family Qt resolves a font without a family to, as the panes draw it.
     std::u16string DefaultFaceName() const override;
-    // What the program draws in the dialogs' client areas (the index) is shown in night colours.
-    void SetNightColours(bool on) { night_ = on; }
 
   private:
     QWidget* owner_;
-    bool night_ = false;
 };
 
 class QtWebBrowser final : public WebBrowser {

@@ -23,7 +23,7 @@ bool IsMalformed(const std::uint8_t* text) {
 class LayoutPass {
   public:
     LayoutPass(TextView& view, const std::uint8_t* text)
-        : v_(view), dc_(*view.DeviceContext), text_(text) {}
+        : v_(view), surface_(*view.Surface), font_(StyleFont(view.Font, 1)), text_(text) {}
 
     // Returns 0 or -2.
     int Run() {
@@ -37,8 +37,7 @@ class LayoutPass {
 
   private:
     void ReadLineHeight() {
-        platform::TextMetrics m;
-        if (!dc_.GetTextMetrics(&m)) m = {};
+        const platform::TextMetrics m = surface_.Metrics(font_);
         lineHeight_ = m.Height;
         maxCharWidth_ = m.MaxCharWidth;
     }
@@ -100,7 +99,7 @@ class LayoutPass {
 
     int Paragraph(const ParagraphRecord& r, int level) {
         if ((r.StyleByte ^ previousStyle_) & Style::KeyMask) {
-            SelectStyleFont(&v_, r.StyleByte);
+            font_ = StyleFont(v_.Font, r.StyleByte & Style::KeyMask);
             ReadLineHeight();
         }
         previousStyle_ = r.StyleByte;
@@ -142,13 +141,13 @@ class LayoutPass {
                 available = std::max(0, available - labelWidth_);
             }
             std::int32_t width = 0;
-            MeasureFit(dc_, *v_.Letters, s + p, available, count, &count, &width);
+            MeasureFit(surface_, font_, *v_.Letters, s + p, available, count, &count, &width);
             BreakBack(s, p, &count, &width);
             if (count == 0 && !label && remaining > 0) {
                 // Not even one character fits: the line takes one all the same, so the layout
                 // always moves on.
                 count = 1;
-                MeasureFit(dc_, *v_.Letters, s + p, 0x7FFFFFFF, 1, &count, &width);
+                MeasureFit(surface_, font_, *v_.Letters, s + p, 0x7FFFFFFF, 1, &count, &width);
                 count = 1;
             }
             LineEntry& e = v_.LineTable[lineIndex_];
@@ -205,7 +204,7 @@ class LayoutPass {
         while (m > 0 && s[p + m] != ' ' && s[p + m] != '-') --m;
         if (m <= 0) return;
         std::int32_t shorter = s[p + m] == '-' ? m + 1 : m;
-        MeasureFit(dc_, *v_.Letters, s + p, *width, shorter, &shorter, width);
+        MeasureFit(surface_, font_, *v_.Letters, s + p, *width, shorter, &shorter, width);
         *count = shorter;
     }
 
@@ -223,7 +222,8 @@ class LayoutPass {
     }
 
     TextView& v_;
-    platform::DeviceContext& dc_;
+    platform::Surface& surface_;
+    platform::LogFont font_;  // the font of the paragraph being laid out
     const std::uint8_t* text_;
     std::uint16_t lineIndex_ = 0;
     std::uint16_t indent_ = 0;
@@ -242,7 +242,6 @@ int LayOut(TextView& view, const std::uint8_t* text) {
         if (!view.LineTable) return -2;
         view.LineCapacity = kFirstTableCapacity;
     }
-    const auto restore = platform::SelectBackOnExit(*view.DeviceContext, SelectStyleFont(&view, 1));
     return LayoutPass(view, text).Run();
 }
 
@@ -254,8 +253,9 @@ void ClearCounts(TextView& view) {
 
 }  // namespace
 
-void MeasureFit(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
-                std::int32_t maxWidth, std::int32_t n, std::int32_t* fit, std::int32_t* width) {
+void MeasureFit(platform::Surface& surface, const platform::LogFont& font, LetterConverter& letters,
+                const std::uint8_t* text, std::int32_t maxWidth, std::int32_t n, std::int32_t* fit,
+                std::int32_t* width) {
     *fit = 0;
     *width = 0;
     if (n <= 0) return;
@@ -266,16 +266,16 @@ void MeasureFit(platform::DeviceContext& dc, LetterConverter& letters, const std
     for (;;) {
         const char16_t* units = letters.ConvertLetters(text, static_cast<std::size_t>(piece));
         if (!units) return;
-        platform::Size size;
         int fitting = 0;
-        if (!dc.GetTextExtentExPoint(units, piece, maxWidth, &fitting, &size)) return;
+        surface.Measure(font, std::u16string_view(units, static_cast<std::size_t>(piece)), maxWidth,
+                        &fitting);
         if (fitting == piece && piece < n) {
             piece = piece > n / 2 ? n : piece * 2;
             continue;
         }
-        if (!dc.GetTextExtentExPoint(units, fitting, maxWidth, nullptr, &size)) return;
         *fit = fitting;
-        *width = size.cx;
+        *width =
+            surface.Measure(font, std::u16string_view(units, static_cast<std::size_t>(fitting))).cx;
         return;
     }
 }

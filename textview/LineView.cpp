@@ -4,12 +4,6 @@
 
 namespace orvanel {
 
-LineView::~LineView() {
-    if (!DeviceContext) return;
-    for (FontCacheEntry& e : FontCache)
-        if (e.Font) DeviceContext->DeleteObject(e.Font);
-}
-
 platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key) {
     platform::LogFont f;
     f.FaceName = font.FaceName;
@@ -27,24 +21,6 @@ void SetViewRect(LineView& view, const platform::Rect& rect) {
     view.Top = rect.top;
     view.Width = rect.right - rect.left;
     view.Height = rect.bottom - rect.top;
-}
-
-platform::Handle CachedFont(LineView& view, std::uint8_t key) {
-    auto entry = std::find_if(view.FontCache.begin(), view.FontCache.end(),
-                              [key](const FontCacheEntry& e) { return e.Key == key; });
-    if (entry == view.FontCache.end() || !entry->Font) {
-        FontCacheEntry fresh{view.DeviceContext->CreateFontIndirect(StyleFont(view.Font, key)),
-                             key};
-        entry = view.FontCache.insert(view.FontCache.begin(), fresh);
-    }
-    return entry->Font;
-}
-
-void RemakeFonts(LineView& view) {
-    for (FontCacheEntry& e : view.FontCache) {
-        if (e.Font) view.DeviceContext->DeleteObject(e.Font);
-        e.Font = view.DeviceContext->CreateFontIndirect(StyleFont(view.Font, e.Key));
-    }
 }
 
 int ClampFirstRow(const LineView& view, int row) {

@@ -1,5 +1,6 @@
 // The scrolling line view both panes and the contents tree are made of: a rectangle of a shared
-// device context, the fonts made for it (one per style key), and the rows it is scrolled to.
+// drawing surface, the font settings its style keys' fonts are made from, the palette it is
+// shown in, and the rows it is scrolled to.
 // What a line is and how lines are laid out and painted is the business of each view built on it.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "content/LetterCode.h"
 #include "platform/Drawing.h"
+#include "platform/NightColours.h"
 
 namespace orvanel {
 
@@ -30,17 +32,12 @@ struct FontSettings {
     bool operator==(const FontSettings&) const = default;
 };
 
-struct FontCacheEntry {
-    platform::Handle Font;  // null when creating the font failed
-    std::uint8_t Key = 0;   // StyleByte & 0x1F
-};
-
 struct LineView {
-    platform::DeviceContext* DeviceContext = nullptr;  // not owned
-    LetterConverter* Letters = nullptr;  // the application's letter base and Reverse option
+    platform::Surface* Surface = nullptr;        // not owned
+    LetterConverter* Letters = nullptr;          // the application's letter base and Reverse option
+    const platform::Palette* Colours = nullptr;  // the owner's (night or day); none: the day's
     std::int32_t RowsPainted = 0;
     FontSettings Font;
-    std::vector<FontCacheEntry> FontCache;  // newest first
     std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     std::uint16_t FirstRow = 0;
     std::uint16_t LineCount = 0;
@@ -50,18 +47,16 @@ struct LineView {
     LineView() = default;
     LineView(const LineView&) = delete;
     LineView& operator=(const LineView&) = delete;
-    // The fonts are the view's own; the device context is not.
-    ~LineView();
 };
 
-// A new view on the device context, or null without a context or letter converter or memory.
+// A new view on the surface, or null without a surface or letter converter or memory.
 template <typename View>
-std::unique_ptr<View> NewLineView(platform::DeviceContext* dc, LetterConverter* letters,
+std::unique_ptr<View> NewLineView(platform::Surface* surface, LetterConverter* letters,
                                   const FontSettings& font) {
-    if (!dc || !letters) return nullptr;
+    if (!surface || !letters) return nullptr;
     std::unique_ptr<View> view(new (std::nothrow) View);
     if (!view) return nullptr;
-    view->DeviceContext = dc;
+    view->Surface = surface;
     view->Letters = letters;
     view->Font = font;
     return view;
@@ -72,11 +67,10 @@ platform::LogFont StyleFont(const FontSettings& font, std::uint8_t key);
 
 // Takes the rectangle's origin and size.
 void SetViewRect(LineView& view, const platform::Rect& rect);
-// The font of a style key, made on first use; a font that could not be made stays in the cache
-// as it is and a new entry goes in front the next time.
-platform::Handle CachedFont(LineView& view, std::uint8_t key);
-// Makes every cached font again from the view's font settings.
-void RemakeFonts(LineView& view);
+// A colour as the view shows it: through its palette.
+inline platform::ColorRef Shown(const LineView& view, platform::ColorRef colour) {
+    return view.Colours ? (*view.Colours)(colour) : colour;
+}
 // A first row moved into 0..MaxFirstRow.
 int ClampFirstRow(const LineView& view, int row);
 

@@ -22,10 +22,10 @@ struct Fitted {
     std::int32_t Width = 0;
 };
 
-Fitted Fit(TextView& v, const FoundString& s) {
+Fitted Fit(TextView& v, const platform::LogFont& font, const FoundString& s) {
     Fitted f{s, 0, 0};
     if (s)
-        MeasureFit(*v.DeviceContext, *v.Letters, s.Start, v.Width,
+        MeasureFit(*v.Surface, font, *v.Letters, s.Start, v.Width,
                    static_cast<std::int32_t>(s.Length), &f.Count, &f.Width);
     return f;
 }
@@ -44,37 +44,27 @@ void FindTitles(const std::uint8_t* text, FoundString* title, FoundString* subti
     if (r.StyleByte == Style::Subtitle && subtitle) *subtitle = {r.String, r.Length};
 }
 
-void DrawFrame(platform::DeviceContext& dc, platform::Rect* rect, ColorRef colour, int count) {
-    const platform::Handle pen = dc.CreatePen(colour);
-    const platform::Handle previous = pen ? dc.SelectObject(pen) : platform::Handle{};
+void DrawFrame(platform::Surface& surface, platform::Rect* rect, ColorRef colour, int count) {
     for (int i = 0; i < count; ++i) {
-        if (pen) dc.Rectangle(rect->left, rect->top, rect->right, rect->bottom);
+        surface.Frame(*rect, colour, std::nullopt);
         ++rect->left, ++rect->top, --rect->right, --rect->bottom;
-    }
-    if (pen) {
-        dc.SelectObject(previous);
-        dc.DeleteObject(pen);
     }
 }
 
 void DrawLocationBox(TextView* view) {
     if (!view || !view->Text) return;
     TextView& v = *view;
-    platform::DeviceContext& dc = *v.DeviceContext;
+    platform::Surface& surface = *v.Surface;
     FoundString title, subtitle;
     FindTitles(v.Text.data(), &title, &subtitle);
     if (!title && !subtitle) return;
 
-    const ColorRef previousColour = dc.GetTextColor();
-    const platform::Handle previousFont = SelectStyleFont(&v, kBoxStyleKey | kWithColour);
+    const platform::LogFont font = StyleFont(v.Font, kBoxStyleKey);
     const int rows = (title && subtitle) ? 2 : 1;
-    platform::TextMetrics m;
-    if (!dc.GetTextMetrics(&m)) m = {};
-    const std::int32_t h = m.Height;
-    const int mode = dc.SetBkMode(platform::BkMode::Opaque);
+    const std::int32_t h = surface.Metrics(font).Height;
 
-    const Fitted t = Fit(v, title);
-    const Fitted s = Fit(v, subtitle);
+    const Fitted t = Fit(v, font, title);
+    const Fitted s = Fit(v, font, subtitle);
     const std::int32_t boxWidth = std::min(std::max(t.Width, s.Width) + 2 * h + 8, v.Width);
     platform::Rect r;
     r.left = v.Left + (v.Width - boxWidth) / 2;
@@ -92,24 +82,19 @@ void DrawLocationBox(TextView* view) {
         const std::int32_t bottom = top + rows * h + 10;
         if (!covers(top, bottom)) r.top = top, r.bottom = bottom;
     }
-    DrawFrame(dc, &r, kFrameOuter, 2);
-    DrawFrame(dc, &r, kFrameMiddle, 1);
-    DrawFrame(dc, &r, kFrameInner, 2);
-    if (const platform::Handle yellow = dc.CreateSolidBrush(ViewColour::Yellow)) {
-        dc.FillRect(r, yellow);
-        dc.DeleteObject(yellow);
-    }
+    DrawFrame(surface, &r, Shown(v, kFrameOuter), 2);
+    DrawFrame(surface, &r, Shown(v, kFrameMiddle), 1);
+    DrawFrame(surface, &r, Shown(v, kFrameInner), 2);
+    surface.Fill(r, Shown(v, ViewColour::Yellow));
     const std::int32_t inner = r.right - r.left;
     std::int32_t y = r.top;
     for (const Fitted* f : {&t, &s}) {
         if (f->Count == 0) continue;
-        DrawColouredRun(dc, *v.Letters, f->String.Start, f->Count, r.left + (inner - f->Width) / 2,
-                        y, f->Width, h, ViewColour::Red, ViewColour::Yellow);
+        DrawColouredRun(surface, font, *v.Letters, f->String.Start, f->Count,
+                        r.left + (inner - f->Width) / 2, y, f->Width, h, Shown(v, ViewColour::Red),
+                        Shown(v, ViewColour::Yellow));
         y += h;
     }
-    if (previousFont) dc.SelectObject(previousFont);
-    dc.SetTextColor(previousColour);
-    dc.SetBkMode(mode);
 }
 
 }  // namespace orvanel

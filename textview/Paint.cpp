@@ -7,8 +7,6 @@
 namespace orvanel {
 namespace {
 
-using platform::DeviceContext;
-
 // Where drawing starts: the first line to draw and how far below Top it stands (the height
 // of the line before it when FirstRow is that line's empty row).
 struct FirstLine {
@@ -58,86 +56,89 @@ Label RightToLeftLabel(const std::uint8_t* text, const LineEntry& e) {
     return {p, static_cast<std::int32_t>(end - p)};
 }
 
-platform::Size MeasureRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* p,
-                          std::int32_t n) {
-    platform::Size size;
-    if (n <= 0) return size;
+platform::Size MeasureRun(platform::Surface& surface, const platform::LogFont& font,
+                          LetterConverter& letters, const std::uint8_t* p, std::int32_t n) {
+    if (n <= 0) return {};
     LetterConverter::StoredOrder stored(letters);
     const char16_t* units = letters.ConvertLetters(p, static_cast<std::size_t>(n));
-    if (units) dc.GetTextExtentExPoint(units, n, 0, nullptr, &size);
-    return size;
+    if (!units) return {};
+    return surface.Measure(font, std::u16string_view(units, static_cast<std::size_t>(n)));
 }
 
-void DrawTextLine(TextView& v, const LineEntry& e, std::int32_t y) {
-    DeviceContext& dc = *v.DeviceContext;
+void DrawTextLine(TextView& v, const platform::TextStyle& style, const LineEntry& e,
+                  std::int32_t y) {
+    platform::Surface& surface = *v.Surface;
     LetterConverter& letters = *v.Letters;
     const std::uint8_t* text = v.Text.data();
     if (e.LabelWidth == 0) {
-        DrawRun(dc, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
+        DrawRun(surface, style, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
         return;
     }
     std::int32_t count = 0, w = 0;
     if (!(e.Style & Style::RightToLeft)) {
         const Label label = LeftToRightLabel(text, e);
-        MeasureFit(dc, letters, label.Start, e.LabelWidth, label.Length, &count, &w);
-        DrawRun(dc, letters, label.Start, count, e.X - e.LabelWidth, y, w, e.Height);
-        DrawRun(dc, letters, AfterLeftToRightLabel(label), e.Length, e.X, y, e.Width, e.Height);
+        MeasureFit(surface, style.Font, letters, label.Start, e.LabelWidth, label.Length, &count,
+                   &w);
+        DrawRun(surface, style, letters, label.Start, count, e.X - e.LabelWidth, y, w, e.Height);
+        DrawRun(surface, style, letters, AfterLeftToRightLabel(label), e.Length, e.X, y, e.Width,
+                e.Height);
         return;
     }
     const Label label = RightToLeftLabel(text, e);
-    MeasureFit(dc, letters, label.Start, e.LabelWidth, label.Length, &count, &w);
-    DrawRun(dc, letters, label.Start, count, e.X + e.Width + e.LabelWidth - w, y, w, e.Height);
-    DrawRun(dc, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
+    MeasureFit(surface, style.Font, letters, label.Start, e.LabelWidth, label.Length, &count, &w);
+    DrawRun(surface, style, letters, label.Start, count, e.X + e.Width + e.LabelWidth - w, y, w,
+            e.Height);
+    DrawRun(surface, style, letters, text + e.Offset, e.Length, e.X, y, e.Width, e.Height);
 }
 
-void DrawSpacer(DeviceContext& dc, const LineEntry& e, std::int32_t y) {
-    const platform::Handle previous =
-        dc.SelectObject(dc.GetStockObject(platform::Stock::BlackBrush));
+// A one-pixel black rule through the middle of the spacer's line.
+void DrawSpacer(TextView& v, const LineEntry& e, std::int32_t y) {
     const std::int32_t middle = y + e.Height / 2;
-    dc.Rectangle(e.X, middle, e.X + e.Width, middle + 1);
-    dc.SelectObject(previous);
+    const platform::ColorRef black = Shown(v, ViewColour::Black);
+    v.Surface->Frame(platform::Rect{e.X, middle, e.X + e.Width, middle + 1}, black, black);
 }
 
 // Highlights the part of the run of n characters at p (drawn at x, y) that lies in the range.
-void HighlightPart(TextView& v, const std::uint8_t* p, std::int32_t n, std::int32_t x,
-                   std::int32_t y) {
-    DeviceContext& dc = *v.DeviceContext;
+void HighlightPart(TextView& v, const platform::LogFont& font, const std::uint8_t* p,
+                   std::int32_t n, std::int32_t x, std::int32_t y) {
+    platform::Surface& surface = *v.Surface;
     const std::uint8_t* text = v.Text.data();
     const std::int32_t a = v.HighlightStart - static_cast<std::int32_t>(p - text);
     std::int32_t shift = 0;
     if (a >= 0) {
         n -= a;
         if (n < 0) return;
-        shift = MeasureRun(dc, *v.Letters, p, a).cx;
+        shift = MeasureRun(surface, font, *v.Letters, p, a).cx;
         p += a;
     }
     n = std::min<std::int32_t>(n, static_cast<std::int32_t>(text + v.HighlightEnd - p));
     if (n <= 0) return;
-    const platform::Size size = MeasureRun(dc, *v.Letters, p, n);
-    DrawColouredRun(dc, *v.Letters, p, n, x + shift, y, size.cx, size.cy, ViewColour::Blue,
-                    ViewColour::Yellow);
+    const platform::Size size = MeasureRun(surface, font, *v.Letters, p, n);
+    DrawColouredRun(surface, font, *v.Letters, p, n, x + shift, y, size.cx, size.cy,
+                    Shown(v, ViewColour::Blue), Shown(v, ViewColour::Yellow));
 }
 
 void HighlightLine(TextView& v, const LineEntry& e, std::int32_t y) {
     const std::uint8_t* text = v.Text.data();
+    const platform::LogFont font = StyleFont(v.Font, e.Style & Style::KeyMask);
     if (e.LabelWidth == 0) {
-        HighlightPart(v, text + e.Offset, e.Length, e.X, y);
+        HighlightPart(v, font, text + e.Offset, e.Length, e.X, y);
         return;
     }
     if (!(e.Style & Style::RightToLeft)) {
         const Label label = LeftToRightLabel(text, e);
-        HighlightPart(v, label.Start, label.Length, e.X - e.LabelWidth, y);
-        HighlightPart(v, AfterLeftToRightLabel(label), e.Length, e.X, y);
+        HighlightPart(v, font, label.Start, label.Length, e.X - e.LabelWidth, y);
+        HighlightPart(v, font, AfterLeftToRightLabel(label), e.Length, e.X, y);
         return;
     }
     // The label of a right-to-left line is drawn highlighted whole.
     const Label label = RightToLeftLabel(text, e);
     std::int32_t count = 0, w = 0;
-    MeasureFit(*v.DeviceContext, *v.Letters, label.Start, e.LabelWidth, label.Length, &count, &w);
-    DrawColouredRun(*v.DeviceContext, *v.Letters, label.Start, count,
-                    e.X + e.Width + e.LabelWidth - w, y, w, e.Height, ViewColour::Blue,
-                    ViewColour::Yellow);
-    HighlightPart(v, text + e.Offset, e.Length, e.X, y);
+    MeasureFit(*v.Surface, font, *v.Letters, label.Start, e.LabelWidth, label.Length, &count, &w);
+    DrawColouredRun(*v.Surface, font, *v.Letters, label.Start, count,
+                    e.X + e.Width + e.LabelWidth - w, y, w, e.Height, Shown(v, ViewColour::Blue),
+                    Shown(v, ViewColour::Yellow));
+    HighlightPart(v, font, text + e.Offset, e.Length, e.X, y);
 }
 
 }  // namespace
@@ -145,7 +146,6 @@ void HighlightLine(TextView& v, const LineEntry& e, std::int32_t y) {
 int PaintView(TextView* view, bool fillBackground) {
     if (!view || !view->Text || !view->LineTable) return -1;
     TextView& v = *view;
-    DeviceContext& dc = *v.DeviceContext;
     v.RowsPainted = 0;
     std::int32_t room = v.Height;
     std::int32_t y = v.Top;
@@ -153,31 +153,28 @@ int PaintView(TextView* view, bool fillBackground) {
     y += first.Skip;
     room -= first.Skip;
 
-    const platform::ColorRef colour = dc.GetTextColor();
     const LineEntry* line = &v.LineTable[first.Index];
     std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
-    const platform::Handle previousFont = SelectStyleFont(&v, current | kWithColour);
+    platform::TextStyle style = ViewStyle(v, current);
     if (fillBackground)
-        FillViewRect(dc, v.Left, v.Top, v.Width, v.Height, platform::Stock::WhiteBrush);
+        FillViewRect(*v.Surface, v.Left, v.Top, v.Width, v.Height, Shown(v, ViewColour::White));
 
     for (; line->Style != 0; ++line) {
         if (room < line->Height) break;
         if (Style::IsSpacer(line->Style)) {
-            DrawSpacer(dc, *line, y);
+            DrawSpacer(v, *line, y);
         } else {
             if ((line->Style ^ current) & Style::KeyMask) {
-                SelectStyleFont(&v, line->Style | kWithColour);
+                style = ViewStyle(v, line->Style);
                 current = line->Style;
             }
-            DrawTextLine(v, *line, y);
+            DrawTextLine(v, style, *line, y);
         }
         const int rows = (line->Style & Style::EmptyRowAfter) ? 2 : 1;
         y += rows * line->Height;
         room -= rows * line->Height;
         v.RowsPainted += rows;
     }
-    if (previousFont) dc.SelectObject(previousFont);
-    dc.SetTextColor(colour);
     if (v.HighlightStart != 0 || v.HighlightEnd != 0) return PaintHighlight(view);
     return 0;
 }
@@ -190,24 +187,15 @@ int PaintHighlight(TextView* view) {
     const FirstLine first = FindFirstLine(v);
     y += first.Skip;
     room -= first.Skip;
-    const LineEntry* line = &v.LineTable[first.Index];
-    std::uint8_t current = (line->Style == 0 || Style::IsSpacer(line->Style)) ? 1 : line->Style;
-    const platform::Handle previousFont = SelectStyleFont(&v, current);
-    for (; line->Style != 0 && room >= line->Height; ++line) {
+    for (const LineEntry* line = &v.LineTable[first.Index];
+         line->Style != 0 && room >= line->Height; ++line) {
         const bool touched =
             v.HighlightEnd >= line->Offset && v.HighlightStart <= line->Offset + line->Length;
-        if (!Style::IsSpacer(line->Style) && touched) {
-            if ((line->Style ^ current) & Style::KeyMask) {
-                SelectStyleFont(&v, line->Style);
-                current = line->Style;
-            }
-            HighlightLine(v, *line, y);
-        }
+        if (!Style::IsSpacer(line->Style) && touched) HighlightLine(v, *line, y);
         const int rows = (line->Style & Style::EmptyRowAfter) ? 2 : 1;
         y += rows * line->Height;
         room -= rows * line->Height;
     }
-    if (previousFont) v.DeviceContext->SelectObject(previousFont);
     return 0;
 }
 
@@ -266,31 +254,27 @@ int ScrollToOffset(TextView* view, std::uint16_t offset) {
     return 0;
 }
 
-void DrawRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
-             std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+void DrawRun(platform::Surface& surface, const platform::TextStyle& style, LetterConverter& letters,
+             const std::uint8_t* text, std::int32_t n, std::int32_t x, std::int32_t y,
+             std::int32_t width, std::int32_t height) {
     if (n <= 0) return;
     const char16_t* units = letters.ConvertLetters(text, static_cast<std::size_t>(n));
     if (!units) return;
-    const auto length = static_cast<int>(std::char_traits<char16_t>::length(units));
-    dc.DrawText(units, length, platform::Rect{x, y, x + width, y + height}, kRunFormat);
+    surface.DrawText(style, std::u16string_view(units), platform::Rect{x, y, x + width, y + height},
+                     kRunFormat);
 }
 
-void DrawColouredRun(DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
-                     std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t width,
-                     std::int32_t height, platform::ColorRef textColour,
-                     platform::ColorRef background) {
-    const int mode = dc.SetBkMode(platform::BkMode::Opaque);
-    const platform::ColorRef oldText = dc.SetTextColor(textColour);
-    const platform::ColorRef oldBack = dc.SetBkColor(background);
-    DrawRun(dc, letters, text, n, x, y, width, height);
-    dc.SetBkColor(oldBack);
-    dc.SetTextColor(oldText);
-    dc.SetBkMode(mode);
+void DrawColouredRun(platform::Surface& surface, const platform::LogFont& font,
+                     LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
+                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                     platform::ColorRef textColour, platform::ColorRef background) {
+    DrawRun(surface, platform::TextStyle{font, textColour, background}, letters, text, n, x, y,
+            width, height);
 }
 
-void FillViewRect(DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height, int stockBrush) {
-    dc.FillRect(platform::Rect{x, y, x + width, y + height}, dc.GetStockObject(stockBrush));
+void FillViewRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, platform::ColorRef colour) {
+    surface.Fill(platform::Rect{x, y, x + width, y + height}, colour);
 }
 
 }  // namespace orvanel

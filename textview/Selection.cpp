@@ -34,9 +34,10 @@ std::pair<int, int> ReadingKey(const Paragraph& p, std::uint16_t offset) {
     return {p.Index, p.RightToLeft ? p.End - offset : offset - p.Begin};
 }
 
-std::int32_t Width(TextView& v, const std::uint8_t* p, std::int32_t n) {
+std::int32_t Width(TextView& v, const platform::LogFont& font, const std::uint8_t* p,
+                   std::int32_t n) {
     std::int32_t fit = 0, width = 0;
-    MeasureFit(*v.DeviceContext, *v.Letters, p, 0x7FFF, n, &fit, &width);
+    MeasureFit(*v.Surface, font, *v.Letters, p, 0x7FFF, n, &fit, &width);
     return width;
 }
 
@@ -53,16 +54,15 @@ int OffsetAt(TextView& v, std::int32_t x, std::int32_t y) {
         }
     });
     if (!hit) return -1;
-    const platform::Handle previous = SelectStyleFont(&v, hit->Style);
+    const platform::LogFont font = StyleFont(v.Font, hit->Style & Style::KeyMask);
     const std::uint8_t* p = v.Text.data() + hit->Offset;
     // The boundary nearest x: past the middle of a character is after it.
     int k = 0;
     while (k < hit->Length) {
-        const std::int32_t left = Width(v, p, k), right = Width(v, p, k + 1);
+        const std::int32_t left = Width(v, font, p, k), right = Width(v, font, p, k + 1);
         if (x < hit->X + (left + right) / 2) break;
         ++k;
     }
-    if (previous) v.DeviceContext->SelectObject(previous);
     (void)top;
     return hit->Offset + k;
 }
@@ -127,13 +127,12 @@ void PaintSelection(TextView& v, const TextSelection& s) {
             const int a = std::max<int>(piece.Begin, line.Offset);
             const int b = std::min<int>(piece.End, line.Offset + line.Length);
             if (a >= b) continue;
-            const platform::Handle previous = SelectStyleFont(&v, line.Style);
+            const platform::LogFont font = StyleFont(v.Font, line.Style & Style::KeyMask);
             const std::uint8_t* p = text + line.Offset;
-            const std::int32_t x = line.X + Width(v, p, a - line.Offset);
-            DrawColouredRun(*v.DeviceContext, *v.Letters, text + a, b - a, x, y,
-                            Width(v, text + a, b - a), line.Height, ViewColour::White,
-                            ViewColour::DarkBlue);
-            if (previous) v.DeviceContext->SelectObject(previous);
+            const std::int32_t x = line.X + Width(v, font, p, a - line.Offset);
+            DrawColouredRun(*v.Surface, font, *v.Letters, text + a, b - a, x, y,
+                            Width(v, font, text + a, b - a), line.Height,
+                            Shown(v, ViewColour::White), Shown(v, ViewColour::DarkBlue));
         }
     });
 }

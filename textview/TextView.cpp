@@ -16,10 +16,10 @@ platform::ColorRef StyleColour(std::uint8_t key) {
 
 }  // namespace
 
-TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
+TextViewPtr CreateTextView(platform::Surface* surface, LetterConverter* letters,
                            const platform::Rect* rect, const FontSettings& font,
                            std::uint16_t capacity) {
-    TextViewPtr view = NewLineView<TextView>(dc, letters, font);
+    TextViewPtr view = NewLineView<TextView>(surface, letters, font);
     if (!view) return nullptr;
     if (rect) SetViewRect(*view, *rect);
     if (capacity > 0) {
@@ -41,7 +41,6 @@ int SetViewSize(TextView* view, std::int32_t width, std::int32_t height) {
 int SetViewFonts(TextView* view, const FontSettings& font) {
     if (!view) return -1;
     view->Font = font;
-    RemakeFonts(*view);
     if (LayOutAgain(view) != 0) return 1;
     return PaintView(view, true);
 }
@@ -50,12 +49,11 @@ void DestroyTextView(TextViewPtr view) {
     view.reset();
 }
 
-platform::Handle SelectStyleFont(TextView* view, unsigned request) {
-    if (!view) return {};
-    const auto key = static_cast<std::uint8_t>(request & Style::KeyMask);
-    const platform::Handle font = CachedFont(*view, key);
-    if (request & kWithColour) view->DeviceContext->SetTextColor(StyleColour(key));
-    return view->DeviceContext->SelectObject(font);
+platform::TextStyle ViewStyle(const TextView& view, std::uint8_t style) {
+    const auto key = static_cast<std::uint8_t>(style & Style::KeyMask);
+    platform::TextStyle s{StyleFont(view.Font, key), Shown(view, StyleColour(key)), std::nullopt};
+    if (view.RunBackground) s.Background = Shown(view, *view.RunBackground);
+    return s;
 }
 
 int GrowLineTable(TextView* view, std::uint16_t index) {

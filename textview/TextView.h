@@ -1,10 +1,10 @@
 // The text view: one article laid out right to left with word wrap in a rectangle of a
-// device context, painted by rows, scrolled, highlighted, with the location box over its foot.
+// drawing surface, painted by rows, scrolled, highlighted, with the location box over its foot.
 //
 // Owns: TextView, LineEntry, line layout, painting, scrolling and the location box, on the
 // shared LineView (rectangle, fonts, rows). Uses content/ (the article text and the letter code)
-// and the drawing interface of platform/. Both panes of the reader are TextViews sharing one device
-// context, which they never own.
+// and the drawing surface of platform/. Both panes of the reader are TextViews sharing one
+// surface, which they never own.
 //
 // Errors (textview/ and contents/): the operations return an int, 0 when done and a negative
 // code when not (-1 no view, -2 no memory for the line table, -4 a malformed text), as the
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,6 @@ inline constexpr platform::ColorRef Yellow = 0x00FFFF;
 inline constexpr platform::ColorRef White = 0xFFFFFF;
 }  // namespace ViewColour
 
-// A SelectStyleFont request: the style key in bits 0 to 4, and this bit to set the colour.
-inline constexpr unsigned kWithColour = 0x100;
-
 // The draw format of every run: centred in a rectangle exactly as wide as the run, so the
 // text starts at its left edge, vertically centred, one line, no prefix characters.
 inline constexpr unsigned kRunFormat = platform::Dt::Center | platform::Dt::VCenter |
@@ -59,6 +57,9 @@ struct TextView : LineView {
     std::uint16_t TotalRows = 0;
     std::uint16_t HighlightStart = 0;
     std::uint16_t HighlightEnd = 0;
+    // What the runs are drawn on: their cells filled with this colour first, or (none) over
+    // what is there, as the commentary is drawn over its frame's pale fill.
+    std::optional<platform::ColorRef> RunBackground = ViewColour::White;
 };
 
 using TextViewPtr = std::unique_ptr<TextView>;
@@ -81,15 +82,17 @@ void ForEachVisibleLine(const TextView& v, F&& f) {
 }
 
 // --- the object and its fonts ---------------------------------------------------------
-// Null without a device context or letter converter. With a rectangle, the view takes its
-// origin and size; with a capacity n > 0 the line table gets n + 1 entries.
-TextViewPtr CreateTextView(platform::DeviceContext* dc, LetterConverter* letters,
+// Null without a surface or letter converter. With a rectangle, the view takes its origin and
+// size; with a capacity n > 0 the line table gets n + 1 entries.
+TextViewPtr CreateTextView(platform::Surface* surface, LetterConverter* letters,
                            const platform::Rect* rect, const FontSettings& font,
                            std::uint16_t capacity);
 int SetViewSize(TextView* view, std::int32_t width, std::int32_t height);
 int SetViewFonts(TextView* view, const FontSettings& font);
 void DestroyTextView(TextViewPtr view);
-platform::Handle SelectStyleFont(TextView* view, unsigned request);
+// The style of a paragraph's runs: the font of its style key (bits 0 to 4), the key's colour
+// and the view's run background, as the view shows them.
+platform::TextStyle ViewStyle(const TextView& view, std::uint8_t style);
 int GrowLineTable(TextView* view, std::uint16_t index);
 
 // --- layout ---------------------------------------------------------------------------
@@ -97,10 +100,11 @@ int GrowLineTable(TextView* view, std::uint16_t index);
 int SetText(TextView* view, ArticleText text);
 // Lays the view's own text out again (after a size or font change).
 int LayOutAgain(TextView* view);
-// How many of the first n letter-code characters fit in maxWidth, and their width; the
-// characters are measured in stored order.
-void MeasureFit(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
-                std::int32_t maxWidth, std::int32_t n, std::int32_t* fit, std::int32_t* width);
+// How many of the first n letter-code characters fit in maxWidth in the font, and their width;
+// the characters are measured in stored order.
+void MeasureFit(platform::Surface& surface, const platform::LogFont& font, LetterConverter& letters,
+                const std::uint8_t* text, std::int32_t maxWidth, std::int32_t n, std::int32_t* fit,
+                std::int32_t* width);
 int ComputeMaxFirstRow(TextView* view);
 
 // --- painting and scrolling -----------------------------------------------------------
@@ -111,15 +115,17 @@ int PaintHighlight(TextView* view);
 bool HighlightedSpan(TextView* view, std::int32_t* top, std::int32_t* bottom);
 int ScrollBy(TextView* view, int delta, int repaint, bool stopAtEnd);
 int ScrollToOffset(TextView* view, std::uint16_t offset);
-void DrawRun(platform::DeviceContext& dc, LetterConverter& letters, const std::uint8_t* text,
-             std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t width,
-             std::int32_t height);
-void DrawColouredRun(platform::DeviceContext& dc, LetterConverter& letters,
-                     const std::uint8_t* text, std::int32_t n, std::int32_t x, std::int32_t y,
-                     std::int32_t width, std::int32_t height, platform::ColorRef textColour,
-                     platform::ColorRef background);
-void FillViewRect(platform::DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height, int stockBrush);
+// Draws n letter-code characters as one run, its left edge at x, in a box width x height.
+void DrawRun(platform::Surface& surface, const platform::TextStyle& style, LetterConverter& letters,
+             const std::uint8_t* text, std::int32_t n, std::int32_t x, std::int32_t y,
+             std::int32_t width, std::int32_t height);
+// A run in the font with its own colours on an opaque background (colours as shown).
+void DrawColouredRun(platform::Surface& surface, const platform::LogFont& font,
+                     LetterConverter& letters, const std::uint8_t* text, std::int32_t n,
+                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                     platform::ColorRef textColour, platform::ColorRef background);
+void FillViewRect(platform::Surface& surface, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, platform::ColorRef colour);
 
 // Results of ScrollBy.
 inline constexpr int kScrollUnchanged = 1;
@@ -133,7 +139,8 @@ struct FoundString {
 };
 void FindTitles(const std::uint8_t* text, FoundString* title, FoundString* subtitle);
 void DrawLocationBox(TextView* view);
-void DrawFrame(platform::DeviceContext& dc, platform::Rect* rect, platform::ColorRef colour,
+// count one-pixel frames in the colour, each inside the last; the rectangle shrinks by count.
+void DrawFrame(platform::Surface& surface, platform::Rect* rect, platform::ColorRef colour,
                int count);
 
 }  // namespace orvanel

@@ -122,8 +122,10 @@ TEST_F(About, TheLinkIsTheSiteUnderlinedExtraBoldAndFittedToItsText) {
         const std::int32_t height = -c.link.Height + 4;
         EXPECT_EQ(d.ControlRect(kLinkButton), (platform::Rect{7, 58, 7 + width, 58 + height}))
             << c.name;
-        const auto* measured = static_cast<platform::TestDeviceContext*>(host.last->Context());
-        EXPECT_EQ(measured->LiveObjects(), 0) << c.name << ": the measuring font is deleted";
+        const auto* measured = static_cast<platform::TestSurface*>(host.last->Surface());
+        ASSERT_FALSE(measured->Log().empty()) << c.name;
+        EXPECT_EQ(measured->Log().back().text, kMakerSite) << c.name;
+        EXPECT_EQ(measured->Log().back().font, font) << c.name << ": measured in the link's font";
     }
 }
 
@@ -144,7 +146,7 @@ TEST_F(About, TheLinkIsDrawnBlueOnWhiteFromHalfAnEdgeIn) {
         const platform::Rect r = d.ControlRect(kLinkButton);
         const auto drawn = dc->Drawn();
         ASSERT_EQ(drawn.size(), 2u);
-        EXPECT_EQ(drawn[0].kind, platform::DrawCall::Kind::FillRect);
+        EXPECT_EQ(drawn[0].kind, platform::DrawCall::Kind::Fill);
         EXPECT_EQ(drawn[0].rect, (platform::Rect{0, 0, r.Width(), r.Height()}));
         EXPECT_EQ(drawn[0].brush, platform::ColorRef{0xFFFFFF});
         const platform::DrawCall& text = drawn[1];
@@ -152,7 +154,7 @@ TEST_F(About, TheLinkIsDrawnBlueOnWhiteFromHalfAnEdgeIn) {
         EXPECT_EQ(text.text, kMakerSite);
         EXPECT_EQ(text.cell.left, 1) << "half of the 2-pixel edge";
         EXPECT_EQ(text.cell.top, 0);
-        EXPECT_EQ(text.state.textColor, platform::ColorRef{0xFF0000});
+        EXPECT_EQ(text.textColor, platform::ColorRef{0xFF0000});
         EXPECT_TRUE(text.font.Underline);
         EXPECT_EQ(text.font.Weight, 800);
         // On the raster: the corner white, the first letter's box (one in from its cell) blue.
@@ -162,16 +164,18 @@ TEST_F(About, TheLinkIsDrawnBlueOnWhiteFromHalfAnEdgeIn) {
     });
 }
 
-TEST_F(About, DrawingTheLinkPutsTheContextBack) {
-    platform::TestDeviceContext dc(100, 20);
-    dc.SetTextColor(0x123456);
-    dc.SetBkColor(0x654321);
-    const platform::DrawState before = dc.State();
-    Run([&dc](TestDialog& d) {
-        DrawLinkButton(d, kLinkButton, dc, {0, 0, 100, 20});
+TEST_F(About, TheLinkIsDrawnOverTheButtonsWhite) {
+    platform::TestSurface surface(100, 20);
+    surface.Fill({0, 0, 100, 20}, 0x654321);
+    Run([&surface](TestDialog& d) {
+        DrawLinkButton(d, kLinkButton, surface, {0, 0, 100, 20});
         d.Ok();
     });
-    EXPECT_EQ(dc.State(), before);
+    const auto drawn = surface.Drawn();
+    ASSERT_EQ(drawn.back().kind, platform::DrawCall::Kind::DrawText);
+    EXPECT_FALSE(drawn.back().background) << "no cell of its own";
+    EXPECT_EQ(surface.Pixel(0, 0), platform::ColorRef{0xFFFFFF});
+    EXPECT_EQ(surface.Pixel(99, 19), platform::ColorRef{0xFFFFFF});
 }
 
 TEST_F(About, TheCommandAndTheHelpKeyOpenIt) {

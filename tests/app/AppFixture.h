@@ -53,7 +53,7 @@ class TestShell final : public platform::Shell {
         answers.pop_front();
         return answer;
     }
-    platform::DeviceContext* WindowContext() override { return &dc; }
+    platform::Surface* WindowSurface() override { return &dc; }
     platform::Size ClientSize() const override { return client; }
     std::int32_t MenuBarHeight() const override { return menuBarHeight; }
     std::int32_t ScrollBarWidth() const override { return 13; }
@@ -98,7 +98,7 @@ class TestShell final : public platform::Shell {
         std::u16string text, caption;
         unsigned type;
     };
-    platform::TestDeviceContext dc{240, 320};
+    platform::TestSurface dc{240, 320};
     platform::Size client{240, 294};
     std::int32_t menuBarHeight = 26;
     std::vector<Message> messages;

@@ -123,12 +123,11 @@ TEST_F(ChooseSectionTest, TheIndexOpensOnThePageBeingReadAndMarksIt) {
         StartOn(c.article);
         host_.user = [&c](TestDialog& d) {
             EXPECT_EQ(d.ScrollRange(platform::kDialogScrollBar).second > 0, c.scrolled) << c.name;
-            auto& dc = static_cast<platform::TestDeviceContext&>(*d.Context());
+            auto& dc = static_cast<platform::TestSurface&>(*d.Surface());
             int marked = 0;
             for (const auto& call : dc.Drawn())
                 if (call.kind == platform::DrawCall::Kind::DrawText &&
-                    call.state.bkColor == ViewColour::Yellow &&
-                    call.state.bkMode == platform::BkMode::Opaque)
+                    call.background == ViewColour::Yellow)
                     ++marked;
             EXPECT_EQ(marked, 1) << c.name << ": only the page being read is marked";
             d.Cancel();

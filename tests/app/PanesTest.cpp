@@ -17,7 +17,7 @@ class Panes : public testing::AppTest {
     std::vector<DrawCall> Rectangles() const {
         std::vector<DrawCall> out;
         for (const auto& c : shell.dc.Drawn())
-            if (c.kind == DrawCall::Kind::Rectangle) out.push_back(c);
+            if (c.kind == DrawCall::Kind::Frame) out.push_back(c);
         return out;
     }
 };
@@ -64,16 +64,14 @@ TEST_F(Panes, LayoutOfTheFiguresWithAndWithoutGutter) {
         EXPECT_EQ(fresh.bars[ScrollBarId::Commentary], c.commentaryBar) << "gutter " << c.gutter;
         std::vector<DrawCall> rects;
         for (const auto& d : fresh.dc.Drawn())
-            if (d.kind == DrawCall::Kind::Rectangle) rects.push_back(d);
+            if (d.kind == DrawCall::Kind::Frame) rects.push_back(d);
         ASSERT_GE(rects.size(), 2u);
         EXPECT_EQ(rects[0].rect, c.fill);
         EXPECT_EQ(rects[0].brush, std::optional<platform::ColorRef>(0xFFFFEE));
         EXPECT_EQ(rects[1].rect, c.red);
         EXPECT_EQ(rects[1].pen, std::optional<platform::ColorRef>(0x0000FF));
-        EXPECT_EQ(fresh.dc.LiveObjects(),
-                  static_cast<int>(a.state.mainPane->FontCache.size() +
-                                   a.state.commentaryPane->FontCache.size()))
-            << "the frame's pens and brush are deleted";
+        EXPECT_EQ(rects[1].brush, std::optional<platform::ColorRef>(0xFFFFEE))
+            << "the rule is filled as the frame is";
     }
 }
 
@@ -214,7 +212,7 @@ TEST_F(Panes, CommentaryTapRepaintsTheFrameAndThePane) {
     for (const auto& c : shell.dc.Drawn())
         if (c.kind == DrawCall::Kind::DrawText) {
             EXPECT_GE(c.rect.top, 161) << "only the commentary is drawn";
-            EXPECT_EQ(c.state.bkMode, platform::BkMode::Transparent);
+            EXPECT_FALSE(c.background.has_value());
         }
 }
 

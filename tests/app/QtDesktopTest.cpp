@@ -528,9 +528,7 @@ TEST_F(QtDesktop, AStoredPlaceLargerThanTheScreenIsHeldInsideIt) {
 
 TEST_F(QtDesktop, AWideWindowKeepsAReadableLine) {
     Open({790, 400});  // the offscreen screen is 800 wide
-    platform::TextMetrics m;
-    SelectStyleFont(&Main(), 0x11);
-    ASSERT_TRUE(Main().DeviceContext->GetTextMetrics(&m));
+    const platform::TextMetrics m = Main().Surface->Metrics(StyleFont(Main().Font, 0x11));
     const std::int32_t line = kReadableCharacters * m.AveCharWidth;
     const std::int32_t left = Main().Left, width = Main().Width;
     window().CommandAction(Command::ReadableWidth)->trigger();

@@ -83,7 +83,6 @@ struct ReaderRun {
         }
         if (options.desktop) {
             app.desktop.window = &window;
-            window.AttachDialogs(&dialogs);
         }
         ReadSharedOptions(app);
         LoadSettings(app);

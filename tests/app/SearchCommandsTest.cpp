@@ -61,20 +61,20 @@ class SearchCommands : public testing::AppTest {
 
         const std::vector<DrawCall> drawn = shell.dc.Drawn();
         const auto highlight = std::find_if(drawn.begin(), drawn.end(), [](const DrawCall& c) {
-            return c.kind == DrawCall::Kind::DrawText && c.state.textColor == ViewColour::Blue &&
-                   c.state.bkColor == ViewColour::Yellow;
+            return c.kind == DrawCall::Kind::DrawText && c.textColor == ViewColour::Blue &&
+                   c.background == ViewColour::Yellow;
         });
         ASSERT_NE(highlight, drawn.end()) << "the hit is drawn blue on yellow";
         const auto fill = std::find_if(highlight, drawn.end(), [](const DrawCall& c) {
-            return c.kind == DrawCall::Kind::FillRect && c.brush == ViewColour::Yellow;
+            return c.kind == DrawCall::Kind::Fill && c.brush == ViewColour::Yellow;
         });
         ASSERT_NE(fill, drawn.end()) << "the box comes after the highlight";
         EXPECT_EQ(fill->rect.bottom, pane.Top + pane.Height - 7)
             << "inside the frames, 2 above the pane's foot";
         const DrawCall& title = drawn.back();
         EXPECT_EQ(title.kind, DrawCall::Kind::DrawText);
-        EXPECT_EQ(title.state.textColor, ViewColour::Red);
-        EXPECT_EQ(title.state.bkColor, ViewColour::Yellow);
+        EXPECT_EQ(title.textColor, ViewColour::Red);
+        EXPECT_EQ(title.background, ViewColour::Yellow);
         EXPECT_TRUE(shell.messages.empty());
     }
 };

@@ -23,9 +23,9 @@ class Contents : public ::testing::Test {
         EXPECT_TRUE(volume_) << error;
         letters_.LetterBase = kLatinLetterBase;
         font_.Height = 16;
-        bitmaps_.Collapsed = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0xFF));
-        bitmaps_.Expanded = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0xF0));
-        bitmaps_.Leaf = dc_.CreateMonoBitmap(9, 9, std::vector<std::uint8_t>(18, 0x0F));
+        bitmaps_.Collapsed = {9, 9, std::vector<std::uint8_t>(18, 0xFF)};
+        bitmaps_.Expanded = {9, 9, std::vector<std::uint8_t>(18, 0xF0)};
+        bitmaps_.Leaf = {9, 9, std::vector<std::uint8_t>(18, 0x0F)};
     }
 
     RecordBlock LoadContents() const {
@@ -75,7 +75,7 @@ class Contents : public ::testing::Test {
     }
 
     std::optional<Volume> volume_;
-    platform::TestDeviceContext dc_{240, 2000};
+    platform::TestSurface dc_{240, 2000};
     LetterConverter letters_;
     FontSettings font_;
     TreeBitmaps bitmaps_;
@@ -133,10 +133,9 @@ TEST_F(Contents, OpenedOnAnArticleRevealsItAndTheNext) {
     PaintContents(&v);
     int icons = 0;
     for (const DrawCall& c : dc_.Log()) {
-        if (c.kind == DrawCall::Kind::StretchBlt) ++icons;
-        if (c.kind == DrawCall::Kind::SelectObject) {
-            EXPECT_NE(c.object, bitmaps_.Expanded);
-        }
+        if (c.kind != DrawCall::Kind::Blit) continue;
+        ++icons;
+        EXPECT_NE(c.bitmap.Rows, bitmaps_.Expanded.Rows);
     }
     EXPECT_EQ(icons, 15);
 }
@@ -292,16 +291,18 @@ TEST_F(Contents, LongNamesWrapFromTheEndAndStateIsRestored) {
                                   'c',  'c',  'c',  'c', 'c', 0,   0,   0,   0,   0,   0};
     view_ =
         CreateContentsView(&dc_, &letters_, platform::Rect{0, 0, 80, 200}, font_, 100, bitmaps_);
-    const platform::DrawState state = dc_.State();
     ASSERT_EQ(SetContentsText(view_.get(), MakeRecordBlock(bytes, sizeof bytes)), 0);
-    EXPECT_EQ(dc_.State(), state);
     ASSERT_EQ(view_->LineCount, 2);
     EXPECT_EQ(view_->LineTable[0], (ContentsLine{12, 5, 80 - 13 - 40, 40, 16, 0x4001, 0x81}));
     EXPECT_EQ(view_->LineTable[1], (ContentsLine{4, 7, 80 - 13 - 56, 56, 16, 0x4001, 0x81}))
         << "bbb aaa";
     dc_.ClearLog();
     PaintContents(view_.get());
-    EXPECT_EQ(dc_.State(), state);
+    std::vector<platform::Rect> runs;
+    for (const DrawCall& c : dc_.Drawn())
+        if (c.kind == DrawCall::Kind::DrawText) runs.push_back(c.rect);
+    EXPECT_EQ(runs, (std::vector<platform::Rect>{{27, 0, 67, 16}, {11, 16, 67, 32}}))
+        << "each line's run where the layout put it";
     // Malformed blocks are refused and stay their caller's.
     const std::uint8_t empty[] = {0x01, 0x40, 0x81, 1, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(SetContentsText(view_.get(), MakeRecordBlock(empty, sizeof empty)), -4);

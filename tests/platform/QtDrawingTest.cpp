@@ -62,18 +62,24 @@ int InkCount(const QImage& image) {
     return n;
 }
 
-int Extent(DeviceContext& dc, const std::u16string& text, std::size_t n) {
-    Size size;
-    EXPECT_TRUE(dc.GetTextExtentExPoint(text.data(), static_cast<int>(n), 0, nullptr, &size));
-    return size.cx;
+// A surface on an image and the font its runs are measured and drawn in, black and
+// transparent.
+struct Pen {
+    Pen(QImage* image, LogFont f) : surface(image), font(std::move(f)) {}
+    TextStyle Style() const { return TextStyle{font, Rgb(0, 0, 0), std::nullopt}; }
+    QtSurface surface;
+    LogFont font;
+};
+
+int Extent(Pen& pen, const std::u16string& text, std::size_t n) {
+    return pen.surface.Measure(pen.font, std::u16string_view(text).substr(0, n)).cx;
 }
 
 // Draws text with its left at x, in a rectangle that clips nothing on either side: a point
 // following its letter is drawn to the left of its own position, over the letter.
-void DrawAt(QtDeviceContext& dc, const std::u16string& text, int x, int y) {
-    const int extent = Extent(dc, text, text.size());
-    dc.DrawText(text.data(), static_cast<int>(text.size()), Rect{0, y, 2 * x + extent, y + 200},
-                Dt::Center);
+void DrawAt(Pen& pen, const std::u16string& text, int x, int y) {
+    const int extent = Extent(pen, text, text.size());
+    pen.surface.DrawText(pen.Style(), text, Rect{0, y, 2 * x + extent, y + 200}, Dt::Center);
 }
 
 class QtText : public testing::Test {
@@ -83,12 +89,9 @@ class QtText : public testing::Test {
             << "the Hebrew fonts are missing: install the culmus package";
     }
 
-    // A context on image with the font selected and transparent text.
-    std::unique_ptr<QtDeviceContext> Context(QImage* image, const LogFont& font = kDavid) {
-        auto dc = std::make_unique<QtDeviceContext>(image);
-        dc->SelectObject(dc->CreateFontIndirect(font));
-        dc->SetBkMode(BkMode::Transparent);
-        return dc;
+    // A surface on image drawing in the font, transparent.
+    std::unique_ptr<Pen> Context(QImage* image, const LogFont& font = kDavid) {
+        return std::make_unique<Pen>(image, font);
     }
 };
 
@@ -135,13 +138,13 @@ TEST_F(QtText, MeasuringMatchesDrawing) {
                          << QString::fromStdU16String(text).toStdString() << " at ratio " << ratio);
             QImage exact = WhiteImage(500, 60, ratio), free = WhiteImage(500, 60, ratio);
             auto dc = Context(&exact);
-            TextMetrics tm;
-            ASSERT_TRUE(dc->GetTextMetrics(&tm));
+            const TextMetrics tm = dc->surface.Metrics(dc->font);
             const int extent = Extent(*dc, text, text.size());
             const Rect rect{20, 10, 20 + extent, 10 + tm.Height};
-            EXPECT_EQ(dc->DrawText(text.data(), static_cast<int>(text.size()), rect,
-                                   Dt::Center | Dt::VCenter | Dt::SingleLine | Dt::NoPrefix),
-                      tm.Height);
+            EXPECT_EQ(
+                dc->surface.DrawText(dc->Style(), text, rect,
+                                     Dt::Center | Dt::VCenter | Dt::SingleLine | Dt::NoPrefix),
+                tm.Height);
             DrawAt(*Context(&free), text, 20, 10);
             EXPECT_EQ(exact, free) << "clipped, or not at the rectangle's left";
             const auto [first, last] = InkColumns(free);
@@ -166,8 +169,7 @@ TEST_F(QtText, FitCountsAgreeWithExtents) {
     ASSERT_GT(prefix.back(), 0);
     for (int m = -1; m <= prefix.back() + 1; ++m) {
         int fit = -1;
-        Size size;
-        ASSERT_TRUE(dc->GetTextExtentExPoint(text.data(), n, m, &fit, &size));
+        const Size size = dc->surface.Measure(dc->font, text, m, &fit);
         EXPECT_EQ(size.cx, prefix.back());
         int expected = 0;
         while (expected < n && prefix[static_cast<std::size_t>(expected) + 1] <= m) ++expected;
@@ -180,16 +182,8 @@ TEST_F(QtText, FitCountsAgreeWithExtents) {
 
 TEST_F(QtText, FontsFromLogFonts) {
     QImage image = WhiteImage(10, 10);
-    QtDeviceContext dc(&image);
-    auto metrics = [&](const LogFont& font) {
-        const Handle h = dc.CreateFontIndirect(font);
-        const Handle old = dc.SelectObject(h);
-        TextMetrics tm;
-        EXPECT_TRUE(dc.GetTextMetrics(&tm));
-        dc.SelectObject(old);
-        EXPECT_TRUE(dc.DeleteObject(h));
-        return tm;
-    };
+    QtSurface dc(&image);
+    auto metrics = [&](const LogFont& font) { return dc.Metrics(font); };
     const TextMetrics at16 = metrics({u"David CLM", 16});
     const TextMetrics at0 = metrics({u"David CLM", 0});
     const TextMetrics atMinus16 = metrics({u"David CLM", -16});
@@ -207,11 +201,9 @@ TEST_F(QtText, FontsFromLogFonts) {
         EXPECT_GE(tm.MaxCharWidth, tm.AveCharWidth);
     }
 
-    // A new context's own font is usable too.
-    TextMetrics system;
-    ASSERT_TRUE(dc.GetTextMetrics(&system));
-    EXPECT_GT(system.Height, 0);
-    EXPECT_GT(Extent(dc, u"abc", 3), 0);
+    // A font without a face name is Qt's default, and usable too.
+    EXPECT_GT(metrics(LogFont{}).Height, 0);
+    EXPECT_GT(dc.Measure(LogFont{}, u"abc").cx, 0);
 
     // A font without Hebrew letters reports no Hebrew character set.
     QString latinOnly;
@@ -263,19 +255,17 @@ TEST_F(QtText, BoldIsHeavier) {
 
 TEST_F(QtText, OpaqueFillsTheCellTransparentDoesNot) {
     const std::u16string text = u"שלום";
-    for (const int mode : {BkMode::Opaque, BkMode::Transparent}) {
-        SCOPED_TRACE(mode);
+    for (const std::optional<ColorRef> background :
+         {std::optional(kYellow), std::optional<ColorRef>()}) {
+        const bool opaque = background.has_value();
+        SCOPED_TRACE(opaque);
         QImage image = WhiteImage(200, 80);
         auto dc = Context(&image);
-        dc->SetBkMode(mode);
-        dc->SetTextColor(kBlue);
-        dc->SetBkColor(kYellow);
-        TextMetrics tm;
-        dc->GetTextMetrics(&tm);
+        const TextMetrics tm = dc->surface.Metrics(dc->font);
         const int extent = Extent(*dc, text, text.size());
         const Rect rect{30, 20, 30 + extent, 20 + tm.Height};
-        dc->DrawText(text.data(), 4, rect, 0x825);
-        DumpIfAsked(image, mode == BkMode::Opaque ? "opaque" : "transparent");
+        dc->surface.DrawText(TextStyle{dc->font, kBlue, background}, text, rect, 0x825);
+        DumpIfAsked(image, opaque ? "opaque" : "transparent");
         int yellow = 0, blue = 0, white = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -292,7 +282,7 @@ TEST_F(QtText, OpaqueFillsTheCellTransparentDoesNot) {
             }
         }
         EXPECT_GT(blue, 0) << "the ink is in the text colour";
-        if (mode == BkMode::Opaque) {
+        if (opaque) {
             EXPECT_EQ(white, 0);
             EXPECT_GT(yellow, extent * tm.Height / 2);
         } else {
@@ -310,26 +300,25 @@ TEST_F(QtText, MeasuringIsLinearInTheRunsLength) {
     for (int i = 0; i < 5000; ++i) text += static_cast<char16_t>(i % 7 == 6 ? u' ' : u'א' + i % 27);
     const std::set<char16_t> distinct(text.begin(), text.end());
 
-    const std::uint64_t lookups = dc->UnitLookups(), misses = dc->UnitMisses();
+    QtSurface& s = dc->surface;
+    const std::uint64_t lookups = s.UnitLookups(), misses = s.UnitMisses();
     int fit = 0;
-    Size size;
-    ASSERT_TRUE(dc->GetTextExtentExPoint(text.data(), 5000, 1000, &fit, &size));
-    EXPECT_LE(dc->UnitLookups() - lookups, 5000u);
-    EXPECT_LE(dc->UnitMisses() - misses, distinct.size());
+    s.Measure(dc->font, text, 1000, &fit);
+    EXPECT_LE(s.UnitLookups() - lookups, 5000u);
+    EXPECT_LE(s.UnitMisses() - misses, distinct.size());
     EXPECT_GT(fit, 0);
     EXPECT_LT(fit, 5000);
 
-    const std::uint64_t again = dc->UnitLookups();
-    dc->DrawText(text.data(), 5000, Rect{0, 0, 100, 100}, Dt::Left);
-    EXPECT_LE(dc->UnitLookups() - again, 5000u);
-    EXPECT_LE(dc->UnitMisses() - misses, distinct.size()) << "the cache is kept per font";
+    const std::uint64_t again = s.UnitLookups();
+    s.DrawText(dc->Style(), text, Rect{0, 0, 100, 100}, Dt::Left);
+    EXPECT_LE(s.UnitLookups() - again, 5000u);
+    EXPECT_LE(s.UnitMisses() - misses, distinct.size()) << "the cache is kept per font";
 
-    // Another font object of the same face, height and weight uses the same cache.
-    const std::uint64_t before = dc->UnitMisses();
-    const Handle first = dc->SelectObject(dc->CreateFontIndirect(kDavid));
-    Extent(*dc, text, text.size());
-    EXPECT_EQ(dc->UnitMisses(), before);
-    dc->SelectObject(first);
+    // The same font asked for again by value, after another, uses the same cache.
+    s.Measure(LogFont{u"David CLM", 20}, u"א");
+    const std::uint64_t before = s.UnitMisses();
+    s.Measure(LogFont(kDavid), text);
+    EXPECT_EQ(s.UnitMisses(), before);
 }
 
 // --- shapes and bitmaps, in logical pixels at any device pixel ratio --------------------------
@@ -344,24 +333,11 @@ QRgb Logical(const QImage& image, int x, int y) {
     return first;
 }
 
-std::string Row(const QImage& image, int y, int x0, int x1) {
-    std::string s;
-    for (int x = x0; x < x1; ++x) {
-        const QRgb p = Logical(image, x, y);
-        s += p == 0x000000u   ? 'P'
-             : p == 0x808080u ? 'B'
-             : p == 0xFFFFFFu ? '.'
-             : p == 0xFF0000u ? 'R'
-                              : '?';
-    }
-    return s;
-}
-
 // The Qt surface under the rules every surface keeps, at one and two device pixels a pixel.
 template <int Ratio>
-struct QtSurface {
-    QtSurface(int width, int height) : image(WhiteImage(width, height, Ratio)), dc(&image) {}
-    DeviceContext& Dc() { return dc; }
+struct OnQtImage {
+    OnQtImage(int width, int height) : image(WhiteImage(width, height, Ratio)), surface(&image) {}
+    Surface& Draw() { return surface; }
     ColorRef Pixel(int x, int y) const {
         const QRgb p = Logical(image, x, y);
         return p == 1
@@ -370,80 +346,10 @@ struct QtSurface {
                          static_cast<std::uint8_t>(qBlue(p)));
     }
     QImage image;
-    QtDeviceContext dc;
+    QtSurface surface;
 };
-using QtSurfaces = testing::Types<QtSurface<1>, QtSurface<2>>;
+using QtSurfaces = testing::Types<OnQtImage<1>, OnQtImage<2>>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, PixelRules, QtSurfaces);
-
-TEST(QtBitmaps, MonoBitmapStretchedTwiceLandsOnTheRightPixels) {
-    for (const qreal ratio : {1.0, 2.0}) {
-        SCOPED_TRACE(ratio);
-        QImage image = WhiteImage(16, 16, ratio);
-        QtDeviceContext dc(&image);
-        dc.FillRect(Rect{0, 0, 16, 16}, dc.GetStockObject(Stock::GrayBrush));
-        dc.SetTextColor(Rgb(255, 0, 0));  // mono bitmaps keep their own black and white
-        // 3 x 2: row 0 = X.X, row 1 = .X. (set bits black)
-        const std::array<std::uint8_t, 2> rows = {0b1010'0000, 0b0100'0000};
-        const Handle bitmap = dc.CreateMonoBitmap(3, 2, rows);
-        ASSERT_TRUE(bitmap);
-        auto memory = dc.CreateCompatibleDC();
-        ASSERT_NE(memory, nullptr);
-        const Handle old = memory->SelectObject(bitmap);
-        ASSERT_TRUE(old);
-        ASSERT_TRUE(dc.StretchBlt(4, 5, 6, 4, *memory, 0, 0, 3, 2, SrcCopy));
-        const char* expected[] = {"BBBBBBBBBBB", "BBBBPP..PPB", "BBBBPP..PPB",
-                                  "BBBB..PP..B", "BBBB..PP..B", "BBBBBBBBBBB"};
-        for (int y = 4; y <= 9; ++y) EXPECT_EQ(Row(image, y, 0, 11), expected[y - 4]) << "y=" << y;
-
-        // Drawing into the memory context changes its bitmap, and a part of it blits 1:1.
-        memory->FillRect(Rect{1, 0, 2, 1}, dc.CreateSolidBrush(Rgb(255, 0, 0)));
-        ASSERT_TRUE(dc.StretchBlt(0, 0, 2, 1, *memory, 1, 0, 2, 1, SrcCopy));
-        EXPECT_EQ(Row(image, 0, 0, 3), "RPB");
-
-        EXPECT_FALSE(dc.StretchBlt(0, 0, 6, 4, *memory, 0, 0, 3, 2, 0x00EE0086));
-        EXPECT_FALSE(dc.DeleteObject(bitmap)) << "still selected";
-        memory->SelectObject(old);
-        EXPECT_TRUE(dc.DeleteObject(bitmap));
-    }
-}
-
-TEST(QtObjects, SelectionAndDeletion) {
-    QImage image = WhiteImage(10, 10);
-    QtDeviceContext dc(&image);
-    EXPECT_EQ(dc.GetTextColor(), Rgb(0, 0, 0));
-    EXPECT_EQ(dc.GetBkColor(), Rgb(255, 255, 255));
-    EXPECT_EQ(dc.GetBkMode(), BkMode::Opaque);
-
-    const Handle pen = dc.CreatePen(kBlue);
-    const Handle font = dc.CreateFontIndirect(kDavid);
-    EXPECT_EQ(dc.SelectObject(pen), dc.GetStockObject(Stock::BlackPen));
-    const Handle systemFont = dc.SelectObject(font);
-    EXPECT_TRUE(systemFont);
-    EXPECT_EQ(dc.SelectObject(dc.GetStockObject(Stock::NullPen)), pen);
-    EXPECT_FALSE(dc.DeleteObject(font)) << "selected";
-    EXPECT_EQ(dc.SelectObject(systemFont), font);
-    EXPECT_TRUE(dc.DeleteObject(font));
-    EXPECT_TRUE(dc.DeleteObject(pen));
-    EXPECT_FALSE(dc.DeleteObject(pen)) << "already deleted";
-    EXPECT_FALSE(dc.SelectObject(pen));
-    EXPECT_FALSE(dc.DeleteObject(Handle{}));
-    EXPECT_TRUE(dc.DeleteObject(dc.GetStockObject(Stock::BlackBrush)));
-    EXPECT_TRUE(dc.FillRect(Rect{0, 0, 1, 1}, dc.GetStockObject(Stock::BlackBrush)));
-
-    const std::array<std::uint8_t, 1> row = {0x80};
-    const Handle bitmap = dc.CreateMonoBitmap(1, 1, row);
-    EXPECT_FALSE(dc.SelectObject(bitmap)) << "only a memory context holds a bitmap";
-    auto a = dc.CreateCompatibleDC();
-    auto b = dc.CreateCompatibleDC();
-    EXPECT_TRUE(a->SelectObject(bitmap));
-    EXPECT_FALSE(b->SelectObject(bitmap)) << "one context at a time";
-    a.reset();
-    EXPECT_TRUE(dc.DeleteObject(bitmap)) << "a context going away lets go of its bitmap";
-
-    EXPECT_EQ(dc.SetBkMode(BkMode::Transparent), BkMode::Opaque);
-    EXPECT_EQ(dc.SetBkMode(7), 0);
-    EXPECT_EQ(dc.GetBkMode(), BkMode::Transparent);
-}
 
 }  // namespace
 }  // namespace orvanel::platform::qt

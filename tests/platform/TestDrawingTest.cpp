@@ -33,12 +33,9 @@ TEST(TestDrawingMetrics, AreTheDocumentedOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDeviceContext dc;
-        const Handle font = dc.CreateFontIndirect(LogFont{u"Any", c.logHeight, 400, 177});
-        ASSERT_TRUE(font);
-        dc.SelectObject(font);
-        TextMetrics tm;
-        ASSERT_TRUE(dc.GetTextMetrics(&tm));
+        TestSurface dc;
+        const LogFont font{u"Any", c.logHeight, 400, 177};
+        const TextMetrics tm = dc.Metrics(font);
         EXPECT_EQ(tm.Height, c.h);
         EXPECT_EQ(tm.Ascent, c.ascent);
         EXPECT_EQ(tm.Descent, c.descent);
@@ -47,23 +44,21 @@ TEST(TestDrawingMetrics, AreTheDocumentedOnes) {
         EXPECT_EQ(tm.CharSet, 177);
 
         // Every unit has the same width: Hebrew, Latin, space, a combining mark.
-        const std::u16string text = u"\u05D0b \u05B0";
-        Size size;
         int fit = -1;
-        ASSERT_TRUE(dc.GetTextExtentExPoint(text.data(), 4, 1 << 20, &fit, &size));
-        EXPECT_EQ(size, (Size{4 * c.width, c.h}));
+        EXPECT_EQ(dc.Measure(font, u"\u05D0b \u05B0", 1 << 20, &fit), (Size{4 * c.width, c.h}));
         EXPECT_EQ(fit, 4);
-        EXPECT_EQ(TestDeviceContext::FontHeight(LogFont{u"Any", c.logHeight}), c.h);
+        EXPECT_EQ(TestSurface::FontHeight(LogFont{u"Any", c.logHeight}), c.h);
     }
 }
 
 TEST(TestDrawingMetrics, FitCountAtTheBoundaries) {
-    TestDeviceContext dc;
-    dc.SelectObject(dc.CreateFontIndirect(LogFont{u"Any", 20}));  // 10 pixels a unit
+    TestSurface dc;
+    const LogFont font{u"Any", 20};  // 10 pixels a unit
     const std::u16string text = u"abcde";
     struct Case {
         const char* name;
-        int n, maxExtent, fit;
+        std::size_t n;
+        int maxExtent, fit;
     };
     const Case cases[] = {
         {"negative room", 5, -1, 0},
@@ -80,204 +75,65 @@ TEST(TestDrawingMetrics, FitCountAtTheBoundaries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int fit = -1;
-        Size size;
-        ASSERT_TRUE(dc.GetTextExtentExPoint(text.data(), c.n, c.maxExtent, &fit, &size));
+        const Size size =
+            dc.Measure(font, std::u16string_view(text).substr(0, c.n), c.maxExtent, &fit);
         EXPECT_EQ(fit, c.fit);
-        EXPECT_EQ(size, (Size{c.n * 10, 20}));
+        EXPECT_EQ(size, (Size{static_cast<std::int32_t>(c.n) * 10, 20}));
     }
-    // Without a fit pointer only the extent is asked for; bad arguments fail.
-    Size size;
-    EXPECT_TRUE(dc.GetTextExtentExPoint(text.data(), 2, 0, nullptr, &size));
-    EXPECT_EQ(size, (Size{20, 20}));
-    EXPECT_FALSE(dc.GetTextExtentExPoint(text.data(), -1, 0, nullptr, &size));
-    EXPECT_FALSE(dc.GetTextExtentExPoint(nullptr, 3, 0, nullptr, &size));
-    EXPECT_FALSE(dc.GetTextExtentExPoint(text.data(), 3, 0, nullptr, nullptr));
-}
-
-TEST(TestDrawingState, NewContextsStartWithTheDefaults) {
-    TestDeviceContext dc;
-    const auto memory = dc.CreateCompatibleDC();
-    ASSERT_NE(memory, nullptr);
-    auto& mem = static_cast<TestDeviceContext&>(*memory);
-    for (TestDeviceContext* c : {&dc, &mem}) {
-        SCOPED_TRACE(c->Id());
-        EXPECT_EQ(c->GetTextColor(), kBlack);
-        EXPECT_EQ(c->GetBkColor(), kWhite);
-        EXPECT_EQ(c->GetBkMode(), BkMode::Opaque);
-        EXPECT_EQ(c->SelectedPen(), kBlack);
-        EXPECT_EQ(c->SelectedBrush(), kWhite);
-        EXPECT_EQ(TestDeviceContext::FontHeight(c->SelectedFont()), 16);
-        EXPECT_EQ(c->State().pen, dc.GetStockObject(Stock::BlackPen));
-        EXPECT_EQ(c->State().brush, dc.GetStockObject(Stock::WhiteBrush));
-    }
-    EXPECT_EQ(mem.Id(), 1);
-    EXPECT_EQ(mem.Width(), 1);  // the 1x1 bitmap a memory context starts with
-    EXPECT_EQ(dc.LiveObjects(), 0);
-}
-
-TEST(TestDrawingState, SettersReturnThePreviousValue) {
-    TestDeviceContext dc;
-    EXPECT_EQ(dc.SetTextColor(kBlue), kBlack);
-    EXPECT_EQ(dc.SetTextColor(kRed), kBlue);
-    EXPECT_EQ(dc.SetBkColor(kYellow), kWhite);
-    EXPECT_EQ(dc.GetBkColor(), kYellow);
-    EXPECT_EQ(dc.SetBkMode(BkMode::Transparent), BkMode::Opaque);
-    EXPECT_EQ(dc.SetBkMode(99), 0);  // not a mode: refused, nothing changes
-    EXPECT_EQ(dc.GetBkMode(), BkMode::Transparent);
-}
-
-TEST(TestDrawingObjects, SelectReturnsThePreviousObjectOfTheSameKind) {
-    TestDeviceContext dc;
-    const DrawState initial = dc.State();
-    const Handle font = dc.CreateFontIndirect(LogFont{u"A", 20});
-    const Handle pen = dc.CreatePen(kRed);
-    const Handle brush = dc.CreateSolidBrush(kBlue);
-    const Handle nullPen = dc.GetStockObject(Stock::NullPen);
-
-    EXPECT_EQ(dc.SelectObject(font), initial.font);
-    EXPECT_EQ(dc.SelectObject(pen), initial.pen);
-    EXPECT_EQ(dc.SelectObject(brush), initial.brush);
-    EXPECT_EQ(dc.SelectObject(nullPen), pen);
-    EXPECT_EQ(dc.State().font, font);  // a pen leaves the font alone
-    EXPECT_EQ(dc.SelectedPen(), std::nullopt);
-    EXPECT_EQ(dc.SelectedBrush(), kBlue);
-    EXPECT_EQ(dc.SelectedFont().Height, 20);
-
-    // Unknown objects select nothing and return a null handle.
-    EXPECT_FALSE(dc.SelectObject(Handle{}));
-    EXPECT_FALSE(dc.SelectObject(Handle{9999}));
-    EXPECT_EQ(dc.State().brush, brush);
-
-    // Putting everything back restores the state exactly.
-    dc.SelectObject(initial.font);
-    dc.SelectObject(initial.pen);
-    dc.SelectObject(initial.brush);
-    EXPECT_EQ(dc.State(), initial);
-}
-
-TEST(TestDrawingObjects, BitmapsGoIntoOneMemoryContextAtATime) {
-    TestDeviceContext dc;
-    const std::array<std::uint8_t, 1> row = {0x80};
-    const Handle bitmap = dc.CreateMonoBitmap(1, 1, row);
-    ASSERT_TRUE(bitmap);
-    EXPECT_FALSE(dc.SelectObject(bitmap));  // not a memory context
-    auto a = dc.CreateCompatibleDC();
-    auto b = dc.CreateCompatibleDC();
-    const Handle initial = a->SelectObject(bitmap);
-    EXPECT_TRUE(initial);
-    EXPECT_FALSE(b->SelectObject(bitmap));
-    EXPECT_FALSE(dc.DeleteObject(bitmap));
-    a->SelectObject(initial);
-    EXPECT_TRUE(b->SelectObject(bitmap));
-    b.reset();  // a context going away lets go of what it had selected
-    EXPECT_TRUE(dc.DeleteObject(bitmap));
-}
-
-TEST(TestDrawingObjects, DeletionRules) {
-    TestDeviceContext dc;
-    const Handle pen = dc.CreatePen(kRed);
-    const Handle brush = dc.CreateSolidBrush(kBlue);
-    const Handle font = dc.CreateFontIndirect(LogFont{u"A", 12});
-    EXPECT_EQ(dc.LiveObjects(), 3);
-
-    const Handle oldPen = dc.SelectObject(pen);
-    EXPECT_FALSE(dc.DeleteObject(pen)) << "selected";
-    EXPECT_TRUE(dc.IsLive(pen));
-    dc.SelectObject(oldPen);
-    EXPECT_TRUE(dc.DeleteObject(pen));
-    EXPECT_FALSE(dc.IsLive(pen));
-    EXPECT_FALSE(dc.DeleteObject(pen)) << "already deleted";
-    EXPECT_FALSE(dc.SelectObject(pen)) << "deleted objects cannot be selected";
-
-    // Selected in a memory context counts too: objects are shared.
-    auto memory = dc.CreateCompatibleDC();
-    const Handle oldFont = memory->SelectObject(font);
-    EXPECT_FALSE(dc.DeleteObject(font));
-    memory->SelectObject(oldFont);
-    EXPECT_TRUE(dc.DeleteObject(font));
-
-    EXPECT_FALSE(dc.DeleteObject(Handle{}));
-    EXPECT_FALSE(dc.DeleteObject(Handle{123456}));
-
-    // Stock objects survive deletion, even while selected.
-    const Handle black = dc.GetStockObject(Stock::BlackBrush);
-    EXPECT_TRUE(dc.DeleteObject(black));
-    EXPECT_TRUE(dc.IsLive(black));
-    EXPECT_TRUE(dc.DeleteObject(dc.State().pen));
-    EXPECT_TRUE(dc.FillRect(Rect{0, 0, 1, 1}, black));
-    EXPECT_FALSE(dc.GetStockObject(9));
-    EXPECT_FALSE(dc.GetStockObject(-1));
-
-    EXPECT_EQ(dc.LiveObjects(), 1);
-    EXPECT_TRUE(dc.DeleteObject(brush));
-    EXPECT_EQ(dc.LiveObjects(), 0);
-
-    // Handles are never reused.
-    EXPECT_NE(dc.CreatePen(kRed), pen);
+    // Without a fit only the extent is asked for.
+    EXPECT_EQ(dc.Measure(font, u"ab"), (Size{20, 20}));
 }
 
 TEST(TestDrawingLog, RecordsWhatWasDrawnWhereAndWithWhat) {
-    TestDeviceContext dc;
-    const Handle font = dc.CreateFontIndirect(LogFont{u"David", -20, 700, 177});
-    const Handle old = dc.SelectObject(font);
-    dc.SetTextColor(kBlue);
-    dc.SetBkColor(kYellow);
-    const std::u16string text = u"\u05D0\u05D1 x";
-    dc.ClearLog();
+    TestSurface dc;
+    const LogFont font{u"David", -20, 700, 177};
+    const std::u16string text = u"\u05D0\u05B1 x";
     const Rect rect{100, 50, 140, 70};
-    EXPECT_EQ(dc.DrawText(text.data(), 4, rect, 0x825), 20);
-    dc.SelectObject(old);
-    dc.Rectangle(1, 2, 3, 4);
+    dc.Measure(font, u"ab", 7);
+    EXPECT_EQ(dc.DrawText(TextStyle{font, kBlue, kYellow}, text, rect, 0x825), 20);
+    dc.Frame(Rect{1, 2, 3, 4}, kBlack, std::nullopt);
+    dc.Fill(Rect{5, 6, 7, 8}, kRed);
+    dc.Blit(Rect{0, 0, 2, 1}, MonoBitmap{1, 1, {0x80}}, kBlack, kWhite);
 
     const auto& log = dc.Log();
-    ASSERT_EQ(log.size(), 3u) << dc.LogText();
-    const DrawCall& draw = log[0];
+    ASSERT_EQ(log.size(), 5u) << dc.LogText();
+    EXPECT_EQ(log[0].kind, DrawCall::Kind::Measure);
+    EXPECT_EQ(log[0].text, u"ab");
+    EXPECT_EQ(log[0].maxExtent, 7);
+    EXPECT_EQ(log[0].font, font);
+    const DrawCall& draw = log[1];
     EXPECT_EQ(draw.kind, DrawCall::Kind::DrawText);
-    EXPECT_EQ(draw.dc, 0);
     EXPECT_EQ(draw.text, text);
     EXPECT_EQ(draw.rect, rect);
     EXPECT_EQ(draw.cell, rect);
     EXPECT_EQ(draw.format, 0x825u);
     EXPECT_EQ(draw.font.FaceName, u"David");
     EXPECT_EQ(draw.font.Weight, 700);
-    EXPECT_EQ(draw.state.textColor, kBlue);
-    EXPECT_EQ(draw.state.bkColor, kYellow);
-    EXPECT_EQ(draw.state.bkMode, BkMode::Opaque);
-
-    EXPECT_EQ(log[1].kind, DrawCall::Kind::SelectObject);
-    EXPECT_EQ(log[1].previous, font);
-    EXPECT_EQ(log[2].font.FaceName, u"System");  // the state when the rectangle was drawn
+    EXPECT_EQ(draw.textColor, kBlue);
+    EXPECT_EQ(draw.background, kYellow);
+    EXPECT_EQ(log[2].pen, kBlack);
+    EXPECT_EQ(log[2].brush, std::nullopt);
+    EXPECT_EQ(log[3].brush, kRed);
+    EXPECT_EQ(log[4].bitmap.Rows, std::vector<std::uint8_t>{0x80});
 
     const std::vector<DrawCall> drawn = dc.Drawn();
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[1].kind, DrawCall::Kind::Rectangle);
+    ASSERT_EQ(drawn.size(), 4u) << "measuring draws nothing";
+    EXPECT_EQ(drawn[1].kind, DrawCall::Kind::Frame);
 
     // The readable form names the call, the text in UTF-8 and the colours.
     const std::string line = ToString(draw);
-    for (const char* part :
-         {"dc0 DrawText", "\"\u05D0\u05D1 x\"", "rect=[100,50,140,70]", "fmt=0x825",
-          "\"David\"/-20/700/177", "text=rgb(0,0,255)", "bk=rgb(255,255,0)", "opaque"})
+    for (const char* part : {"DrawText", "\"\u05D0\u05B1 x\"", "rect=[100,50,140,70]", "fmt=0x825",
+                             "\"David\"/-20/700/177", "text=rgb(0,0,255)", "bk=rgb(255,255,0)"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
-}
-
-TEST(TestDrawingLog, MemoryContextsShareTheLogUnderTheirOwnNumber) {
-    TestDeviceContext dc;
-    auto first = dc.CreateCompatibleDC();
-    auto second = dc.CreateCompatibleDC();
+    EXPECT_NE(ToString(log[2]).find("fill=null"), std::string::npos) << ToString(log[2]);
     dc.ClearLog();
-    second->FillRect(Rect{0, 0, 1, 1}, dc.GetStockObject(Stock::BlackBrush));
-    first->Rectangle(0, 0, 1, 1);
-    const std::vector<DrawCall> drawn = dc.Drawn();
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].dc, 2);
-    EXPECT_EQ(drawn[0].brush, kBlack);  // FillRect names its own brush, not the selected one
-    EXPECT_EQ(drawn[1].dc, 1);
+    EXPECT_TRUE(dc.Log().empty());
 }
 
 // --- the raster -----------------------------------------------------------------------------
 
 // The pixels of a row between x0 and x1 as a string: '#' for colour, '.' for anything else.
-std::string Row(const TestDeviceContext& dc, int y, int x0, int x1, ColorRef colour) {
+std::string Row(const TestSurface& dc, int y, int x0, int x1, ColorRef colour) {
     std::string s;
     for (int x = x0; x < x1; ++x) s += dc.Pixel(x, y) == colour ? '#' : '.';
     return s;
@@ -298,10 +154,8 @@ TEST(TestDrawingRaster, DrawTextPlacesTheCellByTheFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDeviceContext dc(64, 64);
-        dc.SetBkColor(kYellow);
-        dc.SetTextColor(kBlue);
-        EXPECT_EQ(dc.DrawText(u"ab", 2, rect, c.format), 16);
+        TestSurface dc(64, 64);
+        EXPECT_EQ(dc.DrawText(TextStyle{{}, kBlue, kYellow}, u"ab", rect, c.format), 16);
         EXPECT_EQ(dc.Log().back().cell, c.cell);
         const int mid = (c.cell.top + c.cell.bottom) / 2;
         // Background over the cell exactly; a glyph box's left edge one pixel in.
@@ -316,55 +170,24 @@ TEST(TestDrawingRaster, DrawTextPlacesTheCellByTheFlags) {
 }
 
 TEST(TestDrawingRaster, TransparentTextLeavesTheBackgroundAndTextIsClipped) {
-    TestDeviceContext dc(64, 32);
-    dc.SetBkColor(kYellow);
-    dc.SetTextColor(kBlue);
-    dc.SetBkMode(BkMode::Transparent);
-    dc.DrawText(u"a", 1, Rect{0, 0, 8, 16}, 0);
+    TestSurface dc(64, 32);
+    dc.DrawText(TextStyle{{}, kBlue, std::nullopt}, u"a", Rect{0, 0, 8, 16}, 0);
     EXPECT_EQ(Row(dc, 8, 0, 9, kBlue), ".#....#..");
     EXPECT_EQ(Row(dc, 8, 0, 9, kWhite), "#.####.##");
 
     // Opaque text wider than its rectangle stops at the rectangle's edge.
-    dc.SetBkMode(BkMode::Opaque);
-    dc.DrawText(u"bcd", 3, Rect{20, 0, 30, 16}, 0);
+    dc.DrawText(TextStyle{{}, kBlue, kYellow}, u"bcd", Rect{20, 0, 30, 16}, 0);
     EXPECT_EQ(Row(dc, 8, 18, 32, kWhite), "##..........##");
 }
 
 // The test surface under the rules every surface keeps.
-struct TestSurface {
-    TestSurface(int width, int height) : dc(width, height) {}
-    DeviceContext& Dc() { return dc; }
-    ColorRef Pixel(int x, int y) const { return dc.Pixel(x, y); }
-    TestDeviceContext dc;
+struct OnTestSurface {
+    OnTestSurface(int width, int height) : surface(width, height) {}
+    Surface& Draw() { return surface; }
+    ColorRef Pixel(int x, int y) const { return surface.Pixel(x, y); }
+    TestSurface surface;
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(TestDrawing, PixelRules, TestSurface);
-
-TEST(TestDrawingRaster, MonoBitmapStretchedTwice) {
-    TestDeviceContext dc(16, 16);
-    dc.FillRect(Rect{0, 0, 16, 16}, dc.CreateSolidBrush(kYellow));
-    dc.SetTextColor(kRed);  // mono bitmaps keep their own black and white
-    // 3 x 2: row 0 = X.X, row 1 = .X. (set bits black)
-    const std::array<std::uint8_t, 2> rows = {0b1010'0000, 0b0100'0000};
-    const Handle bitmap = dc.CreateMonoBitmap(3, 2, rows);
-    ASSERT_TRUE(bitmap);
-    auto memory = dc.CreateCompatibleDC();
-    const Handle old = memory->SelectObject(bitmap);
-    ASSERT_TRUE(dc.StretchBlt(4, 5, 6, 4, *memory, 0, 0, 3, 2, SrcCopy));
-    const char* expected[] = {"..........", "....##..##", "....##..##",
-                              "......##..", "......##..", ".........."};
-    for (int y = 4; y <= 9; ++y) EXPECT_EQ(Row(dc, y, 0, 10, kBlack), expected[y - 4]) << "y=" << y;
-    EXPECT_EQ(dc.Pixel(5, 7), kWhite);  // a clear bit is white, not left untouched
-    EXPECT_EQ(dc.Pixel(3, 5), kYellow);
-    EXPECT_FALSE(dc.StretchBlt(0, 0, 6, 4, *memory, 0, 0, 3, 2, 0x00EE0086));
-    TestDeviceContext stranger;
-    EXPECT_FALSE(dc.StretchBlt(0, 0, 6, 4, stranger, 0, 0, 3, 2, SrcCopy));
-    memory->SelectObject(old);
-    EXPECT_TRUE(dc.DeleteObject(bitmap));
-
-    const std::array<std::uint8_t, 1> tooShort = {0};
-    EXPECT_FALSE(dc.CreateMonoBitmap(3, 2, tooShort));
-    EXPECT_FALSE(dc.CreateMonoBitmap(0, 2, rows));
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(TestDrawing, PixelRules, OnTestSurface);
 
 }  // namespace
 }  // namespace orvanel::platform

@@ -13,7 +13,7 @@
 namespace orvanel {
 namespace {
 
-// A pane with a hand-made line table; no text or device context is needed to find the start.
+// A pane with a hand-made line table; no text or drawing surface is needed to find the start.
 //   line 0: offset 200, length 30, empty row after   rows 0 and 1
 //   line 1: offset 100, length 40                    row 2
 //   line 2: offset  60, length 39, empty row after   rows 3 and 4

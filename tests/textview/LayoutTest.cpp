@@ -15,11 +15,10 @@ class Layout : public testing::ViewTest {};
 // Fonts of height 16: every character 8 pixels wide, every line 16 high.
 TEST_F(Layout, FixtureMetrics) {
     Make(80, 100);
-    platform::TextMetrics m;
-    ASSERT_TRUE(dc.GetTextMetrics(&m));
     platform::LogFont f = StyleFont(view->Font, 1);
-    EXPECT_EQ(platform::TestDeviceContext::FontHeight(f), 16);
-    EXPECT_EQ(platform::TestDeviceContext::UnitWidth(f), 8);
+    EXPECT_EQ(dc.Metrics(f).Height, 16);
+    EXPECT_EQ(platform::TestSurface::FontHeight(f), 16);
+    EXPECT_EQ(platform::TestSurface::UnitWidth(f), 8);
 }
 
 TEST_F(Layout, WrapsAtSpacesHyphensAndInsideLongWords) {
@@ -74,7 +73,7 @@ TEST_F(Layout, MeasureFitOverLongRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::int32_t fit = -1, width = -1;
-        MeasureFit(dc, letters, p, c.maxWidth, c.n, &fit, &width);
+        MeasureFit(dc, StyleFont(view->Font, 1), letters, p, c.maxWidth, c.n, &fit, &width);
         EXPECT_EQ(fit, c.fit);
         EXPECT_EQ(width, c.width);
     }
@@ -321,7 +320,7 @@ TEST_F(Layout, SizeAndFontChangesLayOutAgain) {
     EXPECT_EQ(SetViewFonts(nullptr, bigger), -1);
 }
 
-TEST_F(Layout, FontCacheByStyleKey) {
+TEST_F(Layout, StylesByStyleKey) {
     struct Case {
         const char* name;
         std::int32_t height;
@@ -346,30 +345,37 @@ TEST_F(Layout, FontCacheByStyleKey) {
         EXPECT_EQ(font.Weight, c.weight) << int{c.key};
     }
     Make(80, 100);
-    // Keys that differ only in 0x10 or 0x01 get entries of their own with equal fonts.
-    SelectStyleFont(view.get(), 0x02);
-    SelectStyleFont(view.get(), 0x12);
-    SelectStyleFont(view.get(), 0x03);
-    SelectStyleFont(view.get(), 0x12 | kWithColour);
-    ASSERT_EQ(view->FontCache.size(), 3u);
-    EXPECT_EQ(view->FontCache[0].Key, 0x03) << "newest first";
-    EXPECT_EQ(dc.GetTextColor(), ViewColour::DarkBlue);
-    SelectStyleFont(view.get(), 0x1C | kWithColour);
-    EXPECT_EQ(dc.GetTextColor(), ViewColour::Blue);
-    SelectStyleFont(view.get(), 0x11 | kWithColour);
-    EXPECT_EQ(dc.GetTextColor(), ViewColour::Black);
-    EXPECT_FALSE(SelectStyleFont(nullptr, 1));
+    // Keys that differ only in 0x10 or 0x01 have equal fonts; the colour follows the key, the
+    // style byte's other bits do not count, and the palette shows each colour.
+    EXPECT_EQ(ViewStyle(*view, 0x02).Font, ViewStyle(*view, 0x12).Font);
+    EXPECT_EQ(ViewStyle(*view, 0x02).Font, ViewStyle(*view, 0x03).Font);
+    EXPECT_EQ(ViewStyle(*view, 0x12).Text, ViewColour::DarkBlue);
+    EXPECT_EQ(ViewStyle(*view, 0x1C).Text, ViewColour::Blue);
+    EXPECT_EQ(ViewStyle(*view, 0x11).Text, ViewColour::Black);
+    EXPECT_EQ(ViewStyle(*view, 0x91).Text, ViewColour::Black);
+    EXPECT_EQ(ViewStyle(*view, 0x11).Background, ViewColour::White);
+    const platform::Palette night{true};
+    view->Colours = &night;
+    EXPECT_EQ(ViewStyle(*view, 0x1C).Text, platform::NightColour(ViewColour::Blue));
+    EXPECT_EQ(ViewStyle(*view, 0x11).Background, platform::kNightPage);
+    view->RunBackground.reset();
+    EXPECT_EQ(ViewStyle(*view, 0x11).Background, std::nullopt);
 }
 
-TEST_F(Layout, LeavesTheContextAsItFoundIt) {
+TEST_F(Layout, MeasuresEachParagraphInItsOwnFont) {
     Make(80, 100);
-    const platform::DrawState before = dc.State();
+    dc.ClearLog();
     ASSERT_EQ(SetText(view.get(),
-                      MakeText({{0xDC, 0, "title"}, {0xB2, 0, "small text here"}, {0x82, 0, "x"}})),
+                      MakeText({{0xDC, 0, "ttttt"}, {0xB2, 0, "ssss ssss sss"}, {0x82, 0, "x"}})),
               0);
-    EXPECT_EQ(dc.State(), before);
-    view.reset();
-    EXPECT_EQ(dc.LiveObjects(), 0) << "the view's fonts go with it";
+    std::vector<std::pair<std::u16string, std::int32_t>> measured;
+    for (const auto& c : dc.Log())
+        if (c.kind == platform::DrawCall::Kind::Measure && !c.text.empty())
+            measured.emplace_back(c.text.substr(0, 1), c.font.Height);
+    ASSERT_FALSE(measured.empty());
+    for (const auto& [first, height] : measured) EXPECT_EQ(height, first == u"t" ? 20 : 12);
+    EXPECT_EQ(view->LineTable[0].Height, 20);
+    EXPECT_EQ(view->LineTable[1].Height, 12);
 }
 
 }  // namespace

@@ -18,14 +18,8 @@ class LocationBox : public testing::ViewTest {
                               std::int32_t top = 0) {
         Make(width, 300, left, top, fontHeight);
         EXPECT_EQ(SetText(view.get(), MakeText(paras)), 0);
-        // The box's font is the view's own, made once and kept in its cache.
-        dc.SelectObject(SelectStyleFont(view.get(), 2));
         dc.ClearLog();
-        const platform::DrawState before = dc.State();
-        const int objects = dc.LiveObjects();
         DrawLocationBox(view.get());
-        EXPECT_EQ(dc.State(), before);
-        EXPECT_EQ(dc.LiveObjects(), objects) << "pens and brushes are deleted again";
         return dc.Drawn();
     }
 
@@ -40,25 +34,25 @@ class LocationBox : public testing::ViewTest {
 TEST_F(LocationBox, TitleOnlyGivesOneRowAboveTheFoot) {
     // Key 2 of height 16 is 12 high: characters 6 wide; the title is 60 wide.
     const auto drawn = Box({{0xDC, 0, "abcdefghij"}, {0xB1, 0, "text"}}, 220);
-    const auto frames = Rects(drawn, DrawCall::Kind::Rectangle);
+    const auto frames = Rects(drawn, DrawCall::Kind::Frame);
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0], (Rect{64, 276, 156, 298})) << "92 wide, H + 10 high, 2 above the bottom";
     EXPECT_EQ(frames[4], (Rect{68, 280, 152, 294}));
     std::vector<platform::ColorRef> pens;
     for (const auto& c : drawn)
-        if (c.kind == DrawCall::Kind::Rectangle) pens.push_back(*c.pen);
+        if (c.kind == DrawCall::Kind::Frame) pens.push_back(*c.pen);
     EXPECT_EQ(pens,
               (std::vector<platform::ColorRef>{ViewColour::Red, ViewColour::Red, ViewColour::White,
                                                ViewColour::Blue, ViewColour::Blue}));
-    const auto fills = Rects(drawn, DrawCall::Kind::FillRect);
+    const auto fills = Rects(drawn, DrawCall::Kind::Fill);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0], (Rect{69, 281, 151, 293})) << "exactly one row high";
     const DrawCall& title = drawn.back();
     ASSERT_EQ(title.kind, DrawCall::Kind::DrawText);
     EXPECT_EQ(title.text, u"abcdefghij");
     EXPECT_EQ(title.rect, (Rect{80, 281, 140, 293}));
-    EXPECT_EQ(title.state.textColor, ViewColour::Red);
-    EXPECT_EQ(title.state.bkColor, ViewColour::Yellow);
+    EXPECT_EQ(title.textColor, ViewColour::Red);
+    EXPECT_EQ(title.background, ViewColour::Yellow);
 }
 
 // The end of an article cannot scroll to the top, so its hit may stand at the foot where the
@@ -87,7 +81,7 @@ TEST_F(LocationBox, TheBoxNeverCoversTheHitsLine) {
         ASSERT_TRUE(HighlightedSpan(view.get(), &hitTop, &hitBottom)) << c.name;
         dc.ClearLog();
         DrawLocationBox(view.get());
-        const auto frames = Rects(dc.Drawn(), DrawCall::Kind::Rectangle);
+        const auto frames = Rects(dc.Drawn(), DrawCall::Kind::Frame);
         ASSERT_EQ(frames.size(), 5u) << c.name;
         EXPECT_EQ(frames[0].top, c.boxTop) << c.name;
         EXPECT_EQ(frames[0].bottom, c.boxBottom) << c.name;
@@ -101,7 +95,7 @@ TEST_F(LocationBox, CentredByTheFormulaOfTheBox) {
     // 80 + 2 x 16 + 8 = 120 wide in a view of 220, from 50 to 170; the title starts at
     // 55 + (110 - 80) / 2 = 70.
     const auto drawn = Box({{0xDC, 0, "abcdefghij"}}, 220, 22);
-    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Rectangle)[0], (Rect{50, 300 - 16 - 12, 170, 298}));
+    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Frame)[0], (Rect{50, 300 - 16 - 12, 170, 298}));
     EXPECT_EQ(drawn.back().rect.left, 70);
 }
 
@@ -109,19 +103,19 @@ TEST_F(LocationBox, TitleAndSubtitleOrSubtitleAlone) {
     auto drawn = Box({{0xDC, 0, "abc"}, {0xD1, 0, "defghi"}, {0xB1, 0, "x"}}, 220, 16, 10, 20);
     auto texts = Rects(drawn, DrawCall::Kind::DrawText);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Rectangle)[0].top, 20 + 300 - 2 * 12 - 12);
+    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Frame)[0].top, 20 + 300 - 2 * 12 - 12);
     EXPECT_EQ(texts[1].top, texts[0].top + 12) << "the subtitle on the second row";
 
     drawn = Box({{0xD1, 0, "defghi"}, {0xB1, 0, "x"}}, 220);
     texts = Rects(drawn, DrawCall::Kind::DrawText);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(drawn.back().text, u"defghi");
-    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Rectangle)[0].top, 300 - 12 - 12);
+    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Frame)[0].top, 300 - 12 - 12);
 }
 
 TEST_F(LocationBox, TitleWiderThanTheViewIsCut) {
     const auto drawn = Box({{0xDC, 0, "abcdefghijklmno"}}, 60);
-    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Rectangle)[0], (Rect{0, 276, 60, 298}));
+    EXPECT_EQ(Rects(drawn, DrawCall::Kind::Frame)[0], (Rect{0, 276, 60, 298}));
     EXPECT_EQ(drawn.back().text, u"abcdefghij") << "the characters that fit in the view's width";
 }
 
@@ -155,7 +149,7 @@ TEST_F(LocationBox, DrawFrameShrinksEvenWithoutAPen) {
     Rect r{10, 10, 50, 40};
     DrawFrame(dc, &r, ViewColour::Red, 3);
     EXPECT_EQ(r, (Rect{13, 13, 47, 37}));
-    EXPECT_EQ(Rects(dc.Drawn(), DrawCall::Kind::Rectangle).size(), 3u);
+    EXPECT_EQ(Rects(dc.Drawn(), DrawCall::Kind::Frame).size(), 3u);
 }
 
 }  // namespace

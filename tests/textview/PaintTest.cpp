@@ -36,19 +36,18 @@ class Paint : public testing::ViewTest {
 
 TEST_F(Paint, FromTheFirstRow) {
     FiveLines(400);
-    const platform::DrawState before = dc.State();
     EXPECT_EQ(PaintView(view.get(), true), 0);
     EXPECT_EQ(DrawnTexts(), (std::vector<std::u16string>{u"aa", u"bb", u"cc", u"dd", u"ee"}));
     EXPECT_EQ(DrawnTops(), (std::vector<std::int32_t>{10, 26, 58, 74, 106}));
     EXPECT_EQ(view->RowsPainted, 7) << "the empty rows count";
     const auto drawn = dc.Drawn();
-    ASSERT_EQ(drawn.front().kind, DrawCall::Kind::FillRect);
+    ASSERT_EQ(drawn.front().kind, DrawCall::Kind::Fill);
     EXPECT_EQ(drawn.front().rect, (platform::Rect{0, 10, 80, 410}));
     EXPECT_EQ(drawn.front().brush, std::optional<platform::ColorRef>(0xFFFFFF));
     EXPECT_EQ(drawn[1].rect, (platform::Rect{0, 10, 16, 26}))
         << "a run's rectangle is its measured box";
     EXPECT_EQ(drawn[1].format, kRunFormat);
-    EXPECT_EQ(dc.State(), before);
+    EXPECT_EQ(drawn[1].background, ViewColour::White) << "a run fills its cell";
 }
 
 TEST_F(Paint, FirstRowOnAnEmptyRowStartsOneLineLower) {
@@ -59,7 +58,7 @@ TEST_F(Paint, FirstRowOnAnEmptyRowStartsOneLineLower) {
     EXPECT_EQ(DrawnTops(), (std::vector<std::int32_t>{26, 42, 74}));
     EXPECT_EQ(view->RowsPainted, 4);
     for (const auto& c : dc.Drawn())
-        EXPECT_NE(c.kind, DrawCall::Kind::FillRect) << "no background asked for";
+        EXPECT_NE(c.kind, DrawCall::Kind::Fill) << "no background asked for";
 }
 
 TEST_F(Paint, FirstRowBeyondTheTextShowsTheLastPage) {
@@ -87,20 +86,19 @@ TEST_F(Paint, StylesColoursSpacersAndLabels) {
              {0x31, 0xC0, "dddd ef"}};
     ASSERT_EQ(SetText(view.get(), MakeText(paras)), 0);
     dc.ClearLog();
-    const platform::DrawState before = dc.State();
     ASSERT_EQ(PaintView(view.get(), true), 0);
     std::vector<DrawCall> texts, rects;
     for (const auto& c : dc.Drawn()) {
         if (c.kind == DrawCall::Kind::DrawText) texts.push_back(c);
-        if (c.kind == DrawCall::Kind::Rectangle) rects.push_back(c);
+        if (c.kind == DrawCall::Kind::Frame) rects.push_back(c);
     }
     ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[0].state.textColor, ViewColour::Blue);
+    EXPECT_EQ(texts[0].textColor, ViewColour::Blue);
     EXPECT_EQ(texts[0].font.Weight, 700);
     EXPECT_EQ(texts[0].font.Height, 20);
-    EXPECT_EQ(texts[1].state.textColor, ViewColour::DarkBlue);
+    EXPECT_EQ(texts[1].textColor, ViewColour::DarkBlue);
     EXPECT_EQ(texts[1].font.Height, 12);
-    EXPECT_EQ(texts[2].state.textColor, ViewColour::Black);
+    EXPECT_EQ(texts[2].textColor, ViewColour::Black);
     // The spacer: a one-pixel rule through the middle of its line, in the black brush.
     ASSERT_EQ(rects.size(), 1u);
     const LineEntry& rule = view->LineTable[2];
@@ -117,7 +115,6 @@ TEST_F(Paint, StylesColoursSpacersAndLabels) {
     EXPECT_EQ(texts[4].rect.right, 80);
     EXPECT_EQ(texts[5].text, u"dddd");
     EXPECT_EQ(texts[5].rect.right, 80 - 16);
-    EXPECT_EQ(dc.State(), before);
 }
 
 TEST_F(Paint, ReverseModeDrawsRunsReversedWithBracketsMirrored) {
@@ -139,7 +136,6 @@ TEST_F(Paint, HighlightDrawsTheRangeInBlueOnYellow) {
     view->HighlightStart = 4;
     view->HighlightEnd = 8;
     dc.ClearLog();
-    const platform::DrawState before = dc.State();
     ASSERT_EQ(PaintView(view.get(), true), 0);
     const auto texts = DrawnTexts();
     ASSERT_EQ(texts.size(), 2u);
@@ -149,10 +145,8 @@ TEST_F(Paint, HighlightDrawsTheRangeInBlueOnYellow) {
         if (c.kind == DrawCall::Kind::DrawText) highlight = c;
     EXPECT_EQ(highlight.rect, (platform::Rect{16, 0, 48, 16}))
         << "shifted by the width of two characters";
-    EXPECT_EQ(highlight.state.textColor, ViewColour::Blue);
-    EXPECT_EQ(highlight.state.bkColor, ViewColour::Yellow);
-    EXPECT_EQ(highlight.state.bkMode, platform::BkMode::Opaque);
-    EXPECT_EQ(dc.State(), before);
+    EXPECT_EQ(highlight.textColor, ViewColour::Blue);
+    EXPECT_EQ(highlight.background, ViewColour::Yellow);
 }
 
 TEST_F(Paint, HighlightAcrossLinesAndAtTheirEdges) {

@@ -34,7 +34,7 @@ class QtPage : public ::testing::Test {
         FontSettings font;
         font.SetFaceName(u"David CLM");
         const platform::Rect rect{0, 0, kWidth, kHeight};
-        view_ = CreateTextView(&image_->Context(), &letters_, &rect, font, 100);
+        view_ = CreateTextView(&image_->Surface(), &letters_, &rect, font, 100);
         ASSERT_EQ(SetText(view_.get(), ArticleStore(volume_->Resources(), {}).LoadArticle(1)), 0);
         ASSERT_EQ(PaintView(view_.get(), true), 0);
     }

@@ -128,8 +128,7 @@ TEST_F(SelectionTest, DrawnWhiteOnDarkBlue) {
     bool darkBlue = false;
     for (const auto& c : dc.Drawn())
         if (c.kind == platform::DrawCall::Kind::DrawText)
-            darkBlue =
-                c.state.bkColor == ViewColour::DarkBlue && c.state.textColor == ViewColour::White;
+            darkBlue = c.background == ViewColour::DarkBlue && c.textColor == ViewColour::White;
     EXPECT_TRUE(darkBlue);
 }
 

@@ -73,7 +73,7 @@ class ViewTest : public ::testing::Test {
         return out;
     }
 
-    platform::TestDeviceContext dc{320, 400};
+    platform::TestSurface dc{320, 400};
     LetterConverter letters;
     TextViewPtr view;
 };

@@ -131,7 +131,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     font.Height = o.Size;
     const platform::Rect rect{0, 0, o.Width, o.Height};
     {
-        TextViewPtr view = CreateTextView(&image->Context(), &letters, &rect, font, 100);
+        TextViewPtr view = CreateTextView(&image->Surface(), &letters, &rect, font, 100);
         const int laid = SetText(view.get(), std::move(text));
         if (laid != 0) {
             err << "orvanel-book: article " << o.Article << " cannot be laid out (" << laid

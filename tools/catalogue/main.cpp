@@ -1,33 +1,58 @@
 // orvanel-catalogue: gives the catalogues of the interface's languages the texts of a volume's
 // interface resources (menus, dialogs, strings) and of the reader's messages, which lupdate
-// cannot find in the sources. New texts come in unfinished for a translator to fill in.
+// cannot find in the sources. The texts come as orvanel-texts writes them; new texts come in
+// unfinished for a translator to fill in.
 //
-//   orvanel-catalogue VOLUME CATALOGUE.ts...
+//   orvanel-texts VOLUME > texts.tsv
+//   orvanel-catalogue texts.tsv CATALOGUE.ts...
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/InterfaceTexts.h"
-#include "base/Utf.h"
-#include "content/InterfaceResources.h"
-#include "content/Volume.h"
+#include "base/TextRows.h"
 #include "shell/CatalogueFile.h"
+
+namespace {
+
+// The texts' rows as catalogue entries, or an error naming what is wrong.
+bool ReadTexts(const char* path, std::vector<orvanel::platform::qt::CatalogueEntry>* keys,
+               std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        *error = std::string(path) + ": cannot be read";
+        return false;
+    }
+    const auto rows = orvanel::base::ParseTextRows(text, error);
+    if (!rows) {
+        *error = std::string(path) + ": " + *error;
+        return false;
+    }
+    for (const orvanel::base::TextRow& row : *rows) {
+        if (row.size() != 3) {
+            *error = std::string(path) + ": a row without its context, place and text";
+            return false;
+        }
+        keys->push_back({row[0], row[2], "", "", row[1]});
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: orvanel-catalogue VOLUME CATALOGUE.ts...\n";
+        std::cerr << "usage: orvanel-catalogue TEXTS CATALOGUE.ts...\n";
         return 2;
     }
     std::string error;
-    const auto volume = orvanel::Volume::OpenFile(argv[1], &error);
-    if (!volume) {
+    std::vector<orvanel::platform::qt::CatalogueEntry> keys;
+    if (!ReadTexts(argv[1], &keys, &error)) {
         std::cerr << "orvanel-catalogue: " << error << "\n";
         return 1;
     }
-    const orvanel::InterfaceResources resources(volume->Resources());
-    std::vector<orvanel::platform::qt::CatalogueEntry> keys;
-    for (const orvanel::InterfaceText& t : orvanel::InterfaceTexts(resources))
-        keys.push_back({t.Context, orvanel::base::Utf8Of(t.Text), "", "", t.Where});
     for (int i = 2; i < argc; ++i) {
         orvanel::platform::qt::Catalogue catalogue;
         if (!orvanel::platform::qt::ReadCatalogue(argv[i], &catalogue, &error)) {

@@ -1,3 +1,6 @@
+// Kept whole though over 600 lines: the lexicon, the pages and the plan of the book draw from
+// one fixed-seed random stream in a fixed order, and that order is the volume's bytes; read in
+// one place, a change that would shift it shows.
 #include "tools/genbook/BookGenerator.h"
 
 #include "base/Utf.h"
