@@ -112,7 +112,7 @@ void ImportToVolume(benchmark::State& state) {
         auto result = orvanel::ImportBook(main, &commentary, nullptr, {}, &error);
         std::optional<std::vector<orvanel::ResourceData>> resources;
         if (result) {
-            auto book = orvanel::ParseBookSource(result->Volumes.at(0).Source, "generated", &error);
+            auto book = orvanel::ParseBookSource(result->Source, "generated", &error);
             if (book) resources = orvanel::CompileBook(*book, &error);
         }
         if (!resources) state.SkipWithError(error.c_str());

@@ -5,6 +5,7 @@
 
 #include "tools/book/Json.h"
 #include "tools/book/TextCoding.h"
+#include "tools/book/Tractates.h"
 #include "tools/genbook/BookGenerator.h"
 
 namespace orvanel {
@@ -167,6 +168,8 @@ class Importer {
         if (schema && !ReadChapters(schema->Name, *schemaRoot)) return std::nullopt;
         header_ = "# Imported with orvanel-book import from " + Describe(main.Name, *mainRoot);
         if (commentary) header_ += "\n# and " + Describe(commentary->Name, *commentaryRoot);
+        ReadInfo(*mainRoot, commentary ? &*commentaryRoot : nullptr,
+                 schema ? &*schemaRoot : nullptr);
         return Assemble(main.Name, commentary ? commentary->Name : std::string());
     }
 
@@ -201,6 +204,91 @@ class Importer {
         }
         if (out != name) out += ")";
         return out;
+    }
+
+    // A string member as plain text: control characters become spaces, so that a field read
+    // from a file never reaches a terminal or the reader's window as a control; empty when
+    // the member is missing or not a string.
+    static std::string Plain(const JsonValue* root, const char* key) {
+        return PlainText(root ? root->Find(key) : nullptr);
+    }
+    static std::string PlainText(const JsonValue* v) {
+        if (!v || !v->IsString()) return {};
+        std::u32string text;
+        for (std::size_t i = 0; i < v->Text.size();) {
+            char32_t c = 0;
+            const std::size_t n = base::DecodeUtf8(v->Text, i, &c);
+            if (n == 0) return {};  // the JSON reader lets no bad UTF-8 through
+            text += c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c;
+            i += n;
+        }
+        std::string out = base::Utf8Of(text);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out.erase(0, out.find_first_not_of(' '));
+        return out;
+    }
+
+    // "Rashi on Berakhot" gives "Rashi", "רש"י על ברכות" gives "רש"י".
+    static std::string Commentator(std::string title, std::string_view on) {
+        const std::size_t at = title.find(on);
+        if (at != std::string::npos && at > 0) title.resize(at);
+        return title;
+    }
+
+    // One text's line of the attribution: its title, version, source and licence.
+    // Empty when the file says nothing of where it comes from.
+    static std::string AttributionOf(const JsonValue& root, const std::string& file) {
+        const std::string title = Plain(&root, "title"), version = Plain(&root, "versionTitle"),
+                          source = Plain(&root, "versionSource"), licence = Plain(&root, "license");
+        if (title.empty() && version.empty() && source.empty() && licence.empty()) return {};
+        std::string out = title.empty() ? file : title;
+        if (!version.empty()) out += ", version \"" + version + "\"";
+        if (!source.empty()) out += " (" + source + ")";
+        out += licence.empty() ? ", no licence given" : ", licence: " + licence;
+        return out + ".";
+    }
+
+    // The book information: the main text's titles, version, source and licence, its order in
+    // the collection (from the schema or the file's categories, else the known tractates),
+    // the attribution of every text, and the commentary's name.
+    void ReadInfo(const JsonValue& main, const JsonValue* commentary, const JsonValue* schema) {
+        BookInfo& info = info_;
+        info.LatinTitle = Plain(&main, "title");
+        if (info.LatinTitle.empty()) info.LatinTitle = Plain(schema, "title");
+        info.HebrewTitle = Plain(&main, "heTitle");
+        if (info.HebrewTitle.empty()) info.HebrewTitle = Plain(schema, "heTitle");
+        info.Version = Plain(&main, "versionTitle");
+        info.Source = Plain(&main, "versionSource");
+        info.Licence = Plain(&main, "license");
+        const Tractate* known = FindTractate(info.LatinTitle);
+        if (known) {
+            if (info.HebrewTitle.empty()) info.HebrewTitle = std::string(known->HebrewName);
+            const TalmudOrder& order = TalmudOrders()[static_cast<std::size_t>(known->Order - 1)];
+            info.Collection = kTalmudCollection;
+            info.HebrewCollection = kTalmudHebrewCollection;
+            info.Order = order.Name;
+            info.HebrewOrder = order.HebrewName;
+            info.OrderPlace = known->Order;
+            info.Place = known->Place;
+        } else {
+            // Another book of the export: the last of its categories names its part.
+            for (const JsonValue* root : {schema, &main}) {
+                const JsonValue* categories = root ? root->Find("categories") : nullptr;
+                if (!categories || !categories->IsArray() || categories->Items.empty() ||
+                    !categories->Items.back().IsString())
+                    continue;
+                info.Order = PlainText(&categories->Items.back());
+                break;
+            }
+        }
+        info.Attribution = AttributionOf(main, "the main text");
+        if (commentary) {
+            const std::string more = AttributionOf(*commentary, "the commentary");
+            info.Attribution += (info.Attribution.empty() || more.empty() ? "" : "\n") + more;
+            std::string name = Commentator(Plain(commentary, "heTitle"), " על ");
+            if (name.empty()) name = Commentator(Plain(commentary, "title"), " on ");
+            if (!name.empty()) info.Commentaries.push_back(std::move(name));
+        }
     }
 
     // The letter-code-ready UTF-8 of a JSON string, or nothing after reporting where it failed.
@@ -520,25 +608,20 @@ class Importer {
                                    Labels(beyondMain_));
         for (int side : kept)
             if (!FitsAnArticle(side, mainName, commentaryName)) return std::nullopt;
-        const std::vector<std::string> sections = SectionNames(kept);
-        const std::size_t perVolume =
-            static_cast<std::size_t>(std::clamp(options_.PagesPerVolume, 1, kImportPagesPerVolume));
-        for (std::size_t start = 0; start < kept.size(); start += perVolume) {
-            ImportedVolume volume;
-            volume.Source = header_ + "\n";
-            const std::size_t end = std::min(kept.size(), start + perVolume);
-            for (std::size_t i = start; i < end; ++i) {
-                if (i == start || sections[i] != sections[i - 1])
-                    volume.Source += "section " + sections[i] + "\n";
-                WritePage(volume.Source, kept[i]);
-            }
-            volume.Pages = static_cast<int>(end - start);
-            result.Volumes.push_back(std::move(volume));
+        if (kept.size() > static_cast<std::size_t>(kMaxPages)) {
+            Fail(mainName + ": " + std::to_string(kept.size()) +
+                 " sides with text; a volume holds at most " + std::to_string(kMaxPages) +
+                 " pages");
+            return std::nullopt;
         }
-        if (result.Volumes.size() > 1)
-            result.Notes.push_back(std::to_string(kept.size()) + " pages: a volume holds at most " +
-                                   std::to_string(perVolume) + ", so the text is split into " +
-                                   std::to_string(result.Volumes.size()) + " volumes");
+        const std::vector<std::string> sections = SectionNames(kept);
+        result.Source = header_ + "\n" + BookInfoSource(info_);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i == 0 || sections[i] != sections[i - 1])
+                result.Source += "section " + sections[i] + "\n";
+            WritePage(result.Source, kept[i]);
+        }
+        result.Info = info_;
         result.Pages = static_cast<int>(kept.size());
         result.Replaced = replaced_;
         return result;
@@ -552,6 +635,7 @@ class Importer {
     std::vector<Chapter> chapters_;
     std::vector<std::string> notes_;
     std::string title_, commentaryTitle_, header_;
+    BookInfo info_;
     int replaced_ = 0;
 };
 
