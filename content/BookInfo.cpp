@@ -103,8 +103,8 @@ std::optional<std::vector<std::uint8_t>> WriteBookInfo(const BookInfo& info, std
         if (!text(f.Key, f.Name, info.*f.Member)) return std::nullopt;
     }
     if (info.Commentaries.size() > kMaxBookInfoCommentaries) {
-        *error = "a volume names at most " + std::to_string(kMaxBookInfoCommentaries) +
-                 " commentaries";
+        *error =
+            "a volume names at most " + std::to_string(kMaxBookInfoCommentaries) + " commentaries";
         return std::nullopt;
     }
     for (const std::string& name : info.Commentaries) {
@@ -138,8 +138,8 @@ std::optional<BookInfo> ReadBookInfo(std::span<const std::uint8_t> bytes, std::s
     std::uint32_t seen = 0;  // a bit per single field already read
     std::size_t at = kHeaderSize;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string where = "field " + std::to_string(i + 1) + " (byte " +
-                                  std::to_string(at) + ")";
+        const std::string where =
+            "field " + std::to_string(i + 1) + " (byte " + std::to_string(at) + ")";
         if (bytes.size() - at < kFieldHeaderSize)
             return fail(where + ": the resource ends inside the field's header");
         const std::uint8_t key = bytes[at];
@@ -174,8 +174,8 @@ std::optional<BookInfo> ReadBookInfo(std::span<const std::uint8_t> bytes, std::s
                 info.*text->Member = std::string(value);
             } else {
                 if (info.Commentaries.size() == kMaxBookInfoCommentaries)
-                    return fail(where + ": more than " +
-                                std::to_string(kMaxBookInfoCommentaries) + " commentaries");
+                    return fail(where + ": more than " + std::to_string(kMaxBookInfoCommentaries) +
+                                " commentaries");
                 info.Commentaries.emplace_back(value);
             }
         }

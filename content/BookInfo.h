@@ -38,7 +38,7 @@ struct BookInfo {
     std::string Version;
     std::string Source;  // where the version comes from, usually an address
     std::string Licence;
-    std::string Attribution;               // the text the licences ask to be shown
+    std::string Attribution;                // the text the licences ask to be shown
     std::vector<std::string> Commentaries;  // their names, in the order the volume keeps them
 
     bool operator==(const BookInfo&) const = default;

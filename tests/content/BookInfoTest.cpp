@@ -82,8 +82,7 @@ TEST(BookInfo, DamagedBytesAreRefused) {
         const char* error;  // "" when the bytes read
     } cases[] = {
         {"empty", {}, "it is 0 bytes long, shorter than its 4-byte header"},
-        {"a later version", Bytes({2, 0, 0, 0}),
-         "its version is 2; this reader reads version 1"},
+        {"a later version", Bytes({2, 0, 0, 0}), "its version is 2; this reader reads version 1"},
         {"header of a field cut", Bytes({1, 0, 1, 0, 2, 5}),
          "field 1 (byte 4): the resource ends inside the field's header"},
         {"length past the end", Bytes({1, 0, 1, 0, 2, 0xFF, 0xFF, 'a'}),
@@ -147,8 +146,7 @@ TEST(BookInfo, FoundInAVolume) {
     c = ResourceContainer::Parse(withInfo, &error);
     ASSERT_TRUE(c) << error;
     EXPECT_FALSE(FindBookInfo(*c, &error));
-    EXPECT_EQ(error,
-              "the book information (resource 1 of type 11) is damaged: checksum mismatch");
+    EXPECT_EQ(error, "the book information (resource 1 of type 11) is damaged: checksum mismatch");
 }
 
 }  // namespace

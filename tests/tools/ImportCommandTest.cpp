@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/BookInfo.h"
+#include "content/Volume.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/Commands.h"
 #include "tools/book/Import.h"
-#include "content/BookInfo.h"
-#include "content/Volume.h"
 
 namespace orvanel {
 namespace {

@@ -206,8 +206,7 @@ TEST(ImportTest, LossyReplacesAndCounts) {
     auto r = Import(R"({"heTitle": "Ab", "text": [[], [], ["אcd ב"]]})", nullptr, &error, options);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->Replaced, 3);
-    EXPECT_NE(Body(r->Source).find("title A? דף ב עמ' א\npara א?? ב\n"),
-              std::string::npos)
+    EXPECT_NE(Body(r->Source).find("title A? דף ב עמ' א\npara א?? ב\n"), std::string::npos)
         << r->Source;
 }
 

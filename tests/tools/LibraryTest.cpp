@@ -67,8 +67,9 @@ class LibraryTest : public ::testing::Test {
     }
 
     int Run(std::vector<std::string> more) {
-        std::vector<std::string> args{"import-library", exportDir_.string(), "-o",
-                                      library_.string(), "--prefer", "Other Edition,merged"};
+        std::vector<std::string> args{
+            "import-library",  exportDir_.string(), "-o",
+            library_.string(), "--prefer",          "Other Edition,merged"};
         args.insert(args.end(), more.begin(), more.end());
         out_.str("");
         err_.str("");
@@ -135,20 +136,19 @@ TEST_F(LibraryTest, BuildsWhatItCanSaysWhatItSkippedAndRebuildsOnlyWhatChanged) 
     // Again, on two workers: nothing is rebuilt, and the volumes are not touched.
     const auto written = fs::last_write_time(library_ / "Yoma.orv");
     ASSERT_EQ(Run({"--jobs", "2"}), 1);
-    EXPECT_NE(out_.str().find("6 tractates: 0 built, 3 up to date, 3 skipped\n"),
-              std::string::npos)
+    EXPECT_NE(out_.str().find("6 tractates: 0 built, 3 up to date, 3 skipped\n"), std::string::npos)
         << out_.str();
     EXPECT_EQ(fs::last_write_time(library_ / "Yoma.orv"), written);
 
     // A changed input rebuilds its tractate alone; a volume changed in the library is
     // rebuilt too.
-    Write("json/Talmud/Bavli/Rishonim on Talmud/Rashi/Seder Moed/Rashi on Yoma/Hebrew/"
-          "Vilna Edition.json",
-          Text("Rashi on Yoma", "Vilna Edition", R"([[], [], ["ד"]])"));
+    Write(
+        "json/Talmud/Bavli/Rishonim on Talmud/Rashi/Seder Moed/Rashi on Yoma/Hebrew/"
+        "Vilna Edition.json",
+        Text("Rashi on Yoma", "Vilna Edition", R"([[], [], ["ד"]])"));
     std::ofstream(library_ / "Sukkah.orv", std::ios::binary | std::ios::app) << "x";
     ASSERT_EQ(Run({}), 1);
-    EXPECT_NE(out_.str().find("6 tractates: 2 built, 1 up to date, 3 skipped\n"),
-              std::string::npos)
+    EXPECT_NE(out_.str().find("6 tractates: 2 built, 1 up to date, 3 skipped\n"), std::string::npos)
         << out_.str();
     EXPECT_NE(out_.str().find("Berakhot.orv: up to date\n"), std::string::npos) << out_.str();
 
@@ -160,8 +160,7 @@ TEST_F(LibraryTest, BuildsWhatItCanSaysWhatItSkippedAndRebuildsOnlyWhatChanged) 
 }
 
 TEST_F(LibraryTest, RefusesWhatIsNotAnExportAndBadArguments) {
-    EXPECT_EQ(RunBookTool({"import-library", root_.string(), "-o", library_.string()}, out_,
-                          err_),
+    EXPECT_EQ(RunBookTool({"import-library", root_.string(), "-o", library_.string()}, out_, err_),
               2);
     EXPECT_EQ(err_.str(), "orvanel-book: " + root_.string() +
                               ": not an export of the JSON texts: it has no folder "

@@ -140,7 +140,8 @@ class Parser {
             int v = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
             if (ec != std::errc() || p != value.data() + value.size() || v < 1 || v > 0xFFFF)
-                return void(Fail(line_, valueColumn, Quoted(name) + " is a number from 1 to 65535"));
+                return void(
+                    Fail(line_, valueColumn, Quoted(name) + " is a number from 1 to 65535"));
             info.*k->Number = v;
             return;
         }
@@ -157,8 +158,8 @@ class Parser {
             info.*k->Text = value;
         else if (info.Commentaries.size() == kMaxBookInfoCommentaries)
             return void(Fail(line_, valueColumn,
-                             "a volume names at most " +
-                                 std::to_string(kMaxBookInfoCommentaries) + " commentaries"));
+                             "a volume names at most " + std::to_string(kMaxBookInfoCommentaries) +
+                                 " commentaries"));
         else
             info.Commentaries.push_back(value);
     }

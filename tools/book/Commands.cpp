@@ -190,7 +190,8 @@ void PrintBookInfo(const BookInfo& info, std::ostream& out) {
     line("Hebrew title", info.HebrewTitle);
     line("collection", info.Collection);
     line("Hebrew collection", info.HebrewCollection);
-    line("order", info.Order + (info.OrderPlace ? " (" + std::to_string(info.OrderPlace) + ")" : ""));
+    line("order",
+         info.Order + (info.OrderPlace ? " (" + std::to_string(info.OrderPlace) + ")" : ""));
     line("Hebrew order", info.HebrewOrder);
     if (info.Place) line("place in the order", std::to_string(info.Place));
     line("version", info.Version);

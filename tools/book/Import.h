@@ -2,8 +2,8 @@
 //
 // Owns: the walk of the export's nested text arrays (side of a leaf, segment, comment), the
 // clean-up of their light HTML, the names of pages and sections, and the book information taken
-// from the files' fields. Writes the book source format, which the source compiler then builds. Uses the
-// JSON reader and the letter coding.
+// from the files' fields. Writes the book source format, which the source compiler then builds.
+// Uses the JSON reader and the letter coding.
 #pragma once
 
 #include <optional>

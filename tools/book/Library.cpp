@@ -175,8 +175,8 @@ std::map<std::string, Recorded> ReadManifest(const fs::path& path) {
             !std::getline(fields, crc, '\t') || !std::getline(fields, key))
             continue;  // a damaged line only costs a rebuild
         try {
-            out[name] = {std::stoull(size), static_cast<std::uint32_t>(std::stoul(crc, nullptr, 16)),
-                         key};
+            out[name] = {std::stoull(size),
+                         static_cast<std::uint32_t>(std::stoul(crc, nullptr, 16)), key};
         } catch (const std::exception&) {
         }
     }
@@ -193,8 +193,7 @@ class Builder {
   public:
     Builder(const LibraryOptions& o, std::vector<Job> jobs, std::map<std::string, Recorded> old,
             std::ostream& out)
-        : o_(o), jobs_(std::move(jobs)), old_(std::move(old)), out_(out),
-          outcomes_(jobs_.size()) {}
+        : o_(o), jobs_(std::move(jobs)), old_(std::move(old)), out_(out), outcomes_(jobs_.size()) {}
 
     std::vector<Outcome> Run() {
         int workers = o_.Jobs > 0 ? o_.Jobs : static_cast<int>(std::thread::hardware_concurrency());
@@ -289,7 +288,8 @@ class Builder {
         for (const Input& in : inputs) {
             if (std::string_view(in.Role) == "commentary")
                 commentary = ImportFile{in.Path.string(), in.Text};
-            if (std::string_view(in.Role) == "schema") schema = ImportFile{in.Path.string(), in.Text};
+            if (std::string_view(in.Role) == "schema")
+                schema = ImportFile{in.Path.string(), in.Text};
         }
         std::string error;
         auto result = ImportBook(main, commentary ? &*commentary : nullptr,
@@ -356,14 +356,12 @@ std::optional<LibraryReport> ImportLibrary(const LibraryOptions& options, std::o
     fs::create_directories(options.Library, ec);
     if (!fs::is_directory(options.Library, ec)) {
         err << "orvanel-book: " << Printable(options.Library.string())
-            << ": cannot make the library folder" << (ec ? " (" + ec.message() + ")" : "")
-            << "\n";
+            << ": cannot make the library folder" << (ec ? " (" + ec.message() + ")" : "") << "\n";
         return std::nullopt;
     }
     std::vector<Job> jobs = Walk(options, bavli);
     const fs::path manifest = options.Library / kManifestName;
-    std::vector<Outcome> outcomes =
-        Builder(options, jobs, ReadManifest(manifest), out).Run();
+    std::vector<Outcome> outcomes = Builder(options, jobs, ReadManifest(manifest), out).Run();
 
     LibraryReport report;
     std::string lines = "# orvanel-book import-library: what each volume was built from\n";
