@@ -99,11 +99,12 @@ TEST(ImportTest, CommentaryLeadsGlossesAndSidesBeyondTheMainText) {
     EXPECT_EQ(Body(r->Source),
               "section דפים ב-ד\n"
               "page דף ב עמ' א\ntitle ברכות דף ב עמ' א\npara א\ncommentary\ntitle רש\"י\n"
-              "lead מאימתי\ngloss קורין – עד\nlead עד סוף\ngloss שליש\ngloss בלי ראש\n"
+              "bold מאימתי\npara קורין – עד\nbold עד סוף\npara שליש\npara בלי ראש\n"
               "page דף ב עמ' ב\ntitle ברכות דף ב עמ' ב\npara ב\ncommentary\ntitle רש\"י\n"
               "page דף ג עמ' א\ntitle ברכות דף ג עמ' א\ncommentary\ntitle רש\"י\n"
-              "lead בחדתי.\ngloss שנפלה\n"
-              "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י\nlead ראש\n");
+              "bold בחדתי\npara שנפלה\n"
+              "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י\n"
+              "style B9 00 ראש\n");
     ASSERT_EQ(r->Notes.size(), 2u);
     EXPECT_EQ(r->Notes[0], "3 empty sides skipped: 1a, 1b, 3b");
     EXPECT_EQ(r->Notes[1],

@@ -108,8 +108,9 @@ TEST_F(SampleImportTest, PagesShowTheSegmentsInOrder) {
     EXPECT_NE(Side(*main_, 2).Items[0].Text.find("<strong>"), std::string::npos);
 }
 
-// Their commentary: each comment's words before its first dash as the lead, the rest as the
-// gloss; a comment without a dash is all gloss.
+// Their commentary: each comment's words before its first dash as the lead, in bold at the body
+// size and without the export's closing period, the rest as the gloss at the body size; a
+// comment without a dash is all gloss.
 TEST_F(SampleImportTest, CommentaryIsLeadsAndGlosses) {
     for (int page = 0; page < 3; ++page) {
         const std::vector<std::string> shown = Show(ORVANEL_SAMPLE_BOOK, 2 * page + 2);
@@ -118,10 +119,13 @@ TEST_F(SampleImportTest, CommentaryIsLeadsAndGlosses) {
             for (const JsonValue& comment : line.Items) {
                 const std::string& text = comment.Text;
                 const std::size_t dash = text.find("\xE2\x80\x93");  // the first en dash
-                if (dash != std::string::npos)
-                    expected.push_back("51\t" + Expected(text.substr(0, dash)));
+                if (dash != std::string::npos) {
+                    std::string lead = Expected(text.substr(0, dash));
+                    while (!lead.empty() && lead.back() == '.') lead.pop_back();
+                    expected.push_back("39\t" + lead);
+                }
                 expected.push_back(
-                    "B2\t" + Expected(dash == std::string::npos ? text : text.substr(dash + 3)));
+                    "B1\t" + Expected(dash == std::string::npos ? text : text.substr(dash + 3)));
             }
         }
         EXPECT_EQ(shown, expected) << "page " << page + 1;

@@ -12,6 +12,9 @@ namespace orvanel {
 namespace {
 
 constexpr std::uint8_t kRuleStyle = 0xC7;  // spacer, centred, empty row after
+// Bold at the body size, right-aligned, right to left, with no empty row after: the lead words
+// of a comment, whose gloss follows as a paragraph at the body size.
+constexpr std::uint8_t kBoldLineStyle = 0x39;
 
 struct Keyword {
     std::string_view Name;
@@ -21,7 +24,8 @@ constexpr Keyword kParagraphs[] = {{"title", Style::Title},
                                    {"para", Style::MainParagraph},
                                    {"lead", Style::LeadIn},
                                    {"gloss", Style::Commentary},
-                                   {"note", Style::LeftToRightNote}};
+                                   {"note", Style::LeftToRightNote},
+                                   {"bold", kBoldLineStyle}};
 
 // The names of the book information's fields in a source's `book` lines.
 struct InfoKeyword {

@@ -431,6 +431,9 @@ class Importer {
             lead.assign(gloss.begin(), gloss.begin() + static_cast<std::ptrdiff_t>(split));
             gloss.erase(gloss.begin(), gloss.begin() + static_cast<std::ptrdiff_t>(split + skip));
             Trim(lead);
+            // The export ends many leads with a period the printed page does not have.
+            while (!lead.empty() && lead.back().Code == U'.') lead.pop_back();
+            Trim(lead);
             Trim(gloss);
         }
         auto leadText = Storable(lead, where);
@@ -578,9 +581,12 @@ class Importer {
         for (const std::string& p : s.Main) out += "para " + p + "\n";
         out += "commentary\n";
         out += "title " + (commentaryTitle_.empty() ? name : commentaryTitle_) + "\n";
+        // As printed: the lead in bold, the gloss at the size of the text it explains; a lead
+        // alone keeps the empty row that ends a comment.
         for (const Comment& c : s.Commentary) {
-            if (!c.Lead.empty()) out += "lead " + c.Lead + "\n";
-            if (!c.Gloss.empty()) out += "gloss " + c.Gloss + "\n";
+            if (!c.Lead.empty())
+                out += (c.Gloss.empty() ? "style B9 00 " : "bold ") + c.Lead + "\n";
+            if (!c.Gloss.empty()) out += "para " + c.Gloss + "\n";
         }
     }
 
