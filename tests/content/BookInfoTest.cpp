@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/Volume.h"
+
 namespace orvanel {
 namespace {
 
@@ -124,9 +126,15 @@ TEST(BookInfo, DamagedBytesAreRefused) {
     EXPECT_NE(error.find("more than 64 commentaries"), std::string::npos) << error;
 }
 
-// In a volume: absent is no error; a checksum that fails is.
+// In a volume: absent is no error (the built-in volume has none); a checksum that fails is.
 TEST(BookInfo, FoundInAVolume) {
     std::string error;
+    const auto builtIn = Volume::OpenBytes(DefaultVolumeBytes(), kDefaultVolumeName, &error);
+    ASSERT_TRUE(builtIn) << error;
+    EXPECT_FALSE(FindBookInfo(builtIn->Resources(), &error));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(builtIn->Resources().Entry(kRcBookInfo, kBookInfoId));
+
     std::vector<ResourceData> resources{{kRcData, 1001, {1, 2, 3}}};
     const auto plain = WriteContainer(resources);
     auto c = ResourceContainer::Parse(plain, &error);
