@@ -26,12 +26,14 @@ expected=(
     share/icons/hicolor/symbolic/apps/$id-symbolic.svg
     share/man/man1/orvanel.1.gz share/man/man1/orvanel-book.1.gz
     share/doc/orvanel/copyright share/doc/orvanel/changelog.gz
+    share/orvanel/books/horayot.orv
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
 done
 for f in "${expected[@]}"; do check "installed $f" $([[ -s $usr/$f ]]; echo $?); done
-# Nothing else: the default volume stays inside the program.
+# Nothing else: the default volume stays inside the program; the books a user may open are in
+# the system's library folder.
 extra=$(cd "$usr" && find . -type f | sed 's|^\./||' | sort | comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
 check "no other files installed (${extra:-none})" $([[ -z $extra ]]; echo $?)
 for f in bin/orvanel bin/orvanel-book; do check "$f is executable" $([[ -x $usr/$f ]]; echo $?); done
@@ -75,6 +77,13 @@ cmp -s "$work/default.orv" "$build/book/default.orv"
 check "it is the volume built into the program" $?
 out=$("$usr/bin/orvanel-book" check "$work/default.orv")
 check "installed orvanel-book check: $out" $([[ $? -eq 0 && $out == *", 0 failed" ]]; echo $?)
+# The book that comes with the reader: the build's import of the tractate, whole.
+cmp -s "$usr/share/orvanel/books/horayot.orv" "$build/book/horayot.orv"
+check "the installed book is the build's sample volume" $?
+out=$("$usr/bin/orvanel-book" check "$usr/share/orvanel/books/horayot.orv")
+check "installed orvanel-book check on the installed book: $out" $([[ $? -eq 0 && $out == *", 0 failed" ]]; echo $?)
+out=$("$usr/bin/orvanel-book" contents "$usr/share/orvanel/books/horayot.orv" | grep -c '\[')
+check "it holds the 25 sides of the tractate ($out)" $([[ $out -eq 25 ]]; echo $?)
 
 # The file type, as desktops find it: by the name's ending, and by the first bytes alone.
 mkdir -p "$work/mime"

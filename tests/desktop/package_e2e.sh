@@ -55,9 +55,11 @@ out=$(/usr/bin/orvanel --version)
 check "/usr/bin/orvanel --version ($out)" $([[ $out == "orvanel $version" ]]; echo $?)
 for f in /usr/bin/orvanel-book /usr/share/applications/org.orvanel.Reader.desktop \
     /usr/share/mime/packages/org.orvanel.Reader.xml /usr/share/man/man1/orvanel.1.gz \
-    /usr/share/icons/hicolor/scalable/apps/org.orvanel.Reader.svg; do
+    /usr/share/icons/hicolor/scalable/apps/org.orvanel.Reader.svg /usr/share/orvanel/books/horayot.orv; do
     check "installed $f" $([[ -s $f ]]; echo $?)
 done
+out=$(/usr/bin/orvanel-book check /usr/share/orvanel/books/horayot.orv)
+check "the installed book is whole: $out" $([[ $? -eq 0 && $out == *", 0 failed" ]]; echo $?)
 
 # The installed desktop entry's Exec line, as a menu runs it: %f is the file, or nothing.
 start_display 800x700
@@ -92,6 +94,10 @@ run_entry "$work/small.orv"
 check "the Exec line with a file starts the reader" $([[ -n $window ]]; echo $?)
 ended_by_ctrl_q
 check "and it ends with 0" $?
+run_entry /usr/share/orvanel/books/horayot.orv
+check "the Exec line opens the installed book" $([[ -n $window ]]; echo $?)
+ended_by_ctrl_q
+check "and it ends with 0" $?
 
 # The system's file type database and applications, updated by the package's triggers.
 cp "$work/small.orv" "$work/opened.orv"
@@ -114,5 +120,6 @@ fi
 dpkg_retry dpkg -r orvanel >/dev/null
 check "dpkg -r" $?
 installed=no
-check "the reader is gone" $([[ ! -e /usr/bin/orvanel && ! -e $entry ]]; echo $?)
+check "the reader and its books are gone" \
+    $([[ ! -e /usr/bin/orvanel && ! -e $entry && ! -e /usr/share/orvanel ]]; echo $?)
 finish
