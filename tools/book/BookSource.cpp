@@ -20,12 +20,9 @@ struct Keyword {
     std::string_view Name;
     std::uint8_t StyleByte;  // 0: not a paragraph
 };
-constexpr Keyword kParagraphs[] = {{"title", Style::Title},
-                                   {"para", Style::MainParagraph},
-                                   {"lead", Style::LeadIn},
-                                   {"gloss", Style::Commentary},
-                                   {"note", Style::LeftToRightNote},
-                                   {"bold", kBoldLineStyle}};
+constexpr Keyword kParagraphs[] = {{"title", Style::Title},          {"para", Style::MainParagraph},
+                                   {"lead", Style::LeadIn},          {"gloss", Style::Commentary},
+                                   {"note", Style::LeftToRightNote}, {"bold", kBoldLineStyle}};
 
 // The names of the book information's fields in a source's `book` lines.
 struct InfoKeyword {

@@ -47,8 +47,10 @@ constexpr const char* kHelp =
     "                         (the export's schema of the title) for sections by chapter,\n"
     "                         else --leaves-per-section N (10); --page-names long|short\n"
     "                         (long: דף ב עמ' א, short: ב.); --lossy replaces characters the\n"
-    "                         letter code cannot hold with '?' and counts them. The whole\n"
-    "                         text is one volume, its book information taken from the files\n"
+    "                         letter code cannot hold with '?' and counts them; --licence\n"
+    "                         TEXT names the main text's licence where its file does not.\n"
+    "                         The whole text is one volume, its book information taken from\n"
+    "                         the files' fields\n"
     "  import-library EXPORT_DIR -o LIBRARY_DIR\n"
     "                         every tractate of the Babylonian Talmud in the export's folder\n"
     "                         tree, each a volume with its Rashi, in the traditional order,\n"
@@ -398,6 +400,8 @@ bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r)
             r->Options.Lossy = true;
         } else if (w == "-o" && hasValue && r->Output.empty()) {
             r->Output = a[++i];
+        } else if (w == "--licence" && hasValue && r->Options.Licence.empty()) {
+            r->Options.Licence = a[++i];
         } else if (w == "--schema" && hasValue && r->Schema.empty()) {
             r->Schema = a[++i];
         } else if (w == "--page-names" && hasValue) {
@@ -446,7 +450,7 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     if (!ParseImportArguments(a, &args)) {
         err << "usage: orvanel-book import MAIN.json [COMMENTARY.json] -o FILE [--source-only]\n"
                "       [--schema SCHEMA.json] [--page-names long|short] [--leaves-per-section N]\n"
-               "       [--lossy]\n";
+               "       [--lossy] [--licence TEXT]\n";
         return kUsage;
     }
     std::vector<std::string> texts(args.Inputs.size());

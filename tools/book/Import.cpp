@@ -213,12 +213,15 @@ class Importer {
         return PlainText(root ? root->Find(key) : nullptr);
     }
     static std::string PlainText(const JsonValue* v) {
-        if (!v || !v->IsString()) return {};
+        return v && v->IsString() ? PlainText(v->Text) : std::string();
+    }
+    // Text that is not UTF-8 gives nothing (the JSON reader lets none through).
+    static std::string PlainText(std::string_view given) {
         std::u32string text;
-        for (std::size_t i = 0; i < v->Text.size();) {
+        for (std::size_t i = 0; i < given.size();) {
             char32_t c = 0;
-            const std::size_t n = base::DecodeUtf8(v->Text, i, &c);
-            if (n == 0) return {};  // the JSON reader lets no bad UTF-8 through
+            const std::size_t n = base::DecodeUtf8(given, i, &c);
+            if (n == 0) return {};
             text += c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c;
             i += n;
         }
@@ -237,9 +240,12 @@ class Importer {
 
     // One text's line of the attribution: its title, version, source and licence.
     // Empty when the file says nothing of where it comes from.
-    static std::string AttributionOf(const JsonValue& root, const std::string& file) {
+    static std::string AttributionOf(const JsonValue& root, const std::string& file,
+                                     const std::string& otherwise = {}) {
         const std::string title = Plain(&root, "title"), version = Plain(&root, "versionTitle"),
-                          source = Plain(&root, "versionSource"), licence = Plain(&root, "license");
+                          source = Plain(&root, "versionSource");
+        std::string licence = Plain(&root, "license");
+        if (licence.empty()) licence = otherwise;
         if (title.empty() && version.empty() && source.empty() && licence.empty()) return {};
         std::string out = title.empty() ? file : title;
         if (!version.empty()) out += ", version \"" + version + "\"";
@@ -260,6 +266,7 @@ class Importer {
         info.Version = Plain(&main, "versionTitle");
         info.Source = Plain(&main, "versionSource");
         info.Licence = Plain(&main, "license");
+        if (info.Licence.empty()) info.Licence = PlainText(options_.Licence);
         const Tractate* known = FindTractate(info.LatinTitle);
         if (known) {
             if (info.HebrewTitle.empty()) info.HebrewTitle = std::string(known->HebrewName);
@@ -281,7 +288,7 @@ class Importer {
                 break;
             }
         }
-        info.Attribution = AttributionOf(main, "the main text");
+        info.Attribution = AttributionOf(main, "the main text", info.Licence);
         if (commentary) {
             const std::string more = AttributionOf(*commentary, "the commentary");
             info.Attribution += (info.Attribution.empty() || more.empty() ? "" : "\n") + more;

@@ -26,6 +26,9 @@ struct ImportOptions {
     PageNaming Names = PageNaming::Long;
     int LeavesPerSection = 10;  // when no chapters are given
     bool Lossy = false;         // replace what the letter code cannot hold with '?'
+    // The main text's licence where its file names none (many of the export's versions carry
+    // no "license" field though their source publishes one).
+    std::string Licence;
 };
 
 // One JSON file: the name used in messages, and its text.
