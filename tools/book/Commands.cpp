@@ -113,28 +113,9 @@ bool ParseNumber(const std::string& s, int* n) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
-bool WriteAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        if (!f) {
-            *error = path + ": cannot write it";
-            std::filesystem::remove(temp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) *error = path + ": " + ec.message();
-    return !ec;
-}
-
 bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string* error) {
-    return WriteAtomically(
+    return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 

@@ -301,34 +301,14 @@ class Builder {
         }
         if (!resources) return Skipped(j, error);
         const std::vector<std::uint8_t> volume = WriteContainer(std::move(*resources));
-        if (!WriteVolume(target, volume, &error)) return Skipped(j, error);
+        if (!WriteFileAtomically(target.string(),
+                                 {reinterpret_cast<const char*>(volume.data()), volume.size()},
+                                 &error))
+            return Skipped(j, error);
         std::string line = Printable(file) + ": " + std::to_string(result->Pages) + " pages, " +
                            std::to_string(volume.size()) + " bytes; " + j.Said;
         for (const std::string& note : result->Notes) line += "\n    note: " + Printable(note);
         return {Outcome::Kind::Built, line, manifestLine(volume.size(), base::Crc32(volume))};
-    }
-
-    // Written beside the target and renamed over it: a reader that has the old volume open
-    // keeps reading the old file, and a failed write leaves no half volume.
-    static bool WriteVolume(const fs::path& target, const std::vector<std::uint8_t>& bytes,
-                            std::string* error) {
-        const fs::path temp = target.string() + ".tmp";
-        {
-            std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-            f.write(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<std::streamsize>(bytes.size()));
-            f.close();
-            if (!f) {
-                *error = target.string() + ": cannot write it";
-                std::error_code ignored;
-                fs::remove(temp, ignored);
-                return false;
-            }
-        }
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) *error = target.string() + ": " + ec.message();
-        return !ec;
     }
 
     const LibraryOptions& o_;
@@ -343,6 +323,25 @@ class Builder {
 };
 
 }  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        if (!f) {
+            *error = path + ": cannot write it";
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) *error = path + ": " + ec.message();
+    return !ec;
+}
 
 std::optional<LibraryReport> ImportLibrary(const LibraryOptions& options, std::ostream& out,
                                            std::ostream& err) {
@@ -372,18 +371,10 @@ std::optional<LibraryReport> ImportLibrary(const LibraryOptions& options, std::o
         if (!o.ManifestLine.empty()) lines += o.ManifestLine + "\n";
     }
     // The manifest is written whole and renamed into place, as the volumes are.
-    const fs::path temp = manifest.string() + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f << lines;
-        f.close();
-        if (f) fs::rename(temp, manifest, ec);
-        if (!f || ec) {
-            err << "orvanel-book: " << Printable(manifest.string())
-                << ": cannot write the manifest; the next run rebuilds everything\n";
-            fs::remove(temp, ec);
-        }
-    }
+    std::string problem;
+    if (!WriteFileAtomically(manifest.string(), lines, &problem))
+        err << "orvanel-book: " << Printable(problem)
+            << "; the manifest is not written, and the next run rebuilds everything\n";
     if (jobs.empty()) out << "no tractate found under " << Printable(bavli.string()) << "\n";
     out << jobs.size() << " tractate" << (jobs.size() == 1 ? "" : "s") << ": " << report.Built
         << " built, " << report.UpToDate << " up to date, " << report.Skipped << " skipped\n";

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/book/Import.h"
@@ -37,6 +38,10 @@ struct LibraryReport {
     int UpToDate = 0;
     int Skipped = 0;  // tractates not built: no text, or a damaged or unexpected file
 };
+
+// Writes a file beside the target and renames it over it: a failed write never leaves half a
+// file, and a reader that has the old one open keeps reading it. Sets *error to "PATH: what".
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error);
 
 // Walks the export, builds what changed and writes the manifest; every line the user should
 // read goes to out (progress, versions taken, what was skipped), a failure to use the
