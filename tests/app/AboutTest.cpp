@@ -190,7 +190,6 @@ TEST_F(About, WithoutDialogsNothingOpens) {
     EXPECT_EQ(host.runs, 0);
 }
 
-
 // About This Book, over a volume that carries its book information, one without it, one whose
 // information is damaged, and the built-in one.
 class AboutBook : public About {
