@@ -90,7 +90,7 @@ TEST(ImportTest, CommentaryLeadsGlossesAndSidesBeyondTheMainText) {
     const std::string commentary = R"({"heTitle": "רש\"י", "text": [[[]], [],
         [["<b>מאימתי</b> קורין – עד", "עד סוף – שליש"], [], ["בלי ראש"]],
         [],
-        [["<strong>בחדתי.</strong> שנפלה"]],
+        [["<strong>בחדתי.</strong> שנפלה", "כו' - כגון ב-ג"]],
         [[]],
         [["ראש –"]]]})";
     std::string error;
@@ -102,7 +102,7 @@ TEST(ImportTest, CommentaryLeadsGlossesAndSidesBeyondTheMainText) {
               "bold מאימתי\npara קורין – עד\nbold עד סוף\npara שליש\npara בלי ראש\n"
               "page דף ב עמ' ב\ntitle ברכות דף ב עמ' ב\npara ב\ncommentary\ntitle רש\"י\n"
               "page דף ג עמ' א\ntitle ברכות דף ג עמ' א\ncommentary\ntitle רש\"י\n"
-              "bold בחדתי\npara שנפלה\n"
+              "bold בחדתי\npara שנפלה\nbold כו'\npara כגון ב-ג\n"
               "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י\n"
               "style B9 00 ראש\n");
     ASSERT_EQ(r->Notes.size(), 2u);

@@ -426,12 +426,16 @@ class Importer {
         std::size_t split = clean->LeadEnd;
         std::size_t skip = 0;
         if (split == std::string::npos) {
-            auto dash = std::find_if(gloss.begin(), gloss.end(), [](const SourceChar& c) {
-                return c.Code == 0x2013 || c.Code == 0x2014;
-            });
-            if (dash != gloss.end() && dash != gloss.begin()) {
-                split = static_cast<std::size_t>(dash - gloss.begin());
-                skip = 1;
+            // A dash, or a hyphen standing between spaces as many versions write the dash.
+            for (std::size_t i = 1; i < gloss.size(); ++i) {
+                const char32_t c = gloss[i].Code;
+                const bool spaced =
+                    i + 1 < gloss.size() && gloss[i - 1].Code == U' ' && gloss[i + 1].Code == U' ';
+                if (c == 0x2013 || c == 0x2014 || (c == U'-' && spaced)) {
+                    split = i;
+                    skip = 1;
+                    break;
+                }
             }
         }
         if (split != std::string::npos) {
