@@ -81,6 +81,7 @@ inline constexpr std::uint16_t NightMode = 40107;
 inline constexpr std::uint16_t FullScreen = 40108;
 inline constexpr std::uint16_t ReadableWidth = 40109;
 inline constexpr std::uint16_t TapToPage = 40110;  // a mouse click pages as a tap does
+inline constexpr std::uint16_t AboutBook = 40111;
 }  // namespace Command
 
 // Paint flags of PaintPanes.
@@ -167,6 +168,9 @@ struct App {
     // Where the place in the volume is kept (the article, both panes' rows and the bookmarks):
     // the product key for the built-in volume, a key of its own for any other (PlaceKey).
     std::u16string placeKey{kProductKey};
+    // The file of the volume shown, empty for the built-in one: what names a book that
+    // carries no book information.
+    std::string volumeName;
     // The run behind the list of Find All, kept while the list shows its rows.
     std::unique_ptr<platform::FoundListHandler> findAll;
     // What the desktop adds beside the handheld (app/Desktop.h).

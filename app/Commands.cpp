@@ -1,4 +1,5 @@
 // Commands of the menu and the tool buttons, the keys and the scroll bars.
+#include "app/AboutBook.h"
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ChooseSection.h"
@@ -159,6 +160,7 @@ const CommandRow kCommands[] = {
     {.Id = Command::ReadableWidth, .Run = Just<ToggleReadableWidth>, .Set = kDesktop},
     {.Id = Command::TapToPage, .Run = Just<ToggleTapToPage>, .Set = kDesktop},
     {.Id = Command::FullScreen, .Run = Just<ToggleFullScreen>, .Set = kDesktop},
+    {.Id = Command::AboutBook, .Run = Just<ShowAboutBook>, .Set = kDesktop},
 };
 
 }  // namespace

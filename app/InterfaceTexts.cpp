@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/AboutBook.h"
 #include "app/AboutBox.h"
 #include "app/ChooseSection.h"
 #include "app/FindAll.h"
@@ -16,8 +17,8 @@
 namespace orvanel {
 namespace {
 
-constexpr std::uint16_t kDialogs[] = {kAboutDialog, kFontDialog, kSearchDialogTemplate,
-                                      kChooseSectionTemplate, kGoToTemplate};
+constexpr std::uint16_t kDialogs[] = {kAboutDialog,           kFontDialog,   kSearchDialogTemplate,
+                                      kChooseSectionTemplate, kGoToTemplate, kAboutBookTemplate};
 constexpr std::uint16_t kShownStrings[] = {kFindAllTitleString, kHitCountString, kMainPaneString,
                                            kCommentaryPaneString};
 
@@ -47,6 +48,9 @@ constexpr Message kMessages[] = {
     {TextContext::Dialog, u"No such page", "go to page"},
     {TextContext::Message, kNoBrowserText, "check for updates"},
     {TextContext::String, kMoreHitsText, "find all"},
+    {TextContext::Dialog, kNoBookInfo, "about this book"},
+    {TextContext::Dialog, kBadBookInfo, "about this book"},
+    {TextContext::Dialog, kBuiltInBook, "about this book"},
     // The names screen readers give the font dialog's boxes, which have no labels.
     {TextContext::Dialog, u"Font", "font dialog, spoken"},
     {TextContext::Dialog, u"Size", "font dialog, spoken"},

@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     app.browser = &browser;
     app.resources = &interface;
     app.state.todayRequested = options.today;
+    if (volume != &*builtIn) app.volumeName = volume->Name();
     // The interface's language: the setting, else the locale's; chosen before the window's
     // menus and texts are made.
     const auto language =

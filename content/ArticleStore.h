@@ -115,7 +115,9 @@ class ArticleStore {
           articleCount_(CountArticles(volume)),
           contentsParts_(CountContentsParts(volume)) {}
 
+    // The volume's resources, for what else it holds (its book information).
     const ResourceContainer& Resources() const { return volume_; }
+
     // The number of articles (twice the pages); paging wraps and searches circle at it.
     int ArticleCount() const { return articleCount_; }
 

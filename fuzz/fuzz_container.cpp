@@ -1,6 +1,7 @@
 // Arbitrary bytes as a volume: parsing must refuse or accept them without a fault, and every
 // article of an accepted volume must load or fail with a known code, and its records walk
-// inside the text; so must the contents, of one resource or several.
+// inside the text; so must the contents, of one resource or several. The book information of
+// any resource is read without a fault, and what reads writes back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "content/ArticleStore.h"
+#include "content/BookInfo.h"
 #include "content/Records.h"
 #include "content/ResourceContainer.h"
 #include "content/Volume.h"
@@ -51,6 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(lookup == (intact ? orvanel::Lookup::Found : orvanel::Lookup::Damaged));
         if (intact) Check(found.data() == volume->Bytes(e).data() && found.size() == e.Size);
     }
+    for (const orvanel::ResourceEntry& e : volume->Entries()) {
+        std::string problem;
+        const auto info = orvanel::ReadBookInfo(volume->Bytes(e), &problem);
+        Check(info.has_value() == problem.empty());
+        if (!info) continue;
+        const auto bytes = orvanel::WriteBookInfo(*info, &problem);
+        Check(bytes.has_value());
+        const auto back = orvanel::ReadBookInfo(*bytes, &problem);
+        Check(back && *back == *info);
+    }
+    std::string infoProblem;
+    if (!orvanel::FindBookInfo(*volume, &infoProblem) &&
+        volume->Entry(orvanel::kRcBookInfo, orvanel::kBookInfoId))
+        Check(!infoProblem.empty());
     int articles = 0;
     std::string problem;
     if (!orvanel::CheckBookResources(*volume, &articles, &problem)) Check(!problem.empty());

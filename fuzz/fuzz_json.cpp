@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool lossy : {false, true}) {
         orvanel::ImportOptions options;
         options.Lossy = lossy;
-        options.PagesPerVolume = 3;
         std::string message;
         const orvanel::ImportFile file{"fuzz.json", text};
         auto result = orvanel::ImportBook(file, &file, nullptr, options, &message);
         if (!result && message.empty()) std::abort();
-        if (result && result->Volumes.empty()) std::abort();
+        if (result && result->Pages == 0) std::abort();
     }
     return 0;
 }

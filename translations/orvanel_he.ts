@@ -175,6 +175,74 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <translation>תצוגה מקדימה</translation>
         </message>
         <message>
+            <source>About This Book</source>
+            <comment>dialog 121</comment>
+            <translation>אודות הספר</translation>
+        </message>
+        <message>
+            <source>Title:</source>
+            <comment>dialog 121</comment>
+            <translation>שם:</translation>
+        </message>
+        <message>
+            <source>Title in Latin letters:</source>
+            <comment>dialog 121</comment>
+            <translation>שם באותיות לטיניות:</translation>
+        </message>
+        <message>
+            <source>Collection:</source>
+            <comment>dialog 121</comment>
+            <translation>אוסף:</translation>
+        </message>
+        <message>
+            <source>Order:</source>
+            <comment>dialog 121</comment>
+            <translation>סדר:</translation>
+        </message>
+        <message>
+            <source>Place in the order:</source>
+            <comment>dialog 121</comment>
+            <translation>מקום בסדר:</translation>
+        </message>
+        <message>
+            <source>Version:</source>
+            <comment>dialog 121</comment>
+            <translation>מהדורה:</translation>
+        </message>
+        <message>
+            <source>Source:</source>
+            <comment>dialog 121</comment>
+            <translation>מקור:</translation>
+        </message>
+        <message>
+            <source>Licence:</source>
+            <comment>dialog 121</comment>
+            <translation>רישיון:</translation>
+        </message>
+        <message>
+            <source>Commentaries:</source>
+            <comment>dialog 121</comment>
+            <translation>פירושים:</translation>
+        </message>
+        <message>
+            <source>Attribution:</source>
+            <comment>dialog 121</comment>
+            <translation>ייחוס:</translation>
+        </message>
+        <message>
+            <source>This volume says nothing of its book: it is named by its file.</source>
+            <comment>about this book</comment>
+            <translation>הכרך אינו מספר דבר על ספרו: הוא נקרא בשם הקובץ שלו.</translation>
+        </message>
+        <message>
+            <source>This volume's book information cannot be read: it is named by its file.</source>
+            <comment>about this book</comment>
+            <translation>אי אפשר לקרוא את פרטי הספר שבכרך: הוא נקרא בשם הקובץ שלו.</translation>
+        </message>
+        <message>
+            <source>The built-in volume: a book generated from word lists, with no information of its own.</source>
+            <comment>about this book</comment>
+            <translation>הכרך המובנה: ספר שנוצר מרשימות מילים, בלי פרטים משלו.</translation>
             <source>Old Hebrew font</source>
             <comment>dialog 105</comment>
             <translation>גופן עברי ישן</translation>
@@ -571,6 +639,11 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>&amp;None</source>
             <comment>menu item 401</comment>
             <translation>&amp;ללא</translation>
+        </message>
+        <message>
+            <source>About &amp;This Book</source>
+            <comment>menu item 40111</comment>
+            <translation>אודות &amp;הספר</translation>
         </message>
     </context>
     <context>

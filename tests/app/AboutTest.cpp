@@ -1,10 +1,14 @@
 // The About box on the test dialogs with the built-in template 103, and the web addresses.
 #include <gtest/gtest.h>
 
+#include "app/AboutBook.h"
 #include "app/AboutBox.h"
+#include "app/CommandTable.h"
+#include "app/Desktop.h"
 #include "app/Dialogs.h"
 #include "app/FontDialog.h"
 #include "app/ReaderWindow.h"
+#include "content/BookInfo.h"
 #include "platform/TestDialog.h"
 #include "tests/app/AppFixture.h"
 
@@ -194,6 +198,99 @@ TEST_F(About, WithoutDialogsNothingOpens) {
     FontSettings settings;
     EXPECT_EQ(RunFontDialog(*app, settings), -1);
     EXPECT_EQ(host.runs, 0);
+}
+
+// About This Book, over a volume that carries its book information, one without it, one whose
+// information is damaged, and the built-in one.
+class AboutBook : public About {
+  protected:
+    // The boxes' texts as the window shows them, read while it is open.
+    std::map<std::uint16_t, std::u16string> Shown(const std::vector<ResourceData>& resources,
+                                                  const std::string& file) {
+        bytes_ = WriteContainer(resources);
+        std::string error;
+        container_ = ResourceContainer::Parse(bytes_, &error);
+        EXPECT_TRUE(container_) << error;
+        bookStore_ = std::make_unique<ArticleStore>(*container_, [](std::u16string_view) {});
+        App reader(registry, shell, *bookStore_);
+        reader.dialogs = &host;
+        reader.resources = resources_.get();
+        reader.volumeName = file;
+        std::map<std::uint16_t, std::u16string> texts;
+        host.user = [&](TestDialog& d) {
+            for (std::uint16_t id = AboutBookControl::Title; id <= AboutBookControl::Message; ++id)
+                texts[id] = d.ItemText(id);
+            d.Ok();
+        };
+        ShowAboutBook(reader);
+        return texts;
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    std::optional<ResourceContainer> container_;
+    std::unique_ptr<ArticleStore> bookStore_;
+};
+
+TEST_F(AboutBook, ShowsTheBooksInformationOrNamesTheFile) {
+    namespace C = AboutBookControl;
+    BookInfo info;
+    info.HebrewTitle = "הוריות";
+    info.LatinTitle = "Horayot";
+    info.Collection = "Babylonian Talmud";
+    info.HebrewCollection = "תלמוד בבלי";
+    info.Order = "Seder Nezikin";
+    info.HebrewOrder = "סדר נזיקין";
+    info.OrderPlace = 4;
+    info.Place = 8;
+    info.Version = "Wikisource Talmud Bavli";
+    info.Source = "https://he.wikisource.org";
+    info.Licence = "CC-BY-SA";
+    info.Attribution = "Horayot, CC-BY-SA.\nRashi on Horayot, Public Domain.";
+    info.Commentaries = {"רש\"י", "תוספות"};
+    std::string error;
+    const ResourceData article{kRcData, 1001, {1}};
+    auto texts =
+        Shown({article, {kRcBookInfo, kBookInfoId, *WriteBookInfo(info, &error)}}, "h.orv");
+    const std::map<std::uint16_t, std::u16string> expected = {
+        {C::Title, u"הוריות"},
+        {C::LatinTitle, u"Horayot"},
+        {C::Collection, u"תלמוד בבלי (Babylonian Talmud)"},
+        {C::Order, u"סדר נזיקין (Seder Nezikin)"},
+        {C::Place, u"8"},
+        {C::Version, u"Wikisource Talmud Bavli"},
+        {C::Source, u"https://he.wikisource.org"},
+        {C::Licence, u"CC-BY-SA"},
+        {C::Commentaries, u"רש\"י, תוספות"},
+        {C::Attribution, u"Horayot, CC-BY-SA.\nRashi on Horayot, Public Domain."},
+        {C::Message, u""},
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(host.last->Layout().Title, u"About This Book");
+
+    // Without the resource: the file names the book, and a line says why.
+    texts = Shown({article}, "/books/mine.orv");
+    EXPECT_EQ(texts[C::Title], u"/books/mine.orv");
+    EXPECT_EQ(texts[C::Message], kNoBookInfo);
+    EXPECT_EQ(texts[C::Licence], u"");
+    // The built-in volume has no file.
+    texts = Shown({article}, "");
+    EXPECT_EQ(texts[C::Message], kBuiltInBook);
+    // Damaged: named by its file, with the reason where the attribution would be.
+    texts = Shown({article, {kRcBookInfo, kBookInfoId, {2, 0, 0, 0}}}, "bad.orv");
+    EXPECT_EQ(texts[C::Title], u"bad.orv");
+    EXPECT_EQ(texts[C::Message], kBadBookInfo);
+    EXPECT_EQ(texts[C::Attribution],
+              u"the book information: its version is 2; this reader reads version 1");
+}
+
+TEST_F(AboutBook, IsACommandOfTheDesktopMenu) {
+    EXPECT_TRUE(IsInCommandSet(Command::AboutBook, CommandSet::Desktop));
+    const auto menu = resources_->Menu(kDesktopMenu);
+    ASSERT_TRUE(menu);
+    bool found = false;
+    for (const auto& popup : menu->Popups)
+        for (const auto& item : popup.Items) found = found || item.Id == Command::AboutBook;
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

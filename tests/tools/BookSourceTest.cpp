@@ -99,12 +99,68 @@ TEST(BookSource, ReportsFileLineAndColumn) {
         {"BadStyle", page + "style G1 00 א\n", "f.txt:3:7: 'style' needs"},
         {"StyleWithoutLowBits", page + "style 80 00 א\n", "f.txt:3:7: a style byte needs"},
         {"NoPages", "# nothing\n", "f.txt:1:1: the source holds no page"},
+        {"BookAfterSection", page + "book title x\n",
+         "f.txt:3:1: the book's information comes before the first section"},
+        {"UnknownBookField", "book name x\n" + page, "f.txt:1:6: unknown field of the book"},
+        {"BookFieldWithoutValue", "book title\n" + page, "f.txt:1:12: 'title' needs a value"},
+        {"BookPlaceNotANumber", "book place 0\n" + page,
+         "f.txt:1:12: 'place' is a number from 1 to 65535"},
+        {"BookTextWithAControl", "book licence a\tb\n" + page,
+         "f.txt:1:14: the licence: byte 1 is not UTF-8 or is a control character"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseBookSource(c.source, "f.txt", &error)) << c.name;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.name << ": " << error;
     }
+}
+
+// The book's information: read from the `book` lines, written as its resource, and written
+// back as the same lines; a source without them makes a volume without the resource.
+TEST(BookSource, BookLinesMakeTheBookInformation) {
+    const std::string lines =
+        "book hebrew-title ראש השנה\n"
+        "book title Rosh Hashanah\n"
+        "book order Seder Moed\n"
+        "book order-place 2\n"
+        "book place 8\n"
+        "book licence CC-BY-SA\n"
+        "book attribution first line\n"
+        "book attribution \n"
+        "book attribution third, ~ and all\n"
+        "book commentary רש\"י\n"
+        "book commentary Tosafot\n";
+    std::string error;
+    auto book = ParseBookSource(lines + kSmallBook, "b.txt", &error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->Info);
+    BookInfo expected;
+    expected.HebrewTitle = "ראש השנה";
+    expected.LatinTitle = "Rosh Hashanah";
+    expected.Order = "Seder Moed";
+    expected.OrderPlace = 2;
+    expected.Place = 8;
+    expected.Licence = "CC-BY-SA";
+    expected.Attribution = "first line\n\nthird, ~ and all";
+    expected.Commentaries = {"רש\"י", "Tosafot"};
+    EXPECT_EQ(*book->Info, expected);
+    EXPECT_EQ(BookInfoSource(expected), lines);
+
+    auto resources = CompileBook(*book, &error);
+    ASSERT_TRUE(resources) << error;
+    const auto bytes = WriteContainer(*resources);
+    auto container = ResourceContainer::Parse(bytes, &error);
+    ASSERT_TRUE(container) << error;
+    const auto info = FindBookInfo(*container, &error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(*info, expected);
+
+    book = ParseBookSource(kSmallBook, "b.txt", &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_FALSE(book->Info);
+    resources = CompileBook(*book, &error);
+    ASSERT_TRUE(resources) << error;
+    for (const ResourceData& r : *resources) EXPECT_NE(r.Type, kRcBookInfo);
 }
 
 TEST(BookSource, TooManyPagesIsAnError) {

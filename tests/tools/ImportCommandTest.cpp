@@ -15,6 +15,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "content/BookInfo.h"
+#include "content/Volume.h"
 #include "tools/book/BookSource.h"
 #include "tools/book/Commands.h"
 #include "tools/book/Import.h"
@@ -56,30 +58,54 @@ class ImportCommandTest : public ::testing::Test {
     std::ostringstream out_, err_;
 };
 
-// Longer than a volume: the pages go to FILE-1, FILE-2, ..., each a volume that checks.
-TEST_F(ImportCommandTest, ALongTextIsWrittenAsSeveralVolumes) {
-    std::string text = R"({"heTitle": "ארוך", "text": [[], [])";
-    for (int i = 0; i < kImportPagesPerVolume + 3; ++i) text += R"(, ["א"])";
+// A tractate of 300 sides is one volume holding every side, and it knows its book: the
+// titles, the order and place, the version, its source and licence and the attribution.
+TEST_F(ImportCommandTest, AWholeTractateIsOneVolumeThatKnowsItsBook) {
+    std::string text = R"({"title": "Yoma", "heTitle": "יומא", "versionTitle": "Test Edition",
+        "versionSource": "https://example.org/yoma", "license": "CC-BY-SA",
+        "text": [[], [])";
+    for (int i = 0; i < 300; ++i) text += R"(, ["א"])";
     const std::string main = Write("long.json", text + "]}");
-    const std::string book = (dir_ / "long.orv").string();
-    ASSERT_EQ(Run({"import", main, "-o", book}), 0) << err_.str();
-    const std::string first = (dir_ / "long-1.orv").string();
-    const std::string second = (dir_ / "long-2.orv").string();
-    EXPECT_NE(
-        out_.str().find("note: " + std::to_string(kImportPagesPerVolume + 3) +
-                        " pages: a volume holds at most " + std::to_string(kImportPagesPerVolume) +
-                        ", so the text is split into 2 volumes\n"),
-        std::string::npos)
-        << out_.str();
-    EXPECT_NE(out_.str().find(first + ": " + std::to_string(kImportPagesPerVolume) + " pages, "),
+    const std::string rashi = Write("rashi.json", R"({"title": "Rashi on Yoma",
+        "heTitle": "רש\"י על יומא", "versionTitle": "Vilna Edition", "license": "Public Domain",
+        "text": [[], [], ["<b>א.</b> ב"]]})");
+    const std::string book = (dir_ / "yoma.orv").string();
+    ASSERT_EQ(Run({"import", main, rashi, "-o", book}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "note: 2 empty sides skipped: 1a, 1b\n" + book + ": 300 pages, " +
+                              std::to_string(std::filesystem::file_size(book)) + " bytes\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "yoma-1.orv"));
+    ASSERT_EQ(Run({"check", book}), 0) << out_.str();
+    std::string error;
+    auto v = Volume::OpenFile(book, &error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(v->ArticleCount(), 600);
+    auto info = FindBookInfo(v->Resources(), &error);
+    ASSERT_TRUE(info) << error;
+    BookInfo expected;
+    expected.HebrewTitle = "יומא";
+    expected.LatinTitle = "Yoma";
+    expected.Collection = "Babylonian Talmud";
+    expected.HebrewCollection = "תלמוד בבלי";
+    expected.Order = "Seder Moed";
+    expected.HebrewOrder = "סדר מועד";
+    expected.OrderPlace = 2;
+    expected.Place = 5;
+    expected.Version = "Test Edition";
+    expected.Source = "https://example.org/yoma";
+    expected.Licence = "CC-BY-SA";
+    expected.Attribution =
+        "Yoma, version \"Test Edition\" (https://example.org/yoma), licence: CC-BY-SA.\n"
+        "Rashi on Yoma, version \"Vilna Edition\", licence: Public Domain.";
+    expected.Commentaries = {"רש\"י"};
+    EXPECT_EQ(*info, expected);
+    // list shows it, as check does.
+    ASSERT_EQ(Run({"list", book}), 0);
+    EXPECT_NE(out_.str().find("book information:\n  title: Yoma\n  Hebrew title: יומא\n"),
               std::string::npos)
         << out_.str();
-    EXPECT_NE(out_.str().find(second + ": 3 pages, "), std::string::npos) << out_.str();
-    EXPECT_FALSE(std::filesystem::exists(book));
-    for (const std::string& v : {first, second}) EXPECT_EQ(Run({"check", v}), 0) << out_.str();
-    // The second volume begins where the first ended, in the section it continues.
-    ASSERT_EQ(Run({"contents", second}), 0);
-    EXPECT_EQ(out_.str().substr(0, out_.str().find('\n')), "דפים קכב-קכד");
+    EXPECT_NE(out_.str().find("  licence: CC-BY-SA\n  commentary 1: רש\"י\n  attribution: Yoma"),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(ImportCommandTest, RefusalsAndUsage) {

@@ -7,12 +7,13 @@
 namespace orvanel {
 namespace {
 
-// The source's lines without the header comment, for comparing with what a case expects.
+// The source's lines without the header comment and the book information, for comparing
+// with what a case expects.
 std::string Body(const std::string& source) {
     std::istringstream in(source);
     std::string line, out;
     while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') out += line + "\n";
+        if (!line.empty() && line[0] != '#' && line.rfind("book ", 0) != 0) out += line + "\n";
     return out;
 }
 
@@ -78,8 +79,7 @@ TEST(ImportTest, MainTextWalk) {
         std::string error;
         auto r = Import(std::string(R"({"text": )") + c.text + "}", nullptr, &error);
         ASSERT_TRUE(r) << c.name << ": " << error;
-        ASSERT_EQ(r->Volumes.size(), 1u) << c.name;
-        EXPECT_EQ(Body(r->Volumes[0].Source), c.expected) << c.name;
+        EXPECT_EQ(Body(r->Source), c.expected) << c.name;
         ASSERT_FALSE(r->Notes.empty()) << c.name;
         EXPECT_EQ(r->Notes[0], c.note) << c.name;
     }
@@ -90,23 +90,23 @@ TEST(ImportTest, CommentaryLeadsGlossesAndSidesBeyondTheMainText) {
     const std::string commentary = R"({"heTitle": "רש\"י", "text": [[[]], [],
         [["<b>מאימתי</b> קורין – עד", "עד סוף – שליש"], [], ["בלי ראש"]],
         [],
-        [["<strong>בחדתי.</strong> שנפלה"]],
+        [["<strong>בחדתי.</strong> שנפלה", "כו' - כגון ב-ג"]],
         [[]],
         [["ראש –"]]]})";
     std::string error;
     auto r = Import(main, &commentary, &error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(Body(r->Volumes[0].Source),
+    EXPECT_EQ(Body(r->Source),
               "section דפים ב-ד\n"
               "page דף ב עמ' א\ntitle ברכות דף ב עמ' א\npara א\ncommentary\ntitle רש\"י ברכות דף ב "
               "עמ' א\n"
-              "lead מאימתי\ngloss קורין – עד\nlead עד סוף\ngloss שליש\ngloss בלי ראש\n"
+              "bold מאימתי\npara קורין – עד\nbold עד סוף\npara שליש\npara בלי ראש\n"
               "page דף ב עמ' ב\ntitle ברכות דף ב עמ' ב\npara ב\ncommentary\ntitle רש\"י ברכות דף ב "
               "עמ' ב\n"
               "page דף ג עמ' א\ntitle ברכות דף ג עמ' א\ncommentary\ntitle רש\"י ברכות דף ג עמ' א\n"
-              "lead בחדתי.\ngloss שנפלה\n"
+              "bold בחדתי\npara שנפלה\nbold כו'\npara כגון ב-ג\n"
               "page דף ד עמ' א\ntitle ברכות דף ד עמ' א\ncommentary\ntitle רש\"י ברכות דף ד עמ' "
-              "א\nlead ראש\n");
+              "א\nstyle B9 00 ראש\n");
     ASSERT_EQ(r->Notes.size(), 2u);
     EXPECT_EQ(r->Notes[0], "3 empty sides skipped: 1a, 1b, 3b");
     EXPECT_EQ(r->Notes[1],
@@ -174,7 +174,7 @@ TEST(ImportTest, ASideTooLongForAPageIsNamed) {
     std::string error;
     auto r = Import(R"({"text": [[], [], [")" + fits + R"("]]})", nullptr, &error);
     ASSERT_TRUE(r) << error;
-    auto book = ParseBookSource(r->Volumes[0].Source, "v", &error);
+    auto book = ParseBookSource(r->Source, "v", &error);
     ASSERT_TRUE(book) << error;
     EXPECT_TRUE(CompileBook(*book, &error)) << error;
 
@@ -193,10 +193,10 @@ TEST(ImportTest, LatinTitleFallback) {
     std::string error;
     auto r = Import(R"({"title": "BERAKHOT 1", "text": [[], [], ["א"]]})", nullptr, &error);
     ASSERT_TRUE(r) << error;
-    EXPECT_NE(r->Volumes[0].Source.find("title BERAKHOT 1 דף ב עמ' א\n"), std::string::npos);
+    EXPECT_NE(r->Source.find("title BERAKHOT 1 דף ב עמ' א\n"), std::string::npos);
     r = Import(R"({"title": "Berakhot", "text": [[], [], ["א"]]})", nullptr, &error);
     ASSERT_TRUE(r) << error;
-    EXPECT_NE(r->Volumes[0].Source.find("title דף ב עמ' א\n"), std::string::npos);
+    EXPECT_NE(r->Source.find("title דף ב עמ' א\n"), std::string::npos);
     EXPECT_EQ(r->Notes[0],
               "MAIN.json: no heTitle, and the letter code cannot hold the title \"Berakhot\": its "
               "pages are headed by their names alone");
@@ -209,41 +209,26 @@ TEST(ImportTest, LossyReplacesAndCounts) {
     auto r = Import(R"({"heTitle": "Ab", "text": [[], [], ["אcd ב"]]})", nullptr, &error, options);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->Replaced, 3);
-    EXPECT_NE(Body(r->Volumes[0].Source).find("title A? דף ב עמ' א\npara א?? ב\n"),
-              std::string::npos)
-        << r->Volumes[0].Source;
+    EXPECT_NE(Body(r->Source).find("title A? דף ב עמ' א\npara א?? ב\n"), std::string::npos)
+        << r->Source;
 }
 
-// A text longer than a volume is split, each volume opening with the section it continues.
-TEST(ImportTest, LongTextSplitsIntoVolumes) {
-    ImportOptions options;
-    options.PagesPerVolume = 2;
-    options.Names = PageNaming::Short;
+// A whole text is one volume up to the format's limit on pages, and a longer one is refused
+// by name rather than cut.
+TEST(ImportTest, AWholeTextIsOneVolumeUpToTheFormatsLimit) {
+    auto sides = [](int n) {
+        std::string json = R"({"text": [)";
+        for (int i = 0; i < n; ++i) json += std::string(i ? "," : "") + R"(["א"])";
+        return json + "]}";
+    };
     std::string error;
-    auto r = Import(R"({"text": [["א"], ["ב"], ["ג"], ["ד"], ["ה"]]})", nullptr, &error, options);
+    auto r = Import(sides(kMaxPages), nullptr, &error);
     ASSERT_TRUE(r) << error;
-    ASSERT_EQ(r->Volumes.size(), 3u);
-    EXPECT_EQ(Body(r->Volumes[1].Source),
-              "section דפים א-ג\npage ב.\ntitle ב.\npara ג\ncommentary\ntitle ב.\n"
-              "page ב:\ntitle ב:\npara ד\ncommentary\ntitle ב:\n");
-    EXPECT_EQ(r->Volumes[2].Pages, 1);
-    EXPECT_EQ(r->Notes.back(),
-              "5 pages: a volume holds at most 2, so the text is split into 3 volumes");
-    // Every volume compiles.
-    for (const ImportedVolume& v : r->Volumes) {
-        auto book = ParseBookSource(v.Source, "v", &error);
-        ASSERT_TRUE(book) << error;
-        EXPECT_TRUE(CompileBook(*book, &error)) << error;
-    }
-    // The format's own limit holds whatever is asked.
-    options.PagesPerVolume = kImportPagesPerVolume + 100;
-    std::string many = R"({"text": [)";
-    for (int i = 0; i < kImportPagesPerVolume + 1; ++i)
-        many += std::string(i ? "," : "") + R"(["א"])";
-    r = Import(many + "]}", nullptr, &error, options);
-    ASSERT_TRUE(r) << error;
-    ASSERT_EQ(r->Volumes.size(), 2u);
-    EXPECT_EQ(r->Volumes[0].Pages, kImportPagesPerVolume);
+    EXPECT_EQ(r->Pages, kMaxPages);
+    EXPECT_EQ(Import(sides(kMaxPages + 1), nullptr, &error), std::nullopt);
+    EXPECT_EQ(error, "MAIN.json: " + std::to_string(kMaxPages + 1) +
+                         " sides with text; a volume holds at most " + std::to_string(kMaxPages) +
+                         " pages");
 }
 
 TEST(ImportTest, SectionsByChaptersOrByLeaves) {
@@ -254,7 +239,7 @@ TEST(ImportTest, SectionsByChaptersOrByLeaves) {
     std::string error;
     auto r = Import(main, nullptr, &error, {}, &schema);
     ASSERT_TRUE(r) << error;
-    const std::string body = Body(r->Volumes[0].Source);
+    const std::string body = Body(r->Source);
     // The second chapter begins on 3a, so 3a opens its section.
     EXPECT_EQ(body.find("section פרק א מאימתי\npage דף ב עמ' א"), 0u) << body;
     EXPECT_NE(body.find("para ב\ncommentary\ntitle דף ב עמ' ב\nsection פרק ב היה קורא\npage דף ג "
@@ -266,7 +251,7 @@ TEST(ImportTest, SectionsByChaptersOrByLeaves) {
     options.LeavesPerSection = 2;
     r = Import(main, nullptr, &error, options);
     ASSERT_TRUE(r) << error;
-    const std::string byLeaves = Body(r->Volumes[0].Source);
+    const std::string byLeaves = Body(r->Source);
     EXPECT_EQ(byLeaves.find("section דפים ב-ג\n"), 0u) << byLeaves;
     EXPECT_NE(byLeaves.find("section דף ד\npage דף ד עמ' א"), std::string::npos) << byLeaves;
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/Json.h"
+#include "content/BookInfo.h"
 #include "content/Volume.h"
 #include "tools/book/Commands.h"
 
@@ -103,7 +104,9 @@ TEST_F(SampleImportTest, TheTractateIsOneVolumeOfEverySide) {
 
     const std::string book = (dir_ / "horayot.orv").string();
     std::ostringstream out, err;
-    ASSERT_EQ(RunBookTool({"import", kMain, kRashi, "-o", book}, out, err), 0) << err.str();
+    ASSERT_EQ(RunBookTool({"import", kMain, kRashi, "-o", book, "--licence", "CC-BY-SA"}, out, err),
+              0)
+        << err.str();
     EXPECT_NE(out.str().find(book + ": 25 pages, "), std::string::npos) << out.str();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "horayot-2.orv")) << out.str();
     std::ostringstream checkOut, checkErr;
@@ -124,6 +127,29 @@ TEST_F(SampleImportTest, TheTractateIsOneVolumeOfEverySide) {
     }
     EXPECT_NE(pages.front().find("דף ב עמ' א"), std::string::npos) << pages.front();
     EXPECT_NE(pages.back().find("דף יד עמ' א"), std::string::npos) << pages.back();
+}
+
+// The volume knows its book: the tractate, its place in Seder Nezikin, the version of its text
+// and its licence, and the attribution of both texts.
+TEST_F(SampleImportTest, TheVolumeNamesItsBookVersionAndLicence) {
+    std::string error;
+    const auto volume = Volume::OpenFile(ORVANEL_SAMPLE_BOOK, &error);
+    ASSERT_TRUE(volume) << error;
+    const auto info = FindBookInfo(volume->Resources(), &error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->LatinTitle, "Horayot");
+    EXPECT_EQ(info->HebrewTitle, "הוריות");
+    EXPECT_EQ(info->Order, "Seder Nezikin");
+    EXPECT_EQ(info->Place, 8);
+    EXPECT_EQ(info->Version, main_->Find("versionTitle")->Text);
+    EXPECT_EQ(info->Licence, "CC-BY-SA");
+    EXPECT_EQ(info->Commentaries, std::vector<std::string>{"רש\"י"});
+    EXPECT_EQ(info->Attribution.rfind("Horayot, version \"Wikisource Talmud Bavli\" (", 0), 0u)
+        << info->Attribution;
+    EXPECT_NE(info->Attribution.find("), licence: CC-BY-SA.\nRashi on Horayot, version \"Vilna "
+                                     "Edition\" ("),
+              std::string::npos)
+        << info->Attribution;
 }
 
 // Every page of the tractate shows its side's segments in order after its title, each as the
@@ -156,7 +182,12 @@ TEST_F(SampleImportTest, EveryPagesCommentaryHoldsItsSidesComments) {
                 sawMarkup = sawMarkup || comment.Text.find("<img") != std::string::npos;
                 expected.append(" ").append(Expected(comment.Text));
             }
-        for (std::size_t i = 1; i < shown.size(); ++i) got.append(" ").append(TextOf(shown[i]));
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            got.append(" ").append(TextOf(shown[i]));
+            // As printed: a lead in bold at the size of the text, a gloss at that size.
+            const std::string style = shown[i].substr(0, shown[i].find('\t'));
+            EXPECT_TRUE(style == "39" || style == "B9" || style == "B1") << shown[i];
+        }
         EXPECT_EQ(Words(got), Words(expected)) << "page " << page + 1;
     }
     // A picture's markup was there to be removed.
@@ -167,7 +198,10 @@ TEST_F(SampleImportTest, SourceOnlyWritesTheSourceThatBuildsTheSameVolume) {
     const std::string source = (dir_ / "horayot.txt").string();
     const std::string book = (dir_ / "rebuilt.orv").string();
     std::ostringstream out, err;
-    ASSERT_EQ(RunBookTool({"import", kMain, kRashi, "--source-only", "-o", source}, out, err), 0)
+    ASSERT_EQ(RunBookTool(
+                  {"import", kMain, kRashi, "--source-only", "-o", source, "--licence", "CC-BY-SA"},
+                  out, err),
+              0)
         << err.str();
     const std::string text = ReadAll(source);
     EXPECT_NE(text.find("# Imported with orvanel-book import from "), std::string::npos);

@@ -12,16 +12,39 @@ namespace orvanel {
 namespace {
 
 constexpr std::uint8_t kRuleStyle = 0xC7;  // spacer, centred, empty row after
+// Bold at the body size, right-aligned, right to left, with no empty row after: the lead words
+// of a comment, whose gloss follows as a paragraph at the body size.
+constexpr std::uint8_t kBoldLineStyle = 0x39;
 
 struct Keyword {
     std::string_view Name;
     std::uint8_t StyleByte;  // 0: not a paragraph
 };
-constexpr Keyword kParagraphs[] = {{"title", Style::Title},
-                                   {"para", Style::MainParagraph},
-                                   {"lead", Style::LeadIn},
-                                   {"gloss", Style::Commentary},
-                                   {"note", Style::LeftToRightNote}};
+constexpr Keyword kParagraphs[] = {{"title", Style::Title},          {"para", Style::MainParagraph},
+                                   {"lead", Style::LeadIn},          {"gloss", Style::Commentary},
+                                   {"note", Style::LeftToRightNote}, {"bold", kBoldLineStyle}};
+
+// The names of the book information's fields in a source's `book` lines.
+struct InfoKeyword {
+    std::string_view Name;
+    std::string BookInfo::*Text = nullptr;
+    int BookInfo::*Number = nullptr;
+};
+const InfoKeyword kInfoKeywords[] = {
+    {"hebrew-title", &BookInfo::HebrewTitle},
+    {"title", &BookInfo::LatinTitle},
+    {"collection", &BookInfo::Collection},
+    {"hebrew-collection", &BookInfo::HebrewCollection},
+    {"order", &BookInfo::Order},
+    {"hebrew-order", &BookInfo::HebrewOrder},
+    {"order-place", nullptr, &BookInfo::OrderPlace},
+    {"place", nullptr, &BookInfo::Place},
+    {"version", &BookInfo::Version},
+    {"source", &BookInfo::Source},
+    {"licence", &BookInfo::Licence},
+    {"attribution", &BookInfo::Attribution},
+    {"commentary"},
+};
 
 std::string Quoted(std::string_view word) {
     std::string out(1, '\'');
@@ -65,6 +88,7 @@ class Parser {
         const std::string_view word = l.substr(0, space);
         const std::string_view rest = space == std::string_view::npos ? "" : l.substr(space + 1);
         const int restColumn = static_cast<int>(word.size()) + 2;
+        if (word == "book") return Book(rest, restColumn);
         if (word == "section") return Section(rest, restColumn);
         if (word == "page") return Page(rest, restColumn);
         if (word == "main" || word == "commentary") {
@@ -93,6 +117,52 @@ class Parser {
         for (const SourceChar& c : ToDisplayOrder(*chars, dir))
             out.push_back(LetterCodeByte(c.Code));
         return out;
+    }
+
+    // "book FIELD VALUE": a field of the book information, before the first section.
+    void Book(std::string_view rest, int column) {
+        if (!book_.Sections.empty())
+            return void(Fail(line_, 1, "the book's information comes before the first section"));
+        const std::size_t space = rest.find(' ');
+        const std::string_view name = rest.substr(0, space);
+        const std::string value(space == std::string_view::npos ? "" : rest.substr(space + 1));
+        const int valueColumn = column + static_cast<int>(name.size()) + 1;
+        const InfoKeyword* k = nullptr;
+        for (const InfoKeyword& candidate : kInfoKeywords)
+            if (candidate.Name == name) k = &candidate;
+        if (!k) return void(Fail(line_, column, "unknown field of the book " + Quoted(name)));
+        BookInfo& info = book_.Info ? *book_.Info : book_.Info.emplace();
+        // An attribution of several lines may have an empty one inside it.
+        const bool blankLine = k->Text == &BookInfo::Attribution && !info.Attribution.empty();
+        if (value.empty() && !blankLine)
+            return void(Fail(line_, valueColumn, Quoted(name) + " needs a value"));
+        BookInfo one;  // the field alone, checked as it will be written
+        if (k->Number) {
+            int v = 0;
+            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (ec != std::errc() || p != value.data() + value.size() || v < 1 || v > 0xFFFF)
+                return void(
+                    Fail(line_, valueColumn, Quoted(name) + " is a number from 1 to 65535"));
+            info.*k->Number = v;
+            return;
+        }
+        if (k->Text) {
+            one.*k->Text = value;
+        } else {
+            one.Commentaries.push_back(value);
+        }
+        std::string problem;
+        if (!WriteBookInfo(one, &problem)) return void(Fail(line_, valueColumn, problem));
+        if (k->Text == &BookInfo::Attribution && !info.Attribution.empty())
+            info.Attribution += "\n" + value;  // each line of the attribution on one of its own
+        else if (k->Text)
+            info.*k->Text = value;
+        else if (info.Commentaries.size() == kMaxBookInfoCommentaries)
+            return void(Fail(line_, valueColumn,
+                             "a volume names at most " + std::to_string(kMaxBookInfoCommentaries) +
+                                 " commentaries"));
+        else
+            info.Commentaries.push_back(value);
     }
 
     void Section(std::string_view name, int column) {
@@ -236,6 +306,27 @@ std::optional<BookSource> ParseBookSource(std::string_view text, const std::stri
     return Parser(fileName, error).Run(text);
 }
 
+std::string BookInfoSource(const BookInfo& info) {
+    std::string out;
+    for (const InfoKeyword& k : kInfoKeywords) {
+        auto line = [&](const std::string& value) {
+            out += "book " + std::string(k.Name) + " " + value + "\n";
+        };
+        if (k.Number && info.*k.Number != 0) line(std::to_string(info.*k.Number));
+        if (k.Text && !(info.*k.Text).empty()) {
+            const std::string& text = info.*k.Text;
+            for (std::size_t at = 0; at <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', at), text.size());
+                line(text.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+        if (!k.Text && !k.Number)
+            for (const std::string& name : info.Commentaries) line(name);
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& paragraphs) {
     std::vector<std::uint8_t> out;
     for (const SourceParagraph& p : paragraphs) {
@@ -265,6 +356,15 @@ std::vector<std::uint8_t> ContentsBytes(const BookSource& book) {
 
 std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error) {
     std::vector<ResourceData> out;
+    if (book.Info) {
+        std::string problem;
+        auto info = WriteBookInfo(*book.Info, &problem);
+        if (!info) {
+            *error = book.File + ": the book's information: " + problem;
+            return std::nullopt;
+        }
+        out.push_back({kRcBookInfo, kBookInfoId, std::move(*info)});
+    }
     int article = 1;
     for (const SourceSection& s : book.Sections) {
         for (const SourcePage& p : s.Pages) {

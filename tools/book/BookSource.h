@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/ArticleStore.h"
+#include "content/BookInfo.h"
 #include "content/ResourceContainer.h"
 
 namespace orvanel {
@@ -39,7 +40,14 @@ struct SourceSection {
 struct BookSource {
     std::vector<SourceSection> Sections;
     std::string File;  // the source's name, for messages
+    // The book information, from the `book` lines; a source without them makes a volume
+    // without the resource, as every volume before it.
+    std::optional<BookInfo> Info;
 };
+
+// A source's `book` lines: "book FIELD VALUE" for each field of the book information, in the
+// names below (attribution and commentary may be given on several lines).
+std::string BookInfoSource(const BookInfo& info);
 
 // Article n is resource 1000 + n, below the contents' 32767: the last main text is article
 // 31,765. Pages beyond article 16,383 take the wide contents key (content/Records.h).
@@ -59,7 +67,7 @@ std::vector<std::uint8_t> ArticleBytes(const std::vector<SourceParagraph>& parag
 std::vector<std::uint8_t> ContentsBytes(const BookSource& book);
 
 // Every resource of the volume: articles 1001.. and the contents 32767 (and 32768.. when
-// it does not fit one resource), compressed.
+// it does not fit one resource), compressed, and the book information when the source gives it.
 // Fails (with *error, "FILE:LINE:COLUMN: what") when a text does not fit the 16-bit sizes of
 // the format, naming the paragraph or contents name that first goes past them.
 std::optional<std::vector<ResourceData>> CompileBook(const BookSource& book, std::string* error);

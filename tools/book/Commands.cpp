@@ -1,15 +1,19 @@
 #include "tools/book/Commands.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
 #include "content/ArticleStore.h"
+#include "content/BookInfo.h"
 #include "content/InterfaceResources.h"
 #include "content/Records.h"
 #include "content/Volume.h"
@@ -19,6 +23,7 @@
 #include "tools/book/BookSource.h"
 #include "tools/book/Import.h"
 #include "tools/book/Interface.h"
+#include "tools/book/Library.h"
 #include "tools/book/Render.h"
 #include "tools/book/Search.h"
 #include "tools/book/TextCoding.h"
@@ -44,9 +49,19 @@ constexpr const char* kHelp =
     "                         (the export's schema of the title) for sections by chapter,\n"
     "                         else --leaves-per-section N (10); --page-names long|short\n"
     "                         (long: דף ב עמ' א, short: ב.); --lossy replaces characters the\n"
-    "                         letter code cannot hold with '?' and counts them. A text longer\n"
-    "                         than a volume is written as FILE-1, FILE-2, ...\n"
-    "  list FILE              the volume's resources and their sizes\n"
+    "                         letter code cannot hold with '?' and counts them; --licence\n"
+    "                         TEXT names the main text's licence where its file does not.\n"
+    "                         The whole text is one volume, its book information taken from\n"
+    "                         the files' fields\n"
+    "  import-library EXPORT_DIR -o LIBRARY_DIR\n"
+    "                         every tractate of the Babylonian Talmud in the export's folder\n"
+    "                         tree, each a volume with its Rashi, in the traditional order,\n"
+    "                         on every core (--jobs N); --prefer \"VERSION,...\" chooses among\n"
+    "                         a text's versions (Wikisource Talmud Bavli,Vilna Edition,merged);\n"
+    "                         run again, it rebuilds only what changed; also takes the\n"
+    "                         options of import. Exit status 1 when a tractate was skipped\n"
+    "  list FILE              the volume's resources and their sizes, and its book\n"
+    "                         information (title, order, version, licence, attribution)\n"
     "  show FILE N            article N as text in reading order, one paragraph a line,\n"
     "                         each after its style byte (and layout byte when not 0)\n"
     "  contents FILE          the contents tree as indented text\n"
@@ -72,8 +87,8 @@ constexpr const char* kHelp =
     "                         merge an exchange file into the database: a note it holds\n"
     "                         already keeps its newer version; importing twice changes nothing\n"
     "\n"
-    "Exit status: 0 done, 1 check found damage, search found nothing or notes has no notes\n"
-    "of that book, 2 bad arguments or unreadable input.\n"
+    "Exit status: 0 done, 1 check found damage, search found nothing, import-library skipped\n"
+    "a tractate or notes has no notes of that book, 2 bad arguments or unreadable input.\n"
     "The source format is described in docs/book-source.md.\n";
 
 std::string Hex2(unsigned v) {
@@ -107,28 +122,9 @@ bool ParseNumber(const std::string& s, int* n) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-// Written beside the target and renamed over it, so a failed write never leaves half a file.
-bool WriteAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        if (!f) {
-            *error = path + ": cannot write it";
-            std::filesystem::remove(temp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) *error = path + ": " + ec.message();
-    return !ec;
-}
-
 bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string* error) {
-    return WriteAtomically(
+    return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
@@ -175,6 +171,32 @@ int Build(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
     return 0;
 }
 
+// The book information, a field a line, as list and check show it. Its texts hold no control
+// characters (the reader refuses a resource with any), so they are printed as they are.
+void PrintBookInfo(const BookInfo& info, std::ostream& out) {
+    auto line = [&](const char* name, const std::string& value) {
+        if (!value.empty()) out << "  " << name << ": " << value << "\n";
+    };
+    out << "book information:\n";
+    line("title", info.LatinTitle);
+    line("Hebrew title", info.HebrewTitle);
+    line("collection", info.Collection);
+    line("Hebrew collection", info.HebrewCollection);
+    line("order",
+         info.Order + (info.OrderPlace ? " (" + std::to_string(info.OrderPlace) + ")" : ""));
+    line("Hebrew order", info.HebrewOrder);
+    if (info.Place) line("place in the order", std::to_string(info.Place));
+    line("version", info.Version);
+    line("source", info.Source);
+    line("licence", info.Licence);
+    for (std::size_t i = 0; i < info.Commentaries.size(); ++i)
+        line(("commentary " + std::to_string(i + 1)).c_str(), info.Commentaries[i]);
+    std::string attribution = info.Attribution;
+    for (std::size_t at = 0; (at = attribution.find('\n', at)) != std::string::npos; at += 15)
+        attribution.replace(at, 1, "\n               ");
+    line("attribution", attribution);
+}
+
 int List(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     if (a.size() != 2) {
         err << "usage: orvanel-book list FILE\n";
@@ -192,6 +214,15 @@ int List(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
             out << std::setw(12) << h.CompressedSize << std::setw(6) << h.UncompressedSize;
         }
         out << "\n";
+    }
+    std::string problem;
+    if (const auto info = FindBookInfo(v->Resources(), &problem)) {
+        PrintBookInfo(*info, out);
+    } else if (problem.empty()) {
+        out << "no book information: the reader names the volume by its file\n";
+    } else {
+        err << "orvanel-book: " << a[1] << ": " << problem << "\n";
+        return kDamaged;
     }
     return 0;
 }
@@ -298,7 +329,13 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         const auto resource = c->Bytes(e);
         bool bad = false;
         if (Crc32(resource) != e.Crc) say(name + ": checksum mismatch"), bad = true;
-        if (e.Type != kRcData) {
+        if (e.Type == kRcBookInfo) {
+            std::string problem;
+            if (e.Id != kBookInfoId)
+                say(name + ": the book information is resource 1 of its type"), bad = true;
+            else if (!ReadBookInfo(resource, &problem))
+                say(name + ": " + problem), bad = true;
+        } else if (e.Type != kRcData) {
             // An interface resource is checked by the parser the reader reads it with.
             ResourceError problem;
             if (IsInterfaceType(e.Type) && !ValidateInterfaceResource(e.Type, resource, &problem))
@@ -327,17 +364,12 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         if (!records.empty()) say("the contents: " + records), ++failed;
     }
     if (!alerts.str().empty()) err << alerts.str();
+    if (const ResourceEntry* e = c->Entry(kRcBookInfo, kBookInfoId)) {
+        std::string problem;
+        if (const auto info = ReadBookInfo(c->Bytes(*e), &problem)) PrintBookInfo(*info, out);
+    }
     out << a[1] << ": " << c->Entries().size() << " resources, " << failed << " failed\n";
     return failed > 0 || !problems.empty() ? kDamaged : 0;
-}
-
-// FILE for a text in one volume, FILE-k (before the extension) for the k-th of several.
-std::string VolumeFileName(const std::string& output, std::size_t k, std::size_t count) {
-    if (count == 1) return output;
-    const std::filesystem::path p(output);
-    return (p.parent_path() /
-            (p.stem().string() + "-" + std::to_string(k + 1) + p.extension().string()))
-        .string();
 }
 
 struct ImportArguments {
@@ -357,6 +389,8 @@ bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r)
             r->Options.Lossy = true;
         } else if (w == "-o" && hasValue && r->Output.empty()) {
             r->Output = a[++i];
+        } else if (w == "--licence" && hasValue && r->Options.Licence.empty()) {
+            r->Options.Licence = a[++i];
         } else if (w == "--schema" && hasValue && r->Schema.empty()) {
             r->Schema = a[++i];
         } else if (w == "--page-names" && hasValue) {
@@ -376,6 +410,19 @@ bool ParseImportArguments(const std::vector<std::string>& a, ImportArguments* r)
     return !r->Inputs.empty() && !r->Output.empty();
 }
 
+// The volume an import's source makes. The source was made from checked text: a failure here
+// is a fault of the import, and is reported against the source it made, which --source-only
+// shows.
+std::optional<std::vector<std::uint8_t>> CompileImported(const ImportResult& result,
+                                                         const std::string& name,
+                                                         std::string* error) {
+    auto book = ParseBookSource(result.Source, name + " (imported source)", error);
+    std::optional<std::vector<ResourceData>> resources;
+    if (book) resources = CompileBook(*book, error);
+    if (!resources) return std::nullopt;
+    return WriteContainer(std::move(*resources));
+}
+
 bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -392,7 +439,7 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     if (!ParseImportArguments(a, &args)) {
         err << "usage: orvanel-book import MAIN.json [COMMENTARY.json] -o FILE [--source-only]\n"
                "       [--schema SCHEMA.json] [--page-names long|short] [--leaves-per-section N]\n"
-               "       [--lossy]\n";
+               "       [--lossy] [--licence TEXT]\n";
         return kUsage;
     }
     std::vector<std::string> texts(args.Inputs.size());
@@ -417,31 +464,22 @@ int Import(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     if (args.Options.Lossy)
         out << result->Replaced << " character" << (result->Replaced == 1 ? "" : "s")
             << " the letter code cannot hold replaced with '?'\n";
-    const std::size_t count = result->Volumes.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const ImportedVolume& v = result->Volumes[k];
-        const std::string name = VolumeFileName(args.Output, k, count);
-        std::vector<std::uint8_t> bytes;
-        if (args.SourceOnly) {
-            bytes.assign(v.Source.begin(), v.Source.end());
-        } else {
-            // The source was made from checked text: a failure here is a fault of the import,
-            // and is reported against the source it made, which --source-only shows.
-            auto book = ParseBookSource(v.Source, name + " (imported source)", &error);
-            std::optional<std::vector<ResourceData>> resources;
-            if (book) resources = CompileBook(*book, &error);
-            if (!resources) {
-                err << "orvanel-book: " << error << "\n";
-                return kUsage;
-            }
-            bytes = WriteContainer(std::move(*resources));
-        }
-        if (!WriteAtomically(name, bytes, &error)) {
+    std::vector<std::uint8_t> bytes;
+    if (args.SourceOnly) {
+        bytes.assign(result->Source.begin(), result->Source.end());
+    } else {
+        auto volume = CompileImported(*result, args.Output, &error);
+        if (!volume) {
             err << "orvanel-book: " << error << "\n";
             return kUsage;
         }
-        out << name << ": " << v.Pages << " pages, " << bytes.size() << " bytes\n";
+        bytes = std::move(*volume);
     }
+    if (!WriteAtomically(args.Output, bytes, &error)) {
+        err << "orvanel-book: " << error << "\n";
+        return kUsage;
+    }
+    out << args.Output << ": " << result->Pages << " pages, " << bytes.size() << " bytes\n";
     return 0;
 }
 
@@ -545,6 +583,61 @@ int Notes(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
                                : NotesExport(*store, args, out, err);
 }
 
+// "a,b,c" as its items, each trimmed of the spaces around it; empty items dropped.
+std::vector<std::string> CommaList(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const std::size_t first = item.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        out.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
+    }
+    return out;
+}
+
+int ImportLibraryCommand(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    LibraryOptions o;
+    std::string prefer = kDefaultPreference, output, input;
+    bool ok = true;
+    for (std::size_t i = 1; ok && i < a.size(); ++i) {
+        const std::string& w = a[i];
+        const bool hasValue = i + 1 < a.size();
+        if (w == "-o" && hasValue && output.empty()) {
+            output = a[++i];
+        } else if (w == "--prefer" && hasValue) {
+            prefer = a[++i];
+        } else if (w == "--jobs" && hasValue) {
+            ok = ParseNumber(a[++i], &o.Jobs) && o.Jobs >= 1 && o.Jobs <= 256;
+        } else if (w == "--lossy") {
+            o.Import.Lossy = true;
+        } else if (w == "--page-names" && hasValue) {
+            const std::string& v = a[++i];
+            ok = v == "long" || v == "short";
+            o.Import.Names = v == "short" ? PageNaming::Short : PageNaming::Long;
+        } else if (w == "--leaves-per-section" && hasValue) {
+            ok = ParseNumber(a[++i], &o.Import.LeavesPerSection) && o.Import.LeavesPerSection >= 1;
+        } else if (!w.empty() && w[0] != '-' && input.empty()) {
+            input = w;
+        } else {
+            ok = false;
+        }
+    }
+    o.Prefer = CommaList(prefer);
+    if (!ok || input.empty() || output.empty()) {
+        err << "usage: orvanel-book import-library EXPORT_DIR -o LIBRARY_DIR\n"
+               "       [--prefer \"VERSION,VERSION,...\"] [--jobs N] [--page-names long|short]\n"
+               "       [--leaves-per-section N] [--lossy]\n";
+        return kUsage;
+    }
+    o.Export = input;
+    o.Library = output;
+    // A bar redrawn in place only where a person watches it.
+    o.Terminal = &out == &std::cout && ::isatty(STDOUT_FILENO);
+    const auto report = ImportLibrary(o, out, err);
+    if (!report) return kUsage;
+    return report->Skipped > 0 ? kDamaged : 0;
+}
+
 }  // namespace
 
 int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -559,6 +652,7 @@ int RunBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string& command = args[0];
     if (command == "build") return Build(args, out, err);
     if (command == "import") return Import(args, out, err);
+    if (command == "import-library") return ImportLibraryCommand(args, out, err);
     if (command == "list") return List(args, out, err);
     if (command == "show") return Show(args, out, err);
     if (command == "contents") return Contents(args, out, err);

@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "tools/book/TextCoding.h"
+#include "tools/book/Tractates.h"
 #include "tools/genbook/BookGenerator.h"
 
 namespace orvanel {
@@ -174,6 +175,8 @@ class Importer {
         if (schema && !ReadChapters(schema->Name, *schemaRoot)) return std::nullopt;
         header_ = "# Imported with orvanel-book import from " + Describe(main.Name, *mainRoot);
         if (commentary) header_ += "\n# and " + Describe(commentary->Name, *commentaryRoot);
+        ReadInfo(*mainRoot, commentary ? &*commentaryRoot : nullptr,
+                 schema ? &*schemaRoot : nullptr);
         return Assemble(main.Name, commentary ? commentary->Name : std::string());
     }
 
@@ -225,6 +228,98 @@ class Importer {
         }
         if (out != name) out += ")";
         return out;
+    }
+
+    // A string member as plain text: control characters become spaces, so that a field read
+    // from a file never reaches a terminal or the reader's window as a control; empty when
+    // the member is missing or not a string.
+    static std::string Plain(const JsonValue* root, const char* key) {
+        return PlainText(root ? root->Find(key) : nullptr);
+    }
+    static std::string PlainText(const JsonValue* v) {
+        return v && v->IsString() ? PlainText(v->Text) : std::string();
+    }
+    // Text that is not UTF-8 gives nothing (the JSON reader lets none through).
+    static std::string PlainText(std::string_view given) {
+        std::u32string text;
+        for (std::size_t i = 0; i < given.size();) {
+            char32_t c = 0;
+            const std::size_t n = base::DecodeUtf8(given, i, &c);
+            if (n == 0) return {};
+            text += c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c;
+            i += n;
+        }
+        std::string out = base::Utf8Of(text);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out.erase(0, out.find_first_not_of(' '));
+        return out;
+    }
+
+    // "Rashi on Berakhot" gives "Rashi", "רש"י על ברכות" gives "רש"י".
+    static std::string Commentator(std::string title, std::string_view on) {
+        const std::size_t at = title.find(on);
+        if (at != std::string::npos && at > 0) title.resize(at);
+        return title;
+    }
+
+    // One text's line of the attribution: its title, version, source and licence.
+    // Empty when the file says nothing of where it comes from.
+    static std::string AttributionOf(const JsonValue& root, const std::string& file,
+                                     const std::string& otherwise = {}) {
+        const std::string title = Plain(&root, "title"), version = Plain(&root, "versionTitle"),
+                          source = Plain(&root, "versionSource");
+        std::string licence = Plain(&root, "license");
+        if (licence.empty()) licence = otherwise;
+        if (title.empty() && version.empty() && source.empty() && licence.empty()) return {};
+        std::string out = title.empty() ? file : title;
+        if (!version.empty()) out += ", version \"" + version + "\"";
+        if (!source.empty()) out += " (" + source + ")";
+        out += licence.empty() ? ", no licence given" : ", licence: " + licence;
+        return out + ".";
+    }
+
+    // The book information: the main text's titles, version, source and licence, its order in
+    // the collection (from the schema or the file's categories, else the known tractates),
+    // the attribution of every text, and the commentary's name.
+    void ReadInfo(const JsonValue& main, const JsonValue* commentary, const JsonValue* schema) {
+        BookInfo& info = info_;
+        info.LatinTitle = Plain(&main, "title");
+        if (info.LatinTitle.empty()) info.LatinTitle = Plain(schema, "title");
+        info.HebrewTitle = Plain(&main, "heTitle");
+        if (info.HebrewTitle.empty()) info.HebrewTitle = Plain(schema, "heTitle");
+        info.Version = Plain(&main, "versionTitle");
+        info.Source = Plain(&main, "versionSource");
+        info.Licence = Plain(&main, "license");
+        if (info.Licence.empty()) info.Licence = PlainText(options_.Licence);
+        const Tractate* known = FindTractate(info.LatinTitle);
+        if (known) {
+            if (info.HebrewTitle.empty()) info.HebrewTitle = std::string(known->HebrewName);
+            const TalmudOrder& order = TalmudOrders()[static_cast<std::size_t>(known->Order - 1)];
+            info.Collection = kTalmudCollection;
+            info.HebrewCollection = kTalmudHebrewCollection;
+            info.Order = order.Name;
+            info.HebrewOrder = order.HebrewName;
+            info.OrderPlace = known->Order;
+            info.Place = known->Place;
+        } else {
+            // Another book of the export: the last of its categories names its part.
+            for (const JsonValue* root : {schema, &main}) {
+                const JsonValue* categories = root ? root->Find("categories") : nullptr;
+                if (!categories || !categories->IsArray() || categories->Items.empty() ||
+                    !categories->Items.back().IsString())
+                    continue;
+                info.Order = PlainText(&categories->Items.back());
+                break;
+            }
+        }
+        info.Attribution = AttributionOf(main, "the main text", info.Licence);
+        if (commentary) {
+            const std::string more = AttributionOf(*commentary, "the commentary");
+            info.Attribution += (info.Attribution.empty() || more.empty() ? "" : "\n") + more;
+            std::string name = Commentator(Plain(commentary, "heTitle"), " על ");
+            if (name.empty()) name = Commentator(Plain(commentary, "title"), " on ");
+            if (!name.empty()) info.Commentaries.push_back(std::move(name));
+        }
     }
 
     // The letter-code-ready UTF-8 of a JSON string, or nothing after reporting where it failed.
@@ -355,17 +450,24 @@ class Importer {
         std::size_t split = clean->LeadEnd;
         std::size_t skip = 0;
         if (split == std::string::npos) {
-            auto dash = std::find_if(gloss.begin(), gloss.end(), [](const SourceChar& c) {
-                return c.Code == 0x2013 || c.Code == 0x2014;
-            });
-            if (dash != gloss.end() && dash != gloss.begin()) {
-                split = static_cast<std::size_t>(dash - gloss.begin());
-                skip = 1;
+            // A dash, or a hyphen standing between spaces as many versions write the dash.
+            for (std::size_t i = 1; i < gloss.size(); ++i) {
+                const char32_t c = gloss[i].Code;
+                const bool spaced =
+                    i + 1 < gloss.size() && gloss[i - 1].Code == U' ' && gloss[i + 1].Code == U' ';
+                if (c == 0x2013 || c == 0x2014 || (c == U'-' && spaced)) {
+                    split = i;
+                    skip = 1;
+                    break;
+                }
             }
         }
         if (split != std::string::npos) {
             lead.assign(gloss.begin(), gloss.begin() + static_cast<std::ptrdiff_t>(split));
             gloss.erase(gloss.begin(), gloss.begin() + static_cast<std::ptrdiff_t>(split + skip));
+            Trim(lead);
+            // The export ends many leads with a period the printed page does not have.
+            while (!lead.empty() && lead.back().Code == U'.') lead.pop_back();
             Trim(lead);
             Trim(gloss);
         }
@@ -527,9 +629,12 @@ class Importer {
         for (const std::string& p : s.Main) out += "para " + p + "\n";
         out += "commentary\n";
         out += "title " + CommentaryHeading(name) + "\n";
+        // As printed: the lead in bold, the gloss at the size of the text it explains; a lead
+        // alone keeps the empty row that ends a comment.
         for (const Comment& c : s.Commentary) {
-            if (!c.Lead.empty()) out += "lead " + c.Lead + "\n";
-            if (!c.Gloss.empty()) out += "gloss " + c.Gloss + "\n";
+            if (!c.Lead.empty())
+                out += (c.Gloss.empty() ? "style B9 00 " : "bold ") + c.Lead + "\n";
+            if (!c.Gloss.empty()) out += "para " + c.Gloss + "\n";
         }
     }
 
@@ -557,25 +662,20 @@ class Importer {
                                    Labels(beyondMain_));
         for (int side : kept)
             if (!FitsAnArticle(side, mainName, commentaryName)) return std::nullopt;
-        const std::vector<std::string> sections = SectionNames(kept);
-        const std::size_t perVolume =
-            static_cast<std::size_t>(std::clamp(options_.PagesPerVolume, 1, kImportPagesPerVolume));
-        for (std::size_t start = 0; start < kept.size(); start += perVolume) {
-            ImportedVolume volume;
-            volume.Source = header_ + "\n";
-            const std::size_t end = std::min(kept.size(), start + perVolume);
-            for (std::size_t i = start; i < end; ++i) {
-                if (i == start || sections[i] != sections[i - 1])
-                    volume.Source += "section " + sections[i] + "\n";
-                WritePage(volume.Source, kept[i]);
-            }
-            volume.Pages = static_cast<int>(end - start);
-            result.Volumes.push_back(std::move(volume));
+        if (kept.size() > static_cast<std::size_t>(kMaxPages)) {
+            Fail(mainName + ": " + std::to_string(kept.size()) +
+                 " sides with text; a volume holds at most " + std::to_string(kMaxPages) +
+                 " pages");
+            return std::nullopt;
         }
-        if (result.Volumes.size() > 1)
-            result.Notes.push_back(std::to_string(kept.size()) + " pages: a volume holds at most " +
-                                   std::to_string(perVolume) + ", so the text is split into " +
-                                   std::to_string(result.Volumes.size()) + " volumes");
+        const std::vector<std::string> sections = SectionNames(kept);
+        result.Source = header_ + "\n" + BookInfoSource(info_);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i == 0 || sections[i] != sections[i - 1])
+                result.Source += "section " + sections[i] + "\n";
+            WritePage(result.Source, kept[i]);
+        }
+        result.Info = info_;
         result.Pages = static_cast<int>(kept.size());
         result.Replaced = replaced_;
         return result;
@@ -589,6 +689,7 @@ class Importer {
     std::vector<Chapter> chapters_;
     std::vector<std::string> notes_;
     std::string title_, commentaryTitle_, header_;
+    BookInfo info_;
     int replaced_ = 0;
 };
 

@@ -1,9 +1,9 @@
 // Importing a tractate and its commentary from the public JSON export of Hebrew texts.
 //
 // Owns: the walk of the export's nested text arrays (side of a leaf, segment, comment), the
-// clean-up of their light HTML, the names of pages and sections, and the split of a long text
-// into volumes. Writes the book source format, which the source compiler then builds. Uses the
-// JSON reader and the letter coding.
+// clean-up of their light HTML, the names of pages and sections, and the book information taken
+// from the files' fields. Writes the book source format, which the source compiler then builds.
+// Uses the JSON reader and the letter coding.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/BookInfo.h"
 #include "tools/book/BookSource.h"
 
 namespace orvanel {
@@ -21,15 +22,13 @@ enum class PageNaming {
     Short,  // ב. and ב: as the margins and indexes of printed editions abbreviate them
 };
 
-// Pages an imported volume holds at most unless asked for more, as many as the default volume
-// has (a volume may hold up to kMaxPages).
-inline constexpr int kImportPagesPerVolume = 242;
-
 struct ImportOptions {
     PageNaming Names = PageNaming::Long;
     int LeavesPerSection = 10;  // when no chapters are given
     bool Lossy = false;         // replace what the letter code cannot hold with '?'
-    int PagesPerVolume = kImportPagesPerVolume;
+    // The main text's licence where its file names none (many of the export's versions carry
+    // no "license" field though their source publishes one).
+    std::string Licence;
 };
 
 // One JSON file: the name used in messages, and its text.
@@ -38,16 +37,13 @@ struct ImportFile {
     std::string_view Json;
 };
 
-struct ImportedVolume {
-    std::string Source;  // the book source format
-    int Pages = 0;
-};
-
+// A whole text is one volume, up to the format's kMaxPages.
 struct ImportResult {
-    std::vector<ImportedVolume> Volumes;
-    std::vector<std::string> Notes;  // what the user should know: skipped sides, splits
+    std::string Source;  // the book source format, its book information included
     int Pages = 0;
-    int Replaced = 0;  // characters replaced under Lossy
+    BookInfo Info;
+    std::vector<std::string> Notes;  // what the user should know: skipped sides
+    int Replaced = 0;                // characters replaced under Lossy
 };
 
 // Imports main (and commentary, and the chapters of schema, each optional). On failure returns
