@@ -189,17 +189,21 @@ std::optional<BookInfo> ReadBookInfo(std::span<const std::uint8_t> bytes, std::s
 
 std::optional<BookInfo> FindBookInfo(const ResourceContainer& resources, std::string* error) {
     error->clear();
-    std::span<const std::uint8_t> bytes;
+    ResourceBytes bytes;
     switch (resources.Get(kRcBookInfo, kBookInfoId, &bytes)) {
         case Lookup::Missing:
             return std::nullopt;
         case Lookup::Damaged:
             *error = "the book information (resource 1 of type 11) is damaged: checksum mismatch";
             return std::nullopt;
+        case Lookup::Changed:
+            *error = "the book information (resource 1 of type 11) can no longer be read: the "
+                     "file changed on disk";
+            return std::nullopt;
         case Lookup::Found:
             break;
     }
-    return ReadBookInfo(bytes, error);
+    return ReadBookInfo(bytes.Span(), error);
 }
 
 }  // namespace orvanel
