@@ -248,10 +248,10 @@ Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id, ResourceByte
     if (!e) return Lookup::Missing;
     if (source_) {
         // Read afresh each time: what was read before says nothing of the file now.
-        std::vector<std::uint8_t> owned(e->Size);
-        if (!source_->Read(e->Offset, owned)) return Lookup::Changed;
-        if (Crc32(owned) != e->Crc) return source_->Changed() ? Lookup::Changed : Lookup::Damaged;
-        if (bytes) *bytes = ResourceBytes(std::move(owned));
+        ResourceBytes read = Bytes(*e);
+        if (read.size() != e->Size) return Lookup::Changed;
+        if (Crc32(read) != e->Crc) return source_->Changed() ? Lookup::Changed : Lookup::Damaged;
+        if (bytes) *bytes = std::move(read);
         return Lookup::Found;
     }
     std::atomic<std::uint8_t>& state = checked_[static_cast<std::size_t>(e - entries_.data())];
