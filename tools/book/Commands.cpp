@@ -374,7 +374,8 @@ bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
         err << "orvanel-book: " << PrintableText(error) << "\n";
         return false;
     }
-    text->assign(bytes.begin(), bytes.end());
+    // Straight from the bytes: a range of other iterators is copied twice on its way in.
+    text->assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return true;
 }
 
