@@ -97,7 +97,7 @@ bool CheckEntry(const ResourceEntry& e, std::uint64_t dataStart, std::uint64_t f
 
 std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::uint8_t> bytes,
                                                           std::string* error) {
-    return ParseIndex(bytes, bytes.size(), error);
+    return Parse(bytes, bytes.size(), error);
 }
 
 std::optional<ResourceContainer> ResourceContainer::Open(
@@ -118,18 +118,21 @@ std::optional<ResourceContainer> ResourceContainer::Open(
         Fail(error, kShrunk);
         return std::nullopt;
     }
-    auto c = ParseIndex(head, size, error);
+    auto c = Parse(head, size, error);
     if (!c) return std::nullopt;
     c->head_ = std::move(head);  // the buffer moves with it, so bytes_ still views it
     c->source_ = std::move(source);
     return c;
 }
 
-std::optional<ResourceContainer> ResourceContainer::ParseIndex(std::span<const std::uint8_t> bytes,
-                                                               std::uint64_t size,
-                                                               std::string* error) {
+std::optional<ResourceContainer> ResourceContainer::Parse(std::span<const std::uint8_t> bytes,
+                                                          std::uint64_t size, std::string* error) {
     std::uint32_t count = 0;
     if (!ParseHeader(bytes, size, &count, error)) return std::nullopt;
+    if (bytes.size() < Container::HeaderSize + std::uint64_t{count} * Container::EntrySize) {
+        Fail(error, "the index was not all read");
+        return std::nullopt;
+    }
     if (const auto holds = IndexHolds(bytes.data() + Container::HeaderSize, count)) {
         Fail(error, CountTooHigh(count, *holds));
         return std::nullopt;
@@ -182,9 +185,17 @@ void ResourceContainer::StartChecks() {
 
 std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std::uint8_t> bytes,
                                                             std::vector<std::string>* problems) {
+    return Salvage(bytes, bytes.size(), problems);
+}
+
+// bytes hold all of the file that the index describes: an entry that runs past them runs past
+// the end of the file.
+std::optional<ResourceContainer> ResourceContainer::Salvage(std::span<const std::uint8_t> bytes,
+                                                            std::uint64_t size,
+                                                            std::vector<std::string>* problems) {
     std::string error;
     std::uint32_t count = 0;
-    if (!ParseHeader(bytes, bytes.size(), &count, &error)) {
+    if (!ParseHeader(bytes, size, &count, &error)) {
         const bool volume = bytes.size() >= Container::HeaderSize &&
                             std::memcmp(bytes.data(), Container::Magic, 4) == 0 &&
                             Get16(bytes.data() + 4) == Container::Version;
@@ -248,10 +259,10 @@ Lookup ResourceContainer::Get(std::uint16_t type, std::uint16_t id, ResourceByte
     if (!e) return Lookup::Missing;
     if (source_) {
         // Read afresh each time: what was read before says nothing of the file now.
-        std::vector<std::uint8_t> owned(e->Size);
-        if (!source_->Read(e->Offset, owned)) return Lookup::Changed;
-        if (Crc32(owned) != e->Crc) return source_->Changed() ? Lookup::Changed : Lookup::Damaged;
-        if (bytes) *bytes = ResourceBytes(std::move(owned));
+        ResourceBytes read = Bytes(*e);
+        if (read.size() != e->Size) return Lookup::Changed;
+        if (Crc32(read) != e->Crc) return source_->Changed() ? Lookup::Changed : Lookup::Damaged;
+        if (bytes) *bytes = std::move(read);
         return Lookup::Found;
     }
     std::atomic<std::uint8_t>& state = checked_[static_cast<std::size_t>(e - entries_.data())];

@@ -93,6 +93,10 @@ class ResourceContainer {
     // a view of bytes, which must outlive it.
     static std::optional<ResourceContainer> Parse(std::span<const std::uint8_t> bytes,
                                                   std::string* error);
+    // The same over the start of a file of the given size: bytes hold at least its index and
+    // what the index describes (which is all that is read).
+    static std::optional<ResourceContainer> Parse(std::span<const std::uint8_t> bytes,
+                                                  std::uint64_t size, std::string* error);
     // The same checks over a file of the given size: the header and the index are read and
     // kept, and each resource is read from the source when it is looked up, its checksum
     // checked every time.
@@ -103,6 +107,10 @@ class ResourceContainer {
     // each resource to the bytes that are there; every problem is added to *problems. Fails
     // only when the bytes are not a volume at all (too short, wrong magic or version).
     static std::optional<ResourceContainer> Salvage(std::span<const std::uint8_t> bytes,
+                                                    std::vector<std::string>* problems);
+    // The same over the start of a file of the given size, as Parse above.
+    static std::optional<ResourceContainer> Salvage(std::span<const std::uint8_t> bytes,
+                                                    std::uint64_t size,
                                                     std::vector<std::string>* problems);
 
     // The resource's bytes, after checking its checksum (in memory, the first time it is asked
@@ -134,8 +142,6 @@ class ResourceContainer {
 
   private:
     ResourceContainer() = default;
-    static std::optional<ResourceContainer> ParseIndex(std::span<const std::uint8_t> head,
-                                                       std::uint64_t size, std::string* error);
     void StartChecks();
 
     // In memory, all of the volume; read from a file, its header and index (held in head_).

@@ -101,28 +101,24 @@ bool ReadVolumeFile(const std::string& path, VolumeFileBytes* file, std::string*
         *error = path + ": " + problem;
         return false;
     }
-    // Zeroed memory from calloc is untouched until written, however large.
-    file->Memory.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(size), 1)));
-    if (!file->Memory) {
-        *error = path + ": it is too large to read (" + std::to_string(size) + " bytes)";
-        return false;
-    }
-    std::uint8_t* bytes = file->Memory.get();
     const std::uint64_t count =
         header[8] | header[9] << 8 | header[10] << 16 | std::uint64_t{header[11]} << 24;
     const std::uint64_t indexEnd = std::min(size, Container::HeaderSize + count * 16);
-    if (!ReadAt(d.fd, bytes, static_cast<std::size_t>(indexEnd), 0, path, error)) return false;
+    std::vector<std::uint8_t>& bytes = file->Bytes;
+    bytes.assign(static_cast<std::size_t>(indexEnd), 0);
+    if (!ReadAt(d.fd, bytes.data(), bytes.size(), 0, path, error)) return false;
     std::uint64_t described = indexEnd;
     for (std::uint64_t at = Container::HeaderSize; at + 16 <= indexEnd; at += 16) {
-        const std::uint8_t* e = bytes + at;
+        const std::uint8_t* e = bytes.data() + at;
         const std::uint64_t offset = e[4] | e[5] << 8 | e[6] << 16 | std::uint64_t{e[7]} << 24;
         const std::uint64_t length = e[8] | e[9] << 8 | e[10] << 16 | std::uint64_t{e[11]} << 24;
         described = std::max(described, std::min(size, offset + length));
     }
-    if (!ReadAt(d.fd, bytes + indexEnd, static_cast<std::size_t>(described - indexEnd),
+    bytes.resize(static_cast<std::size_t>(described));
+    if (!ReadAt(d.fd, bytes.data() + indexEnd, static_cast<std::size_t>(described - indexEnd),
                 static_cast<off_t>(indexEnd), path, error))
         return false;
-    file->Bytes = {bytes, static_cast<std::size_t>(size)};
+    file->Size = size;
     return true;
 }
 

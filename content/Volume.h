@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -67,11 +66,11 @@ std::vector<std::string> BookResourceProblems(const ResourceContainer& resources
 std::string VolumeIdentity(const Volume& volume);
 
 // A volume file's bytes as a check of it reads them: the header first, so that a large file
-// that is not a volume costs nothing, then the index and what it describes. The rest of the
-// file, which nothing describes, reads as zeros from memory the system never fills.
+// that is not a volume costs nothing, then the index and what it describes, and nothing of the
+// rest. Size is the whole file's.
 struct VolumeFileBytes {
-    std::unique_ptr<std::uint8_t, void (*)(void*)> Memory{nullptr, std::free};
-    std::span<const std::uint8_t> Bytes;
+    std::vector<std::uint8_t> Bytes;
+    std::uint64_t Size = 0;
 };
 // On failure sets *error to "FILE: what is wrong".
 bool ReadVolumeFile(const std::string& path, VolumeFileBytes* file, std::string* error);

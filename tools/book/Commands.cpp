@@ -303,16 +303,17 @@ int Check(const std::vector<std::string>& a, std::ostream& out, std::ostream& er
         return kUsage;
     }
     const std::span<const std::uint8_t> bytes = file.Bytes;
+    const std::uint64_t size = file.Size;
     // One line per problem, each naming the file.
     std::vector<std::string> problems;
     const auto say = [&](const std::string& problem) { out << a[1] << ": " << problem << "\n"; };
-    auto c = ResourceContainer::Salvage(bytes, &problems);
+    auto c = ResourceContainer::Salvage(bytes, size, &problems);
     // Whatever makes the reader refuse the file is a problem too, though the salvage reads on:
     // the strict reading's own complaint where the salvage saw nothing wrong (an index out of
     // order, a gap), and what the book lacks, whatever else is wrong with the file.
     if (c) {
         std::string structure;
-        if (problems.empty() && !ResourceContainer::Parse(bytes, &structure))
+        if (problems.empty() && !ResourceContainer::Parse(bytes, size, &structure))
             problems.push_back(structure);
         for (std::string& p : BookResourceProblems(*c)) problems.push_back(std::move(p));
     }
@@ -430,7 +431,8 @@ bool ReadText(const std::string& path, std::string* text, std::ostream& err) {
         err << "orvanel-book: " << PrintableText(error) << "\n";
         return false;
     }
-    text->assign(bytes.begin(), bytes.end());
+    // Straight from the bytes: a range of other iterators is copied twice on its way in.
+    text->assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return true;
 }
 
