@@ -223,16 +223,11 @@ TEST_F(QtText, FontsFromLogFonts) {
 // A desktop floor: no font is made smaller than 12 pixels, and the sizes above it are as asked.
 TEST_F(QtText, NoFontIsSmallerThanTwelvePixels) {
     QImage image = WhiteImage(10, 10);
-    QtDeviceContext dc(&image);
+    QtSurface dc(&image);
     auto height = [&](std::int32_t pixels) {
-        const Handle h = dc.CreateFontIndirect({u"David CLM", pixels});
-        const Handle old = dc.SelectObject(h);
-        TextMetrics tm;
-        EXPECT_TRUE(dc.GetTextMetrics(&tm));
-        const std::int32_t width = Extent(dc, u"\u05D0\u05D1\u05D2", 3);
-        dc.SelectObject(old);
-        EXPECT_TRUE(dc.DeleteObject(h));
-        return std::make_pair(tm.Height, width);
+        const LogFont font{u"David CLM", pixels};
+        const std::int32_t width = dc.Measure(font, u"\u05D0\u05D1\u05D2").cx;
+        return std::make_pair(dc.Metrics(font).Height, width);
     };
     const auto at12 = height(12);
     for (const std::int32_t small : {7, 9, 11, -9}) EXPECT_EQ(height(small), at12) << small;

@@ -525,7 +525,8 @@ int NotesExport(notes::Store& store, const NotesArguments& args, std::ostream& o
                                  ? notes::ExportText(chosen)
                                  : notes::ExportJson(chosen, notes::NowMilliseconds());
     std::string error;
-    if (!WriteAtomically(args.Output, text, &error)) {
+    if (!WriteAtomically(args.Output, std::vector<std::uint8_t>(text.begin(), text.end()),
+                         &error)) {
         err << "orvanel-book: " << error << "\n";
         return kUsage;
     }
