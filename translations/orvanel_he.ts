@@ -243,6 +243,8 @@ $XDG_CONFIG_HOME/orvanel/registry.reg.</translation>
             <source>The built-in volume: a book generated from word lists, with no information of its own.</source>
             <comment>about this book</comment>
             <translation>הכרך המובנה: ספר שנוצר מרשימות מילים, בלי פרטים משלו.</translation>
+        </message>
+        <message>
             <source>Old Hebrew font</source>
             <comment>dialog 105</comment>
             <translation>גופן עברי ישן</translation>

@@ -546,9 +546,7 @@ TEST_F(QtDesktop, AWideWindowKeepsAReadableLine) {
 TEST_F(QtDesktop, ANewFontSizeMeasuresTheReadableLineAgain) {
     Open({790, 400});
     auto line = [&] {
-        platform::TextMetrics m;
-        SelectStyleFont(&Main(), 0x11);
-        EXPECT_TRUE(Main().DeviceContext->GetTextMetrics(&m));
+        const platform::TextMetrics m = Main().Surface->Metrics(StyleFont(Main().Font, 0x11));
         return kReadableCharacters * m.AveCharWidth;
     };
     const std::int32_t before = Main().Width;
