@@ -197,8 +197,9 @@ std::optional<BookInfo> FindBookInfo(const ResourceContainer& resources, std::st
             *error = "the book information (resource 1 of type 11) is damaged: checksum mismatch";
             return std::nullopt;
         case Lookup::Changed:
-            *error = "the book information (resource 1 of type 11) can no longer be read: the "
-                     "file changed on disk";
+            *error =
+                "the book information (resource 1 of type 11) can no longer be read: the "
+                "file changed on disk";
             return std::nullopt;
         case Lookup::Found:
             break;

@@ -193,8 +193,8 @@ QtSurface::~QtSurface() = default;
 QtSurface::FontFace& QtSurface::Face(const LogFont& log) {
     if (lastFace_ && log == lastFont_) return *lastFace_;
     const std::u16string name = log.FaceName.substr(0, 31);
-    const int pixels = log.Height == 0 ? kDefaultPixelSize
-                                       : std::max(std::abs(log.Height), kSmallestPixelSize);
+    const int pixels =
+        log.Height == 0 ? kDefaultPixelSize : std::max(std::abs(log.Height), kSmallestPixelSize);
     const int weight = log.Weight <= 0 ? 400 : std::min(log.Weight, 1000);
     const auto key = std::make_tuple(name, pixels, weight, log.Underline);
     auto found = faces_.find(key);

@@ -185,8 +185,9 @@ TEST_F(BuiltInDialogs, ChooseFontHasItsListsPreviewAndTwoLetterRanges) {
         {ControlKind::ListBox, 1006, 120, 44, 25, 56, list, u"", 0},
         {ControlKind::Edit, 1002, 7, 106, 138, 50,
          MultiLine | Right | AutoVScroll | Border | TabStop, u"", 0},
-        {ControlKind::Radio, 1004, 116, 19, 29, 10, 0, u"224", 0},
-        {ControlKind::Radio, 1005, 116, 31, 29, 10, 0, u"5D0", 0},
+        {ControlKind::Radio, 1004, 116, 19, 29, 10, 0, u"Old Hebrew font", 0},
+        {ControlKind::Radio, 1005, 116, 31, 29, 10, 0, u"Unicode letters", 0},
+        {ControlKind::Static, 1007, 7, 7, 138, 8, NoPrefix, u"", 0},
     };
     EXPECT_EQ(d->Controls, expected);
     EXPECT_EQ(d->Find(1003), nullptr) << "the range from 97 is never offered";

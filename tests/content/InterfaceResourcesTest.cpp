@@ -383,7 +383,6 @@ TEST_F(BuiltInInterface, MainMenu) {
                                          Item(129, u"Check For &Updates"),
                                          Separator(),
                                          Item(40006, u"F&ont", u"Ctrl+F"),
-                                         Item(122, u"Re&verse"),
                                          Separator(),
                                          Item(119, u"&Index", u"Ctrl+D"),
                                          Item(123, u"&Bookmark"),
