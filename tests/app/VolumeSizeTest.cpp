@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Desktop.h"
 #include "app/GoTo.h"
 #include "content/Records.h"
 #include "search/Search.h"
@@ -220,6 +221,31 @@ TEST_F(VolumeSizes, AFileCutShortWhileOpenIsNamedAndTheReaderGoesOn) {
     EXPECT_EQ(shell.messages.size(), 2u);
     app.reset();
     std::filesystem::remove(file);
+}
+
+// Go to Page looks in the headings of the volume shown: when another volume of the run is shown,
+// the headings read for the one left are read again from it.
+TEST_F(VolumeSizes, AnotherVolumeShownHasItsOwnHeadingsForGoToPage) {
+    Start();
+    ASSERT_FALSE(PageNamesAndHeadings(*app).empty());
+    std::string error;
+    const auto other = Volume::OpenFile(SizedBook(3), &error);
+    ASSERT_TRUE(other) << error;
+    // As the reader's run does: the store reads the other volume in place.
+    app->desktop.readVolume = [&](std::uint16_t) -> std::optional<std::u16string> {
+        std::destroy_at(store.get());
+        std::construct_at(store.get(), other->Resources(), [](std::u16string_view) {});
+        return std::u16string(u"Other");
+    };
+    ASSERT_TRUE(ShowVolume(*app, 1, true));
+    std::vector<PageName> expected = ReadPageNames(*store);
+    ReadPageHeadings(*store, expected);
+    const std::vector<PageName>& shown = PageNamesAndHeadings(*app);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(shown[i].Heading.empty()) << i;
+        EXPECT_EQ(shown[i].Heading, expected[i].Heading) << i;
+    }
 }
 
 }  // namespace
